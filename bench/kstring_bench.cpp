@@ -13,28 +13,28 @@ using KS50::KString;
 
 namespace {
 
-constexpr int kCodePoints = 100000;
-
-std::string MixedText() {
+std::string MixedText(int64_t codePoints) {
     std::string text;
-    for (int i = 0; i < kCodePoints; ++i) text += i % 4 ? "a" : "\xC3\xA9";
+    for (int64_t i = 0; i < codePoints; ++i) text += i % 4 ? "a" : "\xC3\xA9";
     return text;
 }
 
 void KStringSequentialAt(benchmark::State& state) {
-    const KString text(MixedText().c_str());
+    const auto codePoints = static_cast<int32_t>(state.range(0));
+    const KString text(MixedText(codePoints).c_str());
     for (auto _ : state) {
         int64_t sum = 0;
-        for (int32_t i = 0; i < kCodePoints; ++i) sum += text.At(i);
+        for (int32_t i = 0; i < codePoints; ++i) sum += text.At(i);
         benchmark::DoNotOptimize(sum);
     }
-    state.SetItemsProcessed(state.iterations() * kCodePoints);
+    state.SetItemsProcessed(state.iterations() * codePoints);
 }
-BENCHMARK(KStringSequentialAt);
+// Two sizes: the time per code point must not grow with the length.
+BENCHMARK(KStringSequentialAt)->Arg(10000)->Arg(100000);
 
 // The std::string equivalent decodes the same UTF-8 walking forwards.
 void StdStringSequentialWalk(benchmark::State& state) {
-    const std::string text = MixedText();
+    const std::string text = MixedText(state.range(0));
     for (auto _ : state) {
         int64_t sum = 0;
         for (size_t i = 0; i < text.size();) {
@@ -44,9 +44,9 @@ void StdStringSequentialWalk(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(sum);
     }
-    state.SetItemsProcessed(state.iterations() * kCodePoints);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(StdStringSequentialWalk);
+BENCHMARK(StdStringSequentialWalk)->Arg(100000);
 
 void KStringAppendLoop(benchmark::State& state) {
     const KString piece("word ");
