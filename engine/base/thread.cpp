@@ -1,12 +1,33 @@
-#include "thread.h"
+#include "engine/base/thread.h"
 
-#include <atomic>
+#include <system_error>
+
+#include "engine/base/format.h"
+#include "engine/base/log.h"
+#include "platform/os/threadpriority.h"
 
 namespace KS50 {
 
 namespace {
 std::atomic<int32_t> g_threadCounter{0};
 thread_local int32_t t_threadNumber = 0;
+
+void ApplyPriority(TThreadPriority priority) {
+    // Threads inherit the creator's nice value, so normal needs no call.
+    switch (priority) {
+    case TThreadPriority::Lowest:
+        platform::SetCurrentThreadPriority(platform::ThreadPriority::Idle);
+        break;
+    case TThreadPriority::BelowNormal:
+        platform::SetCurrentThreadPriority(platform::ThreadPriority::BelowNormal);
+        break;
+    case TThreadPriority::AboveNormal:
+        platform::SetCurrentThreadPriority(platform::ThreadPriority::AboveNormal);
+        break;
+    default:
+        break;
+    }
+}
 } // namespace
 
 int32_t NumberThread() {
@@ -14,6 +35,48 @@ int32_t NumberThread() {
     return t_threadNumber;
 }
 
-int32_t GetThreadNumber() { return t_threadNumber; }
+int32_t GetThreadNumber() {
+    return t_threadNumber;
+}
+
+TThread::TThread() : m_stopFlag(std::make_shared<std::atomic<bool>>(false)) {}
+
+TThread::~TThread() {
+    Stop();
+}
+
+void TThread::RequestStop() {
+    m_stopFlag->store(true);
+}
+
+bool TThread::Start(TThreadPriority priority) {
+    // Like closing the handle of an earlier run: that run goes on by itself.
+    if (m_thread.joinable()) m_thread.detach();
+    try {
+        m_thread = std::thread(ThreadEntry, this, m_stopFlag, priority);
+    } catch (const std::system_error& error) {
+        WriteLog(Format("Thread creation failed: %s", error.what()));
+        return false;
+    }
+    return true;
+}
+
+bool TThread::ShouldStop() const {
+    return m_stopFlag->load();
+}
+
+void TThread::Stop() {
+    RequestStop();
+    if (m_thread.joinable()) m_thread.join();
+    m_stopFlag->store(false);
+}
+
+void TThread::ThreadEntry(TThread* thread, std::shared_ptr<std::atomic<bool>> stopFlag,
+                          TThreadPriority priority) {
+    NumberThread();
+    ApplyPriority(priority);
+    // The own reference keeps the flag alive for the body, whatever the object does.
+    thread->Run(stopFlag.get());
+}
 
 } // namespace KS50

@@ -1,0 +1,114 @@
+#include "engine/base/log.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include "engine/base/format.h"
+#include "platform/os/folders.h"
+#include "platform/os/timer.h"
+
+namespace KS50 {
+
+namespace {
+constexpr uint32_t kWrapLimit = 102400;
+constexpr uint32_t kWrapTarget = 51200;
+constexpr char kWrapBanner[] =
+    "\n\n\n\n ****************** LOG WRAP AROUND ******************\n\n\n\n";
+constexpr char kMemoryNotice[] = "__MEMORYMAX__";
+
+// Process-wide log state. The lock covers each whole open-write-close, so lines
+// from different threads neither interleave nor land on the same offset.
+struct TLogState {
+    std::mutex lock;
+    KString path;
+    uint32_t writeOffset = 0;
+    int32_t memoryLimit = 0; // recorded only; nothing reads it back
+};
+
+TLogState& Log() {
+    static TLogState state;
+    return state;
+}
+
+// The number after the notice and its "="; 0 when the text stops short.
+int32_t ParseMemoryLimit(const char* notice) {
+    const size_t prefix = sizeof kMemoryNotice; // the notice and one more character
+    if (strlen(notice) < prefix) return 0;
+    return static_cast<int32_t>(std::strtol(notice + prefix, nullptr, 10));
+}
+
+KString LogLine(const KString& message) {
+    std::string time = platform::GetLocalTimeText();
+    if (!time.empty()) time.pop_back(); // ctime's newline
+    return Format("%s: ", time.c_str()) + message + KString("\n");
+}
+
+std::FILE* OpenLogFile(const KString& path) {
+    std::FILE* file = std::fopen(path.CStr(), "r+");
+    return file ? file : std::fopen(path.CStr(), "w");
+}
+
+// Caller holds the lock.
+void WriteLine(TLogState& log, const KString& line) {
+    std::FILE* file = OpenLogFile(log.path);
+    if (!file) return;
+    if (log.writeOffset <= kWrapLimit) {
+        std::fseek(file, static_cast<long>(log.writeOffset), SEEK_SET);
+    } else {
+        std::fseek(file, kWrapTarget, SEEK_SET);
+        log.writeOffset = kWrapTarget;
+        std::fputs(kWrapBanner, file);
+    }
+    std::fputs(line.CStr(), file);
+    log.writeOffset = static_cast<uint32_t>(std::ftell(file));
+    std::fflush(file);
+    std::fclose(file);
+}
+} // namespace
+
+void OpenLog(const char* folderOrNotice) {
+    TLogState& log = Log();
+    std::lock_guard<std::mutex> guard(log.lock);
+    if (!folderOrNotice) {
+        log.path = KString();
+        return;
+    }
+    if (!strncmp(folderOrNotice, kMemoryNotice, strlen(kMemoryNotice))) {
+        log.memoryLimit = ParseMemoryLimit(folderOrNotice);
+        return;
+    }
+    // An empty folder (no user folder found) keeps the log in the current folder.
+    if (folderOrNotice[0]) platform::CreateFolder(folderOrNotice);
+    log.path = folderOrNotice[0] ? KString(folderOrNotice) + KString("/logfile.txt")
+                                 : KString("logfile.txt");
+    std::remove(log.path.CStr());
+    log.writeOffset = 0;
+}
+
+void WriteLog(const KString& message) {
+    TLogState& log = Log();
+    std::lock_guard<std::mutex> guard(log.lock);
+    if (log.path.IsEmpty()) return;
+    WriteLine(log, LogLine(message));
+}
+
+const char* DXErrorText(int32_t result) {
+    // No DirectX error tables here: the code is the honest text.
+    thread_local char text[32];
+    std::snprintf(text, sizeof text, "DirectX error 0x%08" PRIX32, static_cast<uint32_t>(result));
+    return text;
+}
+
+// Nothing counts engine memory; the overlay shows 0.
+int32_t GetMemoryInUse() {
+    return 0;
+}
+int32_t GetMemoryPeak() {
+    return 0;
+}
+
+} // namespace KS50

@@ -1,0 +1,26 @@
+#pragma once
+// The engine's one log file, "logfile.txt" in the user's data folder. Every
+// line is written by opening, writing and closing the file, so the log is
+// complete even when the process dies.
+
+#include <cstdint>
+
+#include "engine/base/kstring.h"
+
+namespace KS50 {
+
+// A text that begins with "__MEMORYMAX__=" records the memory limit and leaves
+// the log alone; null turns the log off; any other text names the log folder,
+// which is created (one level) when missing, and deletes the previous log there.
+void OpenLog(const char* folderOrNotice);
+// Appends "<ctime text>: <message>\n" from any thread. Past 102400 bytes the
+// writing wraps to byte 51200 behind a banner; a file that cannot be opened
+// drops the line.
+void WriteLog(const KString& message);
+// The text of a DirectX result code; valid on the calling thread until its next call.
+const char* DXErrorText(int32_t result);
+// Counters for the statistics overlay, in bytes.
+int32_t GetMemoryInUse();
+int32_t GetMemoryPeak();
+
+} // namespace KS50

@@ -1,0 +1,30 @@
+#pragma once
+// Time services: the monotonic millisecond timer and the local wall-clock text.
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// Milliseconds of a monotonic clock as an unsigned 32-bit count. It wraps after
+// about 49.7 days, so callers subtract two readings in unsigned arithmetic.
+uint32_t GetMilliseconds();
+
+// While one exists, GetMilliseconds answers its value instead of the clock, so
+// that tests can step time exactly (wrap-around included). One at a time.
+class FakeTimer {
+public:
+    explicit FakeTimer(uint32_t start);
+    ~FakeTimer();
+    FakeTimer(const FakeTimer&) = delete;
+    FakeTimer& operator=(const FakeTimer&) = delete;
+
+    void Set(uint32_t milliseconds);
+    void Advance(uint32_t milliseconds);
+};
+
+// The current local time in the C library's ctime form, such as
+// "Sat Dec 12 10:00:00 2026\n"; empty when the time cannot be read.
+std::string GetLocalTimeText();
+
+} // namespace platform
