@@ -17,6 +17,13 @@ bool CodePointMatches(int32_t wanted, int32_t found, bool ignoreCase) {
     return wanted == LowerAscii(found);
 }
 
+// Where a search begins: past the end, forwards finds nothing and backwards
+// begins at the last index.
+int32_t FirstPosition(int32_t start, int32_t length, bool backwards) {
+    if (start < length) return start;
+    return backwards ? length - 1 : -1;
+}
+
 } // namespace
 
 int32_t KString::StartIndex(int32_t start, KStringFlags flags) const {
@@ -29,11 +36,8 @@ int32_t KString::FindChar(int32_t codePoint, KStringFlags flags, int32_t start) 
     if (length == 0) return -1;
     const bool backwards = flags.value & KStringFlags::Backwards;
     const bool ignoreCase = flags.value & KStringFlags::IgnoreCase;
-    int32_t n = StartIndex(start, flags);
-    if (n >= length) {
-        if (!backwards) return -1;
-        n = length - 1;
-    }
+    int32_t n = FirstPosition(StartIndex(start, flags), length, backwards);
+    if (n < 0) return -1;
     if (ignoreCase && codePoint >= 0 && codePoint < 128) codePoint = LowerAscii(codePoint);
     const int32_t step = backwards ? -1 : 1;
     for (; n >= 0 && n < length; n += step) {
@@ -60,11 +64,8 @@ int32_t KString::Find(const KString& needle, KStringFlags flags, int32_t start) 
     PrepareCacheRead();
     const bool backwards = flags.value & KStringFlags::Backwards;
     const bool ignoreCase = flags.value & KStringFlags::IgnoreCase;
-    int32_t n = StartIndex(start, flags);
-    if (n >= length) {
-        if (!backwards) return -1;
-        n = length - 1;
-    }
+    int32_t n = FirstPosition(StartIndex(start, flags), length, backwards);
+    if (n < 0) return -1;
     KString wanted(needle);
     if (ignoreCase) wanted.ToLower();
     const int32_t needleLength = wanted.Length();
