@@ -1,0 +1,12 @@
+#pragma once
+// Permission tests on paths.
+
+#include <string>
+
+namespace platform {
+
+// True when the path exists and the calling process may read it (when `read`)
+// and write it (when `write`); with neither, existence alone.
+bool IsAccessible(const std::string& path, bool read, bool write);
+
+} // namespace platform
