@@ -1,0 +1,361 @@
+#include "engine/files/prefsstorage.h"
+
+#include <cstring>
+#include <string>
+
+#include "engine/base/log.h"
+#include "engine/base/settingkeys.h"
+#include "engine/base/settingsmap.h"
+#include "engine/files/cipher.h"
+#include "engine/files/file.h"
+
+namespace KS50 {
+
+namespace {
+constexpr char kLastKey[] = "lastkey";
+constexpr char kUnknownInstall[] = "unknown";
+constexpr char kInstallFile[] = "install.txt";
+// Padding adds one to eight bytes.
+constexpr int32_t kCipherGrowth = 8;
+// Names tried for a file moved aside before giving up on keeping it.
+constexpr int32_t kMaxAsideNames = 100;
+
+// Positions are not unique in "users": the shift after a deletion would
+// otherwise collide with itself row by row.
+constexpr char kSchema[] =
+    "CREATE TABLE IF NOT EXISTS metaglobals(key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS install(id INTEGER PRIMARY KEY, key TEXT UNIQUE NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS globals(install INTEGER NOT NULL, key TEXT NOT NULL,"
+    " value BLOB NOT NULL, PRIMARY KEY(install, key));"
+    "CREATE TABLE IF NOT EXISTS users(id INTEGER PRIMARY KEY, install INTEGER NOT NULL,"
+    " position INTEGER NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS users_by_position ON users(install, position);"
+    "CREATE TABLE IF NOT EXISTS uservalues(user INTEGER NOT NULL, key TEXT NOT NULL,"
+    " value BLOB NOT NULL, PRIMARY KEY(user, key));";
+
+struct TStatementText {
+    platform::SqliteStatement TPrefsStatements::*statement;
+    const char* sql;
+};
+// Value statements bind ?1 owner, ?2 key and ?3 value alike, so one view
+// type serves globals and players.
+const TStatementText kStatements[] = {
+    {&TPrefsStatements::selectMeta, "SELECT value FROM metaglobals WHERE key = ?1"},
+    {&TPrefsStatements::storeMeta, "INSERT INTO metaglobals(key, value) VALUES(?1, ?2)"
+                                   " ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
+    {&TPrefsStatements::findInstall, "SELECT id FROM install WHERE key = ?1"},
+    {&TPrefsStatements::addInstall, "INSERT INTO install(key) VALUES(?1)"},
+    {&TPrefsStatements::selectGlobal, "SELECT value FROM globals WHERE install = ?1 AND key = ?2"},
+    {&TPrefsStatements::storeGlobal,
+     "INSERT INTO globals(install, key, value) VALUES(?1, ?2, ?3)"
+     " ON CONFLICT(install, key) DO UPDATE SET value = excluded.value"},
+    {&TPrefsStatements::selectUserValue,
+     "SELECT value FROM uservalues WHERE user = ?1 AND key = ?2"},
+    {&TPrefsStatements::storeUserValue,
+     "INSERT INTO uservalues(user, key, value) VALUES(?1, ?2, ?3)"
+     " ON CONFLICT(user, key) DO UPDATE SET value = excluded.value"},
+    {&TPrefsStatements::countUsers, "SELECT count(*) FROM users WHERE install = ?1"},
+    {&TPrefsStatements::findUser, "SELECT id FROM users WHERE install = ?1 AND position = ?2"},
+    {&TPrefsStatements::addUser, "INSERT INTO users(install, position) VALUES(?1, ?2)"},
+    {&TPrefsStatements::deleteUserValues, "DELETE FROM uservalues WHERE user = ?1"},
+    {&TPrefsStatements::deleteUser, "DELETE FROM users WHERE id = ?1"},
+    {&TPrefsStatements::shiftUsers,
+     "UPDATE users SET position = position - 1 WHERE install = ?1 AND position > ?2"},
+};
+
+std::string_view TextOf(const KString& text) {
+    return std::string_view(text.CStr(), static_cast<size_t>(text.ByteLength()));
+}
+
+// Stored strings carry no NUL; deciphered garbage may hold one early.
+KString StringOf(const std::vector<uint8_t>& bytes) {
+    if (bytes.empty()) return KString();
+    const char* chars = reinterpret_cast<const char*>(bytes.data());
+    return KString(chars, static_cast<int32_t>(strnlen(chars, bytes.size())));
+}
+
+KString ReadText(TFile& file) {
+    std::vector<uint8_t> bytes(static_cast<size_t>(file.Size()));
+    bytes.resize(static_cast<size_t>(file.Read(bytes.data(), file.Size())));
+    return StringOf(bytes);
+}
+} // namespace
+
+TPrefsStorage::TPrefsStorage(const KString& path, bool autoCommit, TCipher& cipher)
+    : m_autoCommit(autoCommit), m_cipher(cipher) {
+    if (!OpenFile(path)) OpenInMemory();
+    Attach();
+}
+
+TPrefsStorage::~TPrefsStorage() {
+    if (m_autoCommit) CommitNow();
+    // Whatever is left uncommitted is rolled back as the database closes.
+    CloseDatabase();
+}
+
+KString TPrefsStorage::GetGlobalString(const KString& key, const KString& defaultValue) {
+    const auto value = GetValue(GlobalView(), key);
+    return value ? StringOf(*value) : defaultValue;
+}
+
+int32_t TPrefsStorage::GetGlobalBinary(const KString& key, void* buffer, int32_t capacity) {
+    return GetBinary(GlobalView(), key, buffer, capacity);
+}
+
+void TPrefsStorage::SetGlobalString(const KString& key, const KString& value) {
+    SetValue(GlobalView(), key, value.CStr(), value.ByteLength());
+}
+
+void TPrefsStorage::SetGlobalBinary(const KString& key, const void* data, int32_t size) {
+    SetValue(GlobalView(), key, data, size);
+}
+
+KString TPrefsStorage::GetUserString(int32_t user, const KString& key,
+                                     const KString& defaultValue) {
+    const auto value = GetValue(ExistingUserView(user), key);
+    return value ? StringOf(*value) : defaultValue;
+}
+
+int32_t TPrefsStorage::GetUserBinary(int32_t user, const KString& key, void* buffer,
+                                     int32_t capacity) {
+    return GetBinary(ExistingUserView(user), key, buffer, capacity);
+}
+
+void TPrefsStorage::SetUserString(int32_t user, const KString& key, const KString& value) {
+    SetValue(GetUserView(user), key, value.CStr(), value.ByteLength());
+}
+
+void TPrefsStorage::SetUserBinary(int32_t user, const KString& key, const void* data,
+                                  int32_t size) {
+    SetValue(GetUserView(user), key, data, size);
+}
+
+TPrefsView TPrefsStorage::GetUserView(int32_t user) {
+    if (user < 0) return TPrefsView();
+    platform::SqliteStatement& add = m_statements.addUser;
+    for (int32_t position = GetUserCount(); position <= user; ++position) {
+        platform::SqliteStatementRun run(add);
+        add.BindInt(1, m_install);
+        add.BindInt(2, position);
+        if (!Run(add)) return TPrefsView();
+    }
+    return ExistingUserView(user);
+}
+
+int32_t TPrefsStorage::GetUserCount() {
+    platform::SqliteStatement& count = m_statements.countUsers;
+    platform::SqliteStatementRun run(count);
+    count.BindInt(1, m_install);
+    return count.Step() == platform::SqliteStep::Row ? static_cast<int32_t>(count.ColumnInt(0)) : 0;
+}
+
+void TPrefsStorage::DeleteUser(int32_t user) {
+    const TPrefsView view = ExistingUserView(user);
+    if (!view.IsValid()) return;
+    TPrefsStatements& s = m_statements;
+    bool done = true;
+    {
+        platform::SqliteStatementRun run(s.deleteUserValues);
+        done = s.deleteUserValues.BindInt(1, view.owner) && Run(s.deleteUserValues);
+    }
+    {
+        platform::SqliteStatementRun run(s.deleteUser);
+        done = done && s.deleteUser.BindInt(1, view.owner) && Run(s.deleteUser);
+    }
+    platform::SqliteStatementRun run(s.shiftUsers);
+    done = done && s.shiftUsers.BindInt(1, m_install) && s.shiftUsers.BindInt(2, user) &&
+           Run(s.shiftUsers);
+    if (!done) LogFailure("delete player", KString::Printf("%d", user), s.deleteUser.ErrorText());
+}
+
+void TPrefsStorage::Commit() {
+    CommitNow();
+    // A commit that failed on a lock leaves its transaction open to retry.
+    if (!m_database.InTransaction()) m_database.Begin();
+}
+
+std::optional<std::vector<uint8_t>> TPrefsStorage::GetValue(const TPrefsView& view,
+                                                            const KString& key) {
+    if (!view.IsValid()) return std::nullopt;
+    platform::SqliteStatementRun run(*view.select);
+    view.select->BindInt(1, view.owner);
+    view.select->BindText(2, TextOf(key));
+    const platform::SqliteStep step = view.select->Step();
+    if (step == platform::SqliteStep::Failed) LogFailure("read", key, view.select->ErrorText());
+    if (step != platform::SqliteStep::Row) return std::nullopt;
+    return Decipher(view.select->ColumnBlob(0));
+}
+
+int32_t TPrefsStorage::GetBinary(const TPrefsView& view, const KString& key, void* buffer,
+                                 int32_t capacity) {
+    const auto value = GetValue(view, key);
+    if (!value) return -1;
+    const auto size = static_cast<int32_t>(value->size());
+    if (!buffer || capacity < size) return size;
+    if (size > 0) std::memcpy(buffer, value->data(), value->size());
+    return 0;
+}
+
+void TPrefsStorage::SetValue(const TPrefsView& view, const KString& key, const void* data,
+                             int32_t size) {
+    if (!view.IsValid() || size < 0 || (!data && size > 0)) return;
+    std::vector<uint8_t> enciphered(static_cast<size_t>(size + kCipherGrowth));
+    if (m_cipher.Encrypt(data, size, enciphered.data(), size + kCipherGrowth, false) != 0) return;
+    enciphered.resize(static_cast<size_t>(m_cipher.GetLastLength()));
+    platform::SqliteStatementRun run(*view.store);
+    view.store->BindInt(1, view.owner);
+    view.store->BindText(2, TextOf(key));
+    view.store->BindBlob(3, enciphered.data(), static_cast<int32_t>(enciphered.size()));
+    if (!Run(*view.store)) LogFailure("store", key, view.store->ErrorText());
+}
+
+// A file that cannot be read as a database, or holds one of another shape, is
+// kept under a new name; any other failure leaves the file alone.
+bool TPrefsStorage::OpenFile(const KString& path) {
+    if (path.IsEmpty()) {
+        WriteLog("ERROR: No user folder for the preferences database; keeping them in memory");
+        return false;
+    }
+    const std::string native = path.CStr();
+    if (m_database.Open(native) && PrepareSchema()) return true;
+    const bool foreign =
+        m_database.LastStatus() == platform::SqliteStatus::NotADatabase ||
+        (m_database.IsOpen() && m_database.LastStatus() == platform::SqliteStatus::Failed);
+    const std::string error = m_database.LastErrorText();
+    CloseDatabase();
+    if (foreign && MoveAside(native, error) && m_database.Open(native) && PrepareSchema())
+        return true;
+    WriteLog(KString::Printf("ERROR: Cannot open the preferences database %s (%s); keeping "
+                             "them in memory",
+                             native.c_str(), m_database.LastErrorText().c_str()));
+    CloseDatabase();
+    return false;
+}
+
+bool TPrefsStorage::MoveAside(const std::string& path, const std::string& error) {
+    for (int32_t number = 1; number <= kMaxAsideNames; ++number) {
+        const std::string aside = path + ".damaged-" + std::to_string(number);
+        if (!platform::SqliteDatabase::MoveAside(path, aside)) continue;
+        WriteLog(KString::Printf("ERROR: %s is not a preferences database (%s); moved it to %s "
+                                 "and started a new one",
+                                 path.c_str(), error.c_str(), aside.c_str()));
+        return true;
+    }
+    return false;
+}
+
+void TPrefsStorage::OpenInMemory() {
+    if (!m_database.OpenInMemory() || !PrepareSchema()) CloseDatabase();
+}
+
+// The first transaction begins here and spans the schema, so that without
+// auto-commit even a new file stays untouched.
+bool TPrefsStorage::PrepareSchema() {
+    if (!m_database.Begin() || !m_database.Exec(kSchema)) return false;
+    for (const TStatementText& text : kStatements) {
+        m_statements.*text.statement = m_database.Prepare(text.sql);
+        if (!(m_statements.*text.statement).IsValid()) return false;
+    }
+    return true;
+}
+
+void TPrefsStorage::CloseDatabase() {
+    m_statements = TPrefsStatements();
+    m_database.Close();
+}
+
+void TPrefsStorage::Attach() {
+    const KString installKey = GetInstallKey();
+    SetLastKey(installKey);
+    m_install = FindInstall(installKey);
+    if (m_install >= 0) return;
+    platform::SqliteStatement& add = m_statements.addInstall;
+    platform::SqliteStatementRun run(add);
+    add.BindText(1, TextOf(installKey));
+    if (!Run(add)) {
+        LogFailure("add the installation", KString(), add.ErrorText());
+        return;
+    }
+    m_install = m_database.LastInsertId();
+    if (m_autoCommit) Commit();
+}
+
+// The identifier of this installation: "install.txt" when present (empty: the
+// key used last time), else the setting "installkey"; enciphered as text.
+KString TPrefsStorage::GetInstallKey() {
+    TFile file;
+    if (file.Open(kInstallFile, kFileRead)) {
+        KString text = ReadText(file);
+        if (text.IsEmpty()) return GetLastKey().value_or(KString(kUnknownInstall));
+        return m_cipher.EncryptString(text.ToLower());
+    }
+    KString identifier = GetSetting(SettingKeys::InstallKey);
+    if (identifier.IsEmpty()) identifier = kUnknownInstall;
+    return m_cipher.EncryptString(identifier.ToLower());
+}
+
+std::optional<KString> TPrefsStorage::GetLastKey() {
+    platform::SqliteStatement& select = m_statements.selectMeta;
+    platform::SqliteStatementRun run(select);
+    select.BindText(1, kLastKey);
+    if (select.Step() != platform::SqliteStep::Row) return std::nullopt;
+    return StringOf(select.ColumnBlob(0));
+}
+
+// Stored with its NUL and not enciphered again: the key is cipher text already.
+void TPrefsStorage::SetLastKey(const KString& installKey) {
+    platform::SqliteStatement& store = m_statements.storeMeta;
+    platform::SqliteStatementRun run(store);
+    store.BindText(1, kLastKey);
+    store.BindBlob(2, installKey.CStr(), installKey.ByteLength() + 1);
+    if (!Run(store)) LogFailure("store", KString(kLastKey), store.ErrorText());
+}
+
+int64_t TPrefsStorage::FindInstall(const KString& installKey) {
+    platform::SqliteStatement& find = m_statements.findInstall;
+    platform::SqliteStatementRun run(find);
+    find.BindText(1, TextOf(installKey));
+    return find.Step() == platform::SqliteStep::Row ? find.ColumnInt(0) : -1;
+}
+
+TPrefsView TPrefsStorage::GlobalView() {
+    return TPrefsView{&m_statements.selectGlobal, &m_statements.storeGlobal, m_install};
+}
+
+TPrefsView TPrefsStorage::ExistingUserView(int32_t user) {
+    if (user < 0) return TPrefsView();
+    platform::SqliteStatement& find = m_statements.findUser;
+    platform::SqliteStatementRun run(find);
+    find.BindInt(1, m_install);
+    find.BindInt(2, user);
+    if (find.Step() != platform::SqliteStep::Row) return TPrefsView();
+    return TPrefsView{&m_statements.selectUserValue, &m_statements.storeUserValue,
+                      find.ColumnInt(0)};
+}
+
+std::vector<uint8_t> TPrefsStorage::Decipher(const std::vector<uint8_t>& enciphered) {
+    const auto size = static_cast<int32_t>(enciphered.size());
+    const int32_t needed = m_cipher.Decrypt(enciphered.data(), size, nullptr, 0, false);
+    if (needed <= 0) return {};
+    std::vector<uint8_t> plain(static_cast<size_t>(needed));
+    if (m_cipher.Decrypt(enciphered.data(), size, plain.data(), needed, false) != 0) return {};
+    return plain;
+}
+
+void TPrefsStorage::CommitNow() {
+    if (m_database.IsOpen() && !m_database.Commit())
+        LogFailure("commit", KString(), m_database.LastErrorText());
+}
+
+bool TPrefsStorage::Run(platform::SqliteStatement& statement) {
+    return statement.Step() != platform::SqliteStep::Failed;
+}
+
+// Keys are stored in clear, so they may be named; values never are.
+void TPrefsStorage::LogFailure(const char* action, const KString& key, const std::string& error) {
+    const KString subject = key.IsEmpty() ? KString() : KString(" \"") + key + KString("\"");
+    WriteLog(KString::Printf("ERROR: Preferences database: cannot %s%s: %s", action, subject.CStr(),
+                             error.c_str()));
+}
+
+} // namespace KS50

@@ -1,0 +1,111 @@
+#pragma once
+// The storage side of the preferences database: one database file holding, for
+// every installation, its global values and its players' values. Keys are kept
+// in clear, values enciphered. One transaction is always open; commit points
+// commit it and begin the next, and closing without auto-commit rolls it back.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base/kstring.h"
+#include "platform/os/sqlitedatabase.h"
+
+namespace KS50 {
+
+class TCipher;
+
+// One set of key and value rows: the global values of the installation or one
+// player's values. Invalid when it names no rows (a player that does not exist).
+struct TPrefsView {
+    platform::SqliteStatement* select = nullptr;
+    platform::SqliteStatement* store = nullptr;
+    int64_t owner = -1;
+
+    bool IsValid() const { return select != nullptr && owner >= 0; }
+};
+
+// The storage's prepared statements; every one binds its values as parameters.
+struct TPrefsStatements {
+    platform::SqliteStatement selectMeta;
+    platform::SqliteStatement storeMeta;
+    platform::SqliteStatement findInstall;
+    platform::SqliteStatement addInstall;
+    platform::SqliteStatement selectGlobal;
+    platform::SqliteStatement storeGlobal;
+    platform::SqliteStatement selectUserValue;
+    platform::SqliteStatement storeUserValue;
+    platform::SqliteStatement countUsers;
+    platform::SqliteStatement findUser;
+    platform::SqliteStatement addUser;
+    platform::SqliteStatement deleteUserValues;
+    platform::SqliteStatement deleteUser;
+    platform::SqliteStatement shiftUsers;
+};
+
+class TPrefsStorage {
+public:
+    // Opens (or creates) the database at the native path and finds or adds the
+    // row of this installation. A file that is no database is moved aside and a
+    // fresh one started; without any usable file the data lives in memory.
+    TPrefsStorage(const KString& path, bool autoCommit, TCipher& cipher);
+    // Commits when auto-commit is set, else drops what was not committed.
+    ~TPrefsStorage();
+    TPrefsStorage(const TPrefsStorage&) = delete;
+    TPrefsStorage& operator=(const TPrefsStorage&) = delete;
+
+    KString GetGlobalString(const KString& key, const KString& defaultValue);
+    int32_t GetGlobalBinary(const KString& key, void* buffer, int32_t capacity);
+    void SetGlobalString(const KString& key, const KString& value);
+    void SetGlobalBinary(const KString& key, const void* data, int32_t size);
+
+    // Players outside 0 to count - 1 read as the default, or -1.
+    KString GetUserString(int32_t user, const KString& key, const KString& defaultValue);
+    int32_t GetUserBinary(int32_t user, const KString& key, void* buffer, int32_t capacity);
+    // Writes create the missing players up to the index; negative indexes are ignored.
+    void SetUserString(int32_t user, const KString& key, const KString& value);
+    void SetUserBinary(int32_t user, const KString& key, const void* data, int32_t size);
+    // The player's values, after adding empty players until the index exists.
+    TPrefsView GetUserView(int32_t user);
+    int32_t GetUserCount();
+    // Removes the player and its values; later players move down by one.
+    void DeleteUser(int32_t user);
+
+    // Commits and begins the next transaction.
+    void Commit();
+
+    // The deciphered value of the key's row; nothing when there is no row.
+    std::optional<std::vector<uint8_t>> GetValue(const TPrefsView& view, const KString& key);
+    // -1 without a row; 0 when the value was copied into a buffer of enough
+    // capacity; otherwise the value's size.
+    int32_t GetBinary(const TPrefsView& view, const KString& key, void* buffer, int32_t capacity);
+    // Enciphers the bytes and adds or replaces the key's row.
+    void SetValue(const TPrefsView& view, const KString& key, const void* data, int32_t size);
+
+private:
+    bool OpenFile(const KString& path);
+    bool MoveAside(const std::string& path, const std::string& error);
+    void OpenInMemory();
+    bool PrepareSchema();
+    void CloseDatabase();
+    void Attach();
+    KString GetInstallKey();
+    std::optional<KString> GetLastKey();
+    void SetLastKey(const KString& installKey);
+    int64_t FindInstall(const KString& installKey);
+    TPrefsView GlobalView();
+    TPrefsView ExistingUserView(int32_t user);
+    std::vector<uint8_t> Decipher(const std::vector<uint8_t>& enciphered);
+    void CommitNow();
+    bool Run(platform::SqliteStatement& statement);
+    void LogFailure(const char* action, const KString& key, const std::string& error);
+
+    bool m_autoCommit;
+    TCipher& m_cipher;
+    platform::SqliteDatabase m_database;
+    TPrefsStatements m_statements;
+    int64_t m_install = -1;
+};
+
+} // namespace KS50

@@ -1,0 +1,185 @@
+#include "platform/os/sqlitedatabase.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <stdio.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+// Long enough to ride out another process's commit, short enough not to
+// freeze a frame loop for long.
+constexpr int kBusyTimeoutMs = 1000;
+constexpr char kJournalSuffix[] = "-journal";
+
+// Reading the schema reads the file header, which a foreign file fails. With
+// spilling off, pages changed by a transaction stay in memory until it commits.
+constexpr char kOpenCheck[] = "SELECT count(*) FROM sqlite_schema; PRAGMA cache_spill = OFF";
+
+SqliteStatus StatusOf(int result) {
+    switch (result & 0xff) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE:
+        return SqliteStatus::Ok;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return SqliteStatus::Busy;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        return SqliteStatus::NotADatabase;
+    default:
+        return SqliteStatus::Failed;
+    }
+}
+
+bool RenameWithoutReplacing(const std::string& from, const std::string& to) {
+    return renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+}
+} // namespace
+
+void SqliteCloser::operator()(sqlite3* database) const {
+    // The _v2 form also closes cleanly when a statement outlives its database.
+    sqlite3_close_v2(database);
+}
+
+void SqliteFinalizer::operator()(sqlite3_stmt* statement) const {
+    sqlite3_finalize(statement);
+}
+
+bool SqliteStatement::BindInt(int index, int64_t value) {
+    return m_statement && sqlite3_bind_int64(m_statement.get(), index, value) == SQLITE_OK;
+}
+
+bool SqliteStatement::BindText(int index, std::string_view text) {
+    // A null pointer would bind SQL NULL rather than an empty text.
+    const char* data = text.data() ? text.data() : "";
+    return m_statement &&
+           sqlite3_bind_text(m_statement.get(), index, data, static_cast<int>(text.size()),
+                             SQLITE_TRANSIENT) == SQLITE_OK;
+}
+
+bool SqliteStatement::BindBlob(int index, const void* data, int32_t size) {
+    if (!m_statement || size < 0) return false;
+    if (size == 0 || !data) return sqlite3_bind_zeroblob(m_statement.get(), index, 0) == SQLITE_OK;
+    return sqlite3_bind_blob(m_statement.get(), index, data, size, SQLITE_TRANSIENT) == SQLITE_OK;
+}
+
+SqliteStep SqliteStatement::Step() {
+    if (!m_statement) return SqliteStep::Failed;
+    const int result = sqlite3_step(m_statement.get());
+    if (result == SQLITE_ROW) return SqliteStep::Row;
+    return result == SQLITE_DONE ? SqliteStep::Done : SqliteStep::Failed;
+}
+
+int64_t SqliteStatement::ColumnInt(int column) const {
+    return m_statement ? sqlite3_column_int64(m_statement.get(), column) : 0;
+}
+
+std::string SqliteStatement::ColumnText(int column) const {
+    if (!m_statement) return std::string();
+    const unsigned char* text = sqlite3_column_text(m_statement.get(), column);
+    const int size = sqlite3_column_bytes(m_statement.get(), column);
+    return text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(size))
+                : std::string();
+}
+
+std::vector<uint8_t> SqliteStatement::ColumnBlob(int column) const {
+    if (!m_statement) return {};
+    const auto* data = static_cast<const uint8_t*>(sqlite3_column_blob(m_statement.get(), column));
+    const int size = sqlite3_column_bytes(m_statement.get(), column);
+    return data ? std::vector<uint8_t>(data, data + size) : std::vector<uint8_t>();
+}
+
+void SqliteStatement::Reset() {
+    if (!m_statement) return;
+    sqlite3_reset(m_statement.get());
+    sqlite3_clear_bindings(m_statement.get());
+}
+
+std::string SqliteStatement::ErrorText() const {
+    return m_statement ? sqlite3_errmsg(sqlite3_db_handle(m_statement.get())) : "no statement";
+}
+
+SqliteDatabase::~SqliteDatabase() {
+    Close();
+}
+
+bool SqliteDatabase::Open(const std::string& path) {
+    return OpenWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
+
+bool SqliteDatabase::OpenInMemory() {
+    return OpenWith(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY);
+}
+
+void SqliteDatabase::Close() {
+    m_database.reset();
+}
+
+bool SqliteDatabase::Exec(const char* sql) {
+    if (!m_database) return false;
+    return Record(sqlite3_exec(m_database.get(), sql, nullptr, nullptr, nullptr));
+}
+
+SqliteStatement SqliteDatabase::Prepare(const char* sql) {
+    if (!m_database) return SqliteStatement();
+    sqlite3_stmt* statement = nullptr;
+    const int result = sqlite3_prepare_v3(m_database.get(), sql, -1, SQLITE_PREPARE_PERSISTENT,
+                                          &statement, nullptr);
+    SqliteStatement owner(statement);
+    return Record(result) ? std::move(owner) : SqliteStatement();
+}
+
+bool SqliteDatabase::Begin() {
+    return Exec("BEGIN");
+}
+
+bool SqliteDatabase::Commit() {
+    return Exec("COMMIT");
+}
+
+bool SqliteDatabase::Rollback() {
+    return Exec("ROLLBACK");
+}
+
+bool SqliteDatabase::InTransaction() const {
+    return m_database && !sqlite3_get_autocommit(m_database.get());
+}
+
+int64_t SqliteDatabase::LastInsertId() const {
+    return m_database ? sqlite3_last_insert_rowid(m_database.get()) : 0;
+}
+
+bool SqliteDatabase::MoveAside(const std::string& path, const std::string& newPath) {
+    if (!RenameWithoutReplacing(path, newPath)) return false;
+    // A journal left beside a fresh file would be played back into it.
+    const std::string journal = path + kJournalSuffix;
+    if (access(journal.c_str(), F_OK) == 0)
+        RenameWithoutReplacing(journal, newPath + kJournalSuffix);
+    return true;
+}
+
+bool SqliteDatabase::OpenWith(const std::string& path, int flags) {
+    Close();
+    sqlite3* database = nullptr;
+    const int result = sqlite3_open_v2(path.c_str(), &database, flags, nullptr);
+    // A failed open still hands out a handle that carries the message.
+    m_database.reset(database);
+    if (Record(result)) {
+        sqlite3_busy_timeout(database, kBusyTimeoutMs);
+        if (Exec(kOpenCheck)) return true;
+    }
+    Close();
+    return false;
+}
+
+bool SqliteDatabase::Record(int result) {
+    m_status = StatusOf(result);
+    if (m_status == SqliteStatus::Ok) return true;
+    m_errorText = m_database ? sqlite3_errmsg(m_database.get()) : sqlite3_errstr(result);
+    return false;
+}
+
+} // namespace platform

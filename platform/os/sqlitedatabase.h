@@ -1,0 +1,118 @@
+#pragma once
+// A thin owner of one SQLite database file and its prepared statements. Only
+// fixed statement texts are executed; every outside value goes in as a bound
+// parameter.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform {
+
+// How the last open, execution, preparation or transaction call ended.
+enum class SqliteStatus {
+    Ok,
+    Busy,         // another connection held a lock past the busy timeout
+    NotADatabase, // the file is no database, or a damaged one
+    Failed,       // anything else: missing folder, permissions, a schema mismatch
+};
+
+enum class SqliteStep { Row, Done, Failed };
+
+struct SqliteCloser {
+    void operator()(sqlite3* database) const;
+};
+struct SqliteFinalizer {
+    void operator()(sqlite3_stmt* statement) const;
+};
+
+class SqliteStatement {
+public:
+    SqliteStatement() = default;
+    explicit SqliteStatement(sqlite3_stmt* statement) : m_statement(statement) {}
+
+    bool IsValid() const { return m_statement != nullptr; }
+    // Parameters count from 1. False when the statement is invalid or the
+    // index is out of range.
+    bool BindInt(int index, int64_t value);
+    bool BindText(int index, std::string_view text);
+    bool BindBlob(int index, const void* data, int32_t size);
+    SqliteStep Step();
+    // Columns count from 0 and are read after Step answered Row.
+    int64_t ColumnInt(int column) const;
+    std::string ColumnText(int column) const;
+    std::vector<uint8_t> ColumnBlob(int column) const;
+    // Ready for the next run: rewound, with every parameter cleared.
+    void Reset();
+    // The library's message for the last failure on this statement's database.
+    std::string ErrorText() const;
+
+private:
+    std::unique_ptr<sqlite3_stmt, SqliteFinalizer> m_statement;
+};
+
+// Resets a statement when it leaves scope, so that no run stays half-read.
+class SqliteStatementRun {
+public:
+    explicit SqliteStatementRun(SqliteStatement& statement) : m_statement(statement) {}
+    ~SqliteStatementRun() { m_statement.Reset(); }
+    SqliteStatementRun(const SqliteStatementRun&) = delete;
+    SqliteStatementRun& operator=(const SqliteStatementRun&) = delete;
+
+private:
+    SqliteStatement& m_statement;
+};
+
+class SqliteDatabase {
+public:
+    SqliteDatabase() = default;
+    ~SqliteDatabase();
+    SqliteDatabase(const SqliteDatabase&) = delete;
+    SqliteDatabase& operator=(const SqliteDatabase&) = delete;
+
+    // Opens the file read-write, creating it when missing, and reads its header
+    // so that a file that is no database fails here (status NotADatabase).
+    // Changes of a transaction stay in memory until it commits, so the file
+    // itself changes only at a commit (its rollback journal may change before).
+    bool Open(const std::string& path);
+    // A database that lives in memory only and is lost at Close.
+    bool OpenInMemory();
+    // Rolls back whatever was not committed. Statements must be gone first.
+    void Close();
+    bool IsOpen() const { return m_database != nullptr; }
+
+    // Runs fixed statement text (several statements separated by ';').
+    bool Exec(const char* sql);
+    // An invalid statement when the text does not compile against the schema.
+    SqliteStatement Prepare(const char* sql);
+    bool Begin();
+    bool Commit();
+    bool Rollback();
+    // True while a transaction begun with Begin is open.
+    bool InTransaction() const;
+    int64_t LastInsertId() const;
+
+    SqliteStatus LastStatus() const { return m_status; }
+    // The library's message for the last failure; it names tables and columns,
+    // never bound values.
+    const std::string& LastErrorText() const { return m_errorText; }
+
+    // Renames a database file and its rollback journal, never replacing an
+    // existing file. False when the database file could not be moved.
+    static bool MoveAside(const std::string& path, const std::string& newPath);
+
+private:
+    bool OpenWith(const std::string& path, int flags);
+    bool Record(int result);
+
+    std::unique_ptr<sqlite3, SqliteCloser> m_database;
+    SqliteStatus m_status = SqliteStatus::Ok;
+    std::string m_errorText;
+};
+
+} // namespace platform

@@ -1,0 +1,491 @@
+#include "engine/files/prefsdb.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/base/log.h"
+#include "engine/base/settingsmap.h"
+#include "engine/files/cipher.h"
+#include "engine/files/fileregistry.h"
+#include "platform/os/sqlitedatabase.h"
+#include "tests/engine/files/filetree.h"
+
+using namespace KS50;
+
+namespace {
+constexpr char kKey[] = "Qu1llonPrefs";
+constexpr char kInstallA[] = "/opt/Kestrel-A";
+constexpr char kInstallB[] = "/opt/kestrel-b";
+constexpr int32_t kCurrent = TPrefsDB::kCurrentUser;
+constexpr int32_t kGlobal = TPrefsDB::kGlobalValues;
+constexpr const char* kSettings[] = {"encryptionkey", "installkey", "encryption"};
+
+struct RawRow {
+    std::string key;
+    std::vector<uint8_t> value;
+};
+
+// Rows of a two-column query, read straight from the file.
+std::vector<RawRow> ReadRows(const std::string& path, const char* sql) {
+    platform::SqliteDatabase database;
+    if (!database.Open(path)) return {};
+    platform::SqliteStatement statement = database.Prepare(sql);
+    std::vector<RawRow> rows;
+    while (statement.Step() == platform::SqliteStep::Row)
+        rows.push_back({statement.ColumnText(0), statement.ColumnBlob(1)});
+    return rows;
+}
+
+std::string AsText(const std::vector<uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+} // namespace
+
+class TPrefsDBTest : public FileTreeTest {
+protected:
+    void SetUp() override {
+        FileTreeTest::SetUp();
+        OpenLog(Native("log").CStr());
+        for (const char* name : kSettings)
+            m_saved.push_back(GetSetting(name));
+        SetSetting("encryptionkey", kKey);
+        SetSetting("installkey", kInstallA);
+        SetSetting("encryption", "");
+    }
+
+    void TearDown() override {
+        for (size_t i = 0; i < m_saved.size(); ++i)
+            SetSetting(kSettings[i], m_saved[i]);
+        OpenLog(nullptr);
+        FileTreeTest::TearDown();
+    }
+
+    std::string DatabasePath() const { return m_root / "user/prefsdb.dat"; }
+    std::string DatabaseBytes() const { return ReadDisk("user/prefsdb.dat"); }
+    std::string LogText() const { return ReadDisk("log/logfile.txt"); }
+
+    // Players 0 to count - 1, each with "name" = "p<index>".
+    static void AddNamedPlayers(TPrefsDB& db, int32_t count) {
+        for (int32_t i = 0; i < count; ++i)
+            db.SetString("name", KString::Printf("p%d", i), i, true);
+    }
+
+private:
+    std::vector<KString> m_saved;
+};
+
+TEST_F(TPrefsDBTest, FreshDatabaseHasNoPlayersAndReadsGlobalsForTheCurrentPlayer) {
+    TPrefsDB db(true);
+    EXPECT_EQ(db.GetCurrentUser(), -1);
+    EXPECT_EQ(db.GetUserCount(), 0);
+    EXPECT_EQ(db.GetString("volume", "5", kCurrent), KString("5"));
+    db.SetString("volume", "7", kGlobal, true);
+    EXPECT_EQ(db.GetString("volume", "5", kCurrent), KString("7"));
+    // Without a current player a -2 write is a global write too.
+    db.SetInt("music", 3, kCurrent, true);
+    EXPECT_EQ(db.GetInt("music", 0, kGlobal), 3);
+    EXPECT_EQ(db.GetUserCount(), 0);
+    // A stored empty string is a value, not an absent one.
+    db.SetString("title", "", kGlobal, true);
+    EXPECT_EQ(db.GetString("title", "none", kGlobal), KString());
+    EXPECT_TRUE(Exists("user/prefsdb.dat"));
+}
+
+TEST_F(TPrefsDBTest, WritingToAPlayerIndexCreatesThePlayersUpToIt) {
+    TPrefsDB db(true);
+    db.SetInt("level", 1, 0, true);
+    ASSERT_EQ(db.GetUserCount(), 1);
+    db.SetInt("level", 5, 3, true);
+    EXPECT_EQ(db.GetUserCount(), 4);
+    EXPECT_EQ(db.GetInt("level", -1, 0), 1);
+    EXPECT_EQ(db.GetInt("level", -1, 1), -1);
+    EXPECT_EQ(db.GetInt("level", -1, 2), -1);
+    EXPECT_EQ(db.GetInt("level", -1, 3), 5);
+    // Reads out of range give the default or -1 and create nothing.
+    EXPECT_EQ(db.GetString("level", "none", 9), KString("none"));
+    EXPECT_EQ(db.GetBinary("level", nullptr, 0, 9), -1);
+    EXPECT_EQ(db.GetString("level", "none", -7), KString("none"));
+    db.SetInt("level", 2, -7, true);
+    db.SetBinary("blob", "x", 1, -7, true);
+    EXPECT_EQ(db.GetUserCount(), 4);
+}
+
+TEST_F(TPrefsDBTest, CurrentPlayerKeepsTheFirstNonEmptyDefaultItWasAskedWith) {
+    TPrefsDB db(true);
+    db.SetInt("level", 1, 0, true);
+    db.SetCurrentUser(0);
+    EXPECT_EQ(db.GetString("name", "Alice", kCurrent), KString("Alice"));
+    EXPECT_EQ(db.GetString("name", "Bob", kCurrent), KString("Alice"));
+    EXPECT_EQ(db.GetString("name", "Bob", 0), KString("Alice"));
+    // An empty default is cached but never served from the cache.
+    EXPECT_EQ(db.GetString("title", "", kCurrent), KString());
+    EXPECT_EQ(db.GetString("title", "Knight", kCurrent), KString("Knight"));
+    // Nothing was stored: once the cache is emptied the second default shows.
+    db.SetCurrentUser(0);
+    EXPECT_EQ(db.GetString("name", "Bob", kCurrent), KString("Bob"));
+}
+
+TEST_F(TPrefsDBTest, GetBinaryAnswersSizeUntilTheBufferIsLargeEnough) {
+    std::vector<uint8_t> blob(300);
+    for (size_t i = 0; i < blob.size(); ++i)
+        blob[i] = static_cast<uint8_t>(i);
+    const auto size = static_cast<int32_t>(blob.size());
+    TPrefsDB db(true);
+    db.SetInt("level", 1, 0, true);
+    db.SetCurrentUser(0);
+    db.SetBinary("buffer", blob.data(), size, kCurrent, true);
+
+    struct Case {
+        bool withBuffer;
+        int32_t capacity;
+        int32_t expected;
+    };
+    const Case cases[] = {{false, 0, size},       {false, 1000, size}, {true, 0, size},
+                          {true, size - 1, size}, {true, size, 0},     {true, size + 50, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "buffer " << c.withBuffer << " capacity " << c.capacity);
+        std::vector<uint8_t> buffer(static_cast<size_t>(size + 50), 0xEE);
+        const int32_t result =
+            db.GetBinary("buffer", c.withBuffer ? buffer.data() : nullptr, c.capacity, kCurrent);
+        EXPECT_EQ(result, c.expected);
+        const bool copied = result == 0;
+        EXPECT_EQ(std::vector<uint8_t>(buffer.begin(), buffer.begin() + size) == blob, copied);
+        EXPECT_EQ(buffer[static_cast<size_t>(size)], 0xEE);
+    }
+    EXPECT_EQ(db.GetBinary("missing", nullptr, 0, kCurrent), -1);
+    EXPECT_EQ(db.GetBinary("buffer", nullptr, 0, 0), size);
+}
+
+TEST_F(TPrefsDBTest, BinaryForTheCurrentPlayerDoesNotFallBackToGlobals) {
+    TPrefsDB db(true);
+    db.SetBinary("buffer", "abc", 3, kCurrent, true);
+    EXPECT_EQ(db.GetBinary("buffer", nullptr, 0, kGlobal), 3);
+    EXPECT_EQ(db.GetBinary("buffer", nullptr, 0, kCurrent), -1);
+}
+
+TEST_F(TPrefsDBTest, DeletingPlayerZeroWhilePlayerOneIsCurrentKeepsIndexAndCache) {
+    {
+        TPrefsDB db(true);
+        AddNamedPlayers(db, 3);
+        db.SetCurrentUser(1);
+        ASSERT_EQ(db.GetString("name", "", kCurrent), KString("p1"));
+        db.DeleteUser(0);
+        EXPECT_EQ(db.GetUserCount(), 2);
+        EXPECT_EQ(db.GetCurrentUser(), 1);
+        EXPECT_EQ(db.GetString("name", "", kCurrent), KString("p1"));
+        EXPECT_EQ(db.GetString("name", "", 0), KString("p1"));
+        // Out of range: nothing happens.
+        db.DeleteUser(2);
+        db.DeleteUser(-1);
+        EXPECT_EQ(db.GetUserCount(), 2);
+    }
+    TPrefsDB db(true);
+    EXPECT_EQ(db.GetCurrentUser(), 1);
+    EXPECT_EQ(db.GetString("name", "", kCurrent), KString("p2"));
+    EXPECT_EQ(db.GetString("name", "", 0), KString("p1"));
+    // Deleting the last player leaves "curuser" naming nobody.
+    db.DeleteUser(1);
+    db.SetCurrentUser(1);
+    EXPECT_EQ(db.GetString("name", "nobody", kCurrent), KString("nobody"));
+    EXPECT_EQ(db.GetBinary("name", nullptr, 0, kCurrent), -1);
+}
+
+TEST_F(TPrefsDBTest, DeletedPlayerTakesItsValuesWithIt) {
+    {
+        TPrefsDB db(true);
+        AddNamedPlayers(db, 3);
+        db.SetInt("score", 10, 1, true);
+        db.DeleteUser(1);
+        db.SetInt("level", 4, 2, true);
+    }
+    TPrefsDB db(true);
+    ASSERT_EQ(db.GetUserCount(), 3);
+    EXPECT_EQ(db.GetString("name", "", 1), KString("p2"));
+    EXPECT_EQ(db.GetInt("score", -1, 1), -1);
+    EXPECT_EQ(db.GetString("name", "none", 2), KString("none"));
+    EXPECT_EQ(db.GetInt("level", -1, 2), 4);
+}
+
+TEST_F(TPrefsDBTest, GlobalWritesMakeTheCurrentPlayerUnknownAgain) {
+    TPrefsDB db(true);
+    AddNamedPlayers(db, 3);
+    db.SetCurrentUser(0);
+    ASSERT_EQ(db.GetString("name", "", kCurrent), KString("p0"));
+    db.SetInt("curuser", 2, kGlobal, true);
+    EXPECT_EQ(db.GetCurrentUser(), 2);
+    EXPECT_EQ(db.GetString("name", "", kCurrent), KString("p2"));
+    // A stored -2 reads as no player.
+    db.SetInt("curuser", -2, kGlobal, true);
+    EXPECT_EQ(db.GetCurrentUser(), -1);
+    db.SetCurrentUser(-2);
+    EXPECT_EQ(db.GetInt("curuser", 0, kGlobal), -1);
+}
+
+TEST_F(TPrefsDBTest, TwoInstallationsShareOneFileWithSeparatePlayers) {
+    {
+        TPrefsDB db(true);
+        AddNamedPlayers(db, 2);
+        db.SetCurrentUser(1);
+        db.SetInt("volume", 3, kGlobal, true);
+    }
+    SetSetting("installkey", kInstallB);
+    {
+        TPrefsDB db(true);
+        EXPECT_EQ(db.GetUserCount(), 0);
+        EXPECT_EQ(db.GetCurrentUser(), -1);
+        EXPECT_EQ(db.GetInt("volume", -1, kGlobal), -1);
+        db.SetString("name", "b0", 0, true);
+    }
+    SetSetting("installkey", kInstallA);
+    TPrefsDB db(true);
+    EXPECT_EQ(db.GetUserCount(), 2);
+    EXPECT_EQ(db.GetCurrentUser(), 1);
+    EXPECT_EQ(db.GetString("name", "", kCurrent), KString("p1"));
+    EXPECT_EQ(db.GetInt("volume", -1, kGlobal), 3);
+    EXPECT_EQ(ReadRows(DatabasePath(), "SELECT key, id FROM install").size(), 2u);
+}
+
+TEST_F(TPrefsDBTest, InstallFileNamesTheInstallationAheadOfTheSetting) {
+    static const char kBoxId[] = "Retail-Box";
+    static const char kEmpty[] = "";
+    SetSetting("installkey", "retail-box");
+    {
+        TPrefsDB db(true);
+        db.SetString("name", "boxed", 0, true);
+    }
+    // The file's text is lower-cased like the setting: the same installation.
+    SetSetting("installkey", kInstallB);
+    RegisterMemoryFile("install.txt", kBoxId, sizeof kBoxId - 1);
+    {
+        TPrefsDB db(true);
+        EXPECT_EQ(db.GetString("name", "", 0), KString("boxed"));
+    }
+    RegisterMemoryFile("install.txt", nullptr, 0);
+    SetSetting("installkey", kInstallA);
+    {
+        TPrefsDB db(true);
+        EXPECT_EQ(db.GetUserCount(), 0);
+        db.SetString("name", "a0", 0, true);
+    }
+    // An empty file reuses the key of the last session.
+    RegisterMemoryFile("install.txt", kEmpty, 0);
+    SetSetting("installkey", "retail-box");
+    {
+        TPrefsDB db(true);
+        EXPECT_EQ(db.GetString("name", "", 0), KString("a0"));
+    }
+    EXPECT_EQ(ReadRows(DatabasePath(), "SELECT key, id FROM install").size(), 2u);
+}
+
+TEST_F(TPrefsDBTest, FirstSessionWithAnEmptyInstallFileUsesUnknown) {
+    static const char kEmpty[] = "";
+    RegisterMemoryFile("install.txt", kEmpty, 0);
+    { TPrefsDB db(true); }
+    const std::vector<RawRow> installs = ReadRows(DatabasePath(), "SELECT key, id FROM install");
+    ASSERT_EQ(installs.size(), 1u);
+    EXPECT_EQ(installs[0].key, "unknown");
+}
+
+TEST_F(TPrefsDBTest, WithoutAutoCommitClosingLeavesTheFileAsItWas) {
+    {
+        TPrefsDB db(false);
+        db.SetInt("volume", 1, kGlobal, true);
+    }
+    // Not even the tables of a new file are kept.
+    EXPECT_EQ(DatabaseBytes(), "");
+    {
+        TPrefsDB db(true);
+        AddNamedPlayers(db, 2);
+        db.SetInt("volume", 3, kGlobal, true);
+    }
+    const std::string before = DatabaseBytes();
+    {
+        TPrefsDB db(false);
+        db.SetInt("volume", 9, kGlobal, true);
+        db.SetString("name", "changed", 0, true);
+        db.SetInt("level", 1, 5, true);
+        db.SetCurrentUser(1);
+        db.DeleteUser(0);
+        EXPECT_EQ(DatabaseBytes(), before);
+    }
+    EXPECT_EQ(DatabaseBytes(), before);
+    TPrefsDB db(true);
+    EXPECT_EQ(db.GetInt("volume", -1, kGlobal), 3);
+    EXPECT_EQ(db.GetUserCount(), 2);
+    EXPECT_EQ(db.GetString("name", "", 0), KString("p0"));
+}
+
+TEST_F(TPrefsDBTest, WithAutoCommitClosingCommitsWritesNotAskedToCommit) {
+    {
+        TPrefsDB db(true);
+        db.SetInt("volume", 4, kGlobal, false);
+        db.SetCurrentUser(0);
+    }
+    TPrefsDB db(true);
+    EXPECT_EQ(db.GetInt("volume", -1, kGlobal), 4);
+    EXPECT_EQ(db.GetCurrentUser(), 0);
+}
+
+TEST_F(TPrefsDBTest, KilledProcessLeavesExactlyTheCommittedValues) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        TPrefsDB db(true);
+        db.SetInt("level", 3, 0, true);
+        db.SetString("volume", "8", kGlobal, true);
+        db.SetInt("level", 4, 0, false);
+        db.SetInt("extra", 1, 1, false);
+        db.SetString("volume", "9", kGlobal, false);
+        raise(SIGKILL);
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+
+    TPrefsDB db(true);
+    EXPECT_EQ(db.GetUserCount(), 1);
+    EXPECT_EQ(db.GetInt("level", -1, 0), 3);
+    EXPECT_EQ(db.GetString("volume", "", kGlobal), KString("8"));
+    EXPECT_EQ(db.GetInt("extra", -1, 1), -1);
+}
+
+TEST_F(TPrefsDBTest, NoValueIsStoredInClear) {
+    const std::string blob = "BLOB-MARKER-BYTES";
+    SetSetting("installkey", "/opt/folder-marker");
+    {
+        TPrefsDB db(true);
+        db.SetString("name", "NAME-MARKER", 0, true);
+        db.SetString("greeting", "GLOBAL-MARKER", kGlobal, true);
+        db.SetBinary("buffer", blob.data(), static_cast<int32_t>(blob.size()), 0, true);
+        db.SetInt("score", 987654321, 0, true);
+    }
+    const std::string file = DatabaseBytes();
+    for (const char* plain :
+         {"NAME-MARKER", "GLOBAL-MARKER", "BLOB-MARKER", "987654321", "folder-marker", "Qu1llon"}) {
+        SCOPED_TRACE(plain);
+        EXPECT_EQ(file.find(plain), std::string::npos);
+    }
+    // Keys are in clear, which also shows that the scan sees the file's text.
+    EXPECT_NE(file.find("greeting"), std::string::npos);
+
+    TCipher cipher(kKey);
+    std::vector<RawRow> values = ReadRows(DatabasePath(), "SELECT key, value FROM uservalues");
+    const std::vector<RawRow> globals = ReadRows(DatabasePath(), "SELECT key, value FROM globals");
+    values.insert(values.end(), globals.begin(), globals.end());
+    ASSERT_EQ(values.size(), 4u);
+    for (const RawRow& row : values) {
+        SCOPED_TRACE(row.key);
+        EXPECT_EQ(row.value.size() % 8, 0u);
+        std::vector<uint8_t> plain(row.value.size());
+        ASSERT_EQ(cipher.Decrypt(row.value.data(), static_cast<int32_t>(row.value.size()),
+                                 plain.data(), static_cast<int32_t>(plain.size()), false),
+                  0);
+        plain.resize(static_cast<size_t>(cipher.GetLastLength()));
+        EXPECT_NE(AsText(plain), AsText(row.value));
+        EXPECT_TRUE(AsText(plain).find("MARKER") != std::string::npos ||
+                    AsText(plain) == "987654321");
+    }
+    const std::vector<RawRow> meta = ReadRows(DatabasePath(), "SELECT key, value FROM metaglobals");
+    ASSERT_EQ(meta.size(), 1u);
+    EXPECT_EQ(meta[0].key, "lastkey");
+    const KString installKey = cipher.EncryptString("/opt/folder-marker");
+    EXPECT_EQ(AsText(meta[0].value), std::string(installKey.CStr()) + '\0');
+}
+
+TEST_F(TPrefsDBTest, UnusableFileIsMovedAsideAndAFreshDatabaseStarts) {
+    struct Case {
+        const char* name;
+        bool sqlite;
+        std::string content;
+    };
+    const Case cases[] = {
+        {"text", false, "name=Alice\nlevel=3\n"},
+        {"garbage", false, std::string(4096, '\x5a')},
+        {"other database", true,
+         "CREATE TABLE globals(name TEXT, score INTEGER);"
+         "INSERT INTO globals VALUES('Alice', 3)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(m_root / "user");
+        std::filesystem::create_directories(m_root / "user");
+        OpenLog(Native("log").CStr());
+        if (c.sqlite) {
+            platform::SqliteDatabase other;
+            ASSERT_TRUE(other.Open(DatabasePath()));
+            ASSERT_TRUE(other.Exec(c.content.c_str()));
+        } else {
+            Write("user/prefsdb.dat", c.content);
+        }
+        const std::string original = DatabaseBytes();
+        {
+            TPrefsDB db(true);
+            EXPECT_EQ(db.GetUserCount(), 0);
+            db.SetInt("level", 2, 0, true);
+            EXPECT_EQ(db.GetInt("level", -1, 0), 2);
+        }
+        EXPECT_EQ(ReadDisk("user/prefsdb.dat.damaged-1"), original);
+        EXPECT_NE(LogText().find("moved it to " + DatabasePath() + ".damaged-1"), std::string::npos)
+            << LogText();
+        TPrefsDB db(true);
+        EXPECT_EQ(db.GetInt("level", -1, 0), 2);
+    }
+}
+
+TEST_F(TPrefsDBTest, MovingAsideNeverReplacesAnEarlierDamagedFile) {
+    Write("user/prefsdb.dat.damaged-1", "first");
+    Write("user/prefsdb.dat", "second");
+    { TPrefsDB db(true); }
+    EXPECT_EQ(ReadDisk("user/prefsdb.dat.damaged-1"), "first");
+    EXPECT_EQ(ReadDisk("user/prefsdb.dat.damaged-2"), "second");
+}
+
+TEST_F(TPrefsDBTest, LockedFileIsLeftAloneAndValuesLiveForTheSessionOnly) {
+    {
+        TPrefsDB db(true);
+        db.SetInt("level", 2, 0, true);
+    }
+    platform::SqliteDatabase other;
+    ASSERT_TRUE(other.Open(DatabasePath()));
+    ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
+    {
+        TPrefsDB db(true);
+        db.SetInt("level", 5, 0, true);
+        EXPECT_EQ(db.GetInt("level", -1, 0), 5);
+    }
+    other.Close();
+    EXPECT_FALSE(Exists("user/prefsdb.dat.damaged-1"));
+    EXPECT_NE(LogText().find("in memory"), std::string::npos);
+    TPrefsDB db(true);
+    EXPECT_EQ(db.GetInt("level", -1, 0), 2);
+}
+
+TEST_F(TPrefsDBTest, WithoutAUserFolderValuesLiveForTheSessionOnly) {
+    SetUserFolders("", "", "");
+    ClearFileRegistry();
+    TPrefsDB db(true);
+    db.SetInt("level", 2, 0, true);
+    EXPECT_EQ(db.GetInt("level", -1, 0), 2);
+    EXPECT_NE(LogText().find("in memory"), std::string::npos);
+}
+
+TEST_F(TPrefsDBTest, EmptyEncryptionKeyIsLoggedAndTheDatabaseStillWorks) {
+    SetSetting("encryptionkey", "");
+    {
+        TPrefsDB db(true);
+        db.SetString("name", "Alice", 0, true);
+    }
+    EXPECT_NE(LogText().find("ERROR: No encryption key set before TPrefsDB construction!"),
+              std::string::npos);
+    TPrefsDB db(true);
+    EXPECT_EQ(db.GetString("name", "", 0), KString("Alice"));
+}
