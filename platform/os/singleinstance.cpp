@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -16,10 +17,12 @@ namespace platform {
 
 namespace {
 
-// An address in the abstract namespace, which leaves no file behind; the user
-// id keeps the copies of different users apart.
-socklen_t AbstractAddress(const std::string& socketName, sockaddr_un& address) {
-    const std::string name = socketName + "." + std::to_string(getuid());
+// An address in the abstract namespace, which leaves no file behind. The user
+// id and the lock's place keep apart copies that lock in different places.
+socklen_t AbstractAddress(const std::string& lockPath, const std::string& socketName,
+                          sockaddr_un& address) {
+    const std::string name = socketName + "." + std::to_string(getuid()) + "." +
+                             std::to_string(std::hash<std::string>()(lockPath));
     std::memset(&address, 0, sizeof address);
     address.sun_family = AF_UNIX;
     const size_t length = std::min(name.size(), sizeof address.sun_path - 1);
@@ -68,7 +71,7 @@ std::unique_ptr<SingleInstance> SingleInstance::Acquire(const std::string& lockP
     State& state = *instance->m_state;
     state.onRaise = std::move(onRaise);
     sockaddr_un address;
-    const socklen_t length = AbstractAddress(socketName, address);
+    const socklen_t length = AbstractAddress(lockPath, socketName, address);
     if (listenFd >= 0 && bind(listenFd, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
         listen(listenFd, 4) == 0 && pipe2(state.wake, O_CLOEXEC) == 0)
         state.thread = std::thread([raw = instance.get()] { raw->Listen(); });
@@ -102,11 +105,11 @@ std::string SingleInstance::RuntimeFolder() {
     return folder && folder[0] == '/' ? std::string(folder) : std::string();
 }
 
-bool SingleInstance::KnockOnFirst(const std::string& socketName) {
+bool SingleInstance::KnockOnFirst(const std::string& lockPath, const std::string& socketName) {
     FileDescriptor fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (fd.Get() < 0) return false;
     sockaddr_un address;
-    const socklen_t length = AbstractAddress(socketName, address);
+    const socklen_t length = AbstractAddress(lockPath, socketName, address);
     return connect(fd.Get(), reinterpret_cast<sockaddr*>(&address), length) == 0;
 }
 

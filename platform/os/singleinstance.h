@@ -21,9 +21,9 @@ public:
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
-    // Asks the holder listening on `socketName` to come to the front; false
-    // when nobody listens.
-    static bool KnockOnFirst(const std::string& socketName);
+    // Asks the holder of `lockPath` listening on `socketName` to come to the
+    // front; false when nobody listens.
+    static bool KnockOnFirst(const std::string& lockPath, const std::string& socketName);
     // The per-user folder for such locks ($XDG_RUNTIME_DIR); empty when unset.
     static std::string RuntimeFolder();
 

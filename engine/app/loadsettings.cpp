@@ -1,0 +1,35 @@
+#include "loadsettings.h"
+
+#include <tinyxml.h>
+
+#include "engine/app/platformdata.h"
+#include "engine/base/settingsmap.h"
+#include "engine/base/thread.h"
+#include "engine/files/xmlfile.h"
+
+namespace KS50 {
+
+namespace {
+
+// The element's text when its first child is text, else empty.
+KString ElementText(const TiXmlElement& element) {
+    const TiXmlNode* child = element.FirstChild();
+    return child && child->ToText() ? KString(child->Value()) : KString("");
+}
+
+} // namespace
+
+void LoadSettings() {
+    NumberThread();
+    RecordStartupPaths();
+    TiXmlDocument document;
+    if (!LoadXmlDocument(document, "::assets/settings.xml")) return;
+    EvaluateCheatMode();
+    const TiXmlElement* root = document.RootElement();
+    if (!root) return;
+    for (const TiXmlElement* child = root->FirstChildElement(); child;
+         child = child->NextSiblingElement())
+        SetSetting(child->Value(), ElementText(*child));
+}
+
+} // namespace KS50

@@ -1,0 +1,121 @@
+#include "platform/frame/glcontext.h"
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+
+#include <cstdio>
+
+namespace platform {
+
+namespace {
+
+std::string GlString(GLenum name) {
+    const GLubyte* text = glGetString(name);
+    return text ? reinterpret_cast<const char*>(text) : std::string();
+}
+
+int32_t GlInteger(GLenum name) {
+    GLint value = 0;
+    glGetIntegerv(name, &value);
+    glGetError(); // a name this context does not know leaves 0 and an error behind
+    return value;
+}
+
+bool HasExtension(const char* name) {
+    return SDL_GL_ExtensionSupported(name) == SDL_TRUE;
+}
+
+bool AtLeast(const DeviceCaps& caps, int32_t major, int32_t minor) {
+    return caps.majorVersion > major || (caps.majorVersion == major && caps.minorVersion >= minor);
+}
+
+// Fixed-function state such as the alpha test is gone from core contexts.
+bool HasFixedFunction(const DeviceCaps& caps) {
+    if (!AtLeast(caps, 3, 1)) return true;
+    if (!AtLeast(caps, 3, 2)) return HasExtension("GL_ARB_compatibility");
+    return (GlInteger(GL_CONTEXT_PROFILE_MASK) & GL_CONTEXT_COMPATIBILITY_PROFILE_BIT) != 0;
+}
+
+bool HasEightBitColour() {
+    int red = 0, green = 0, blue = 0;
+    SDL_GL_GetAttribute(SDL_GL_RED_SIZE, &red);
+    SDL_GL_GetAttribute(SDL_GL_GREEN_SIZE, &green);
+    SDL_GL_GetAttribute(SDL_GL_BLUE_SIZE, &blue);
+    return red >= 8 && green >= 8 && blue >= 8;
+}
+
+void ReadFeatures(DeviceCaps& caps) {
+    caps.framebufferObjects = AtLeast(caps, 3, 0) || HasExtension("GL_ARB_framebuffer_object") ||
+                              HasExtension("GL_EXT_framebuffer_object");
+    caps.bgraUpload = AtLeast(caps, 1, 2) || HasExtension("GL_EXT_bgra");
+    caps.shaders = AtLeast(caps, 2, 0) ||
+                   (HasExtension("GL_ARB_shader_objects") && HasExtension("GL_ARB_vertex_shader") &&
+                    HasExtension("GL_ARB_fragment_shader"));
+    caps.alphaTest = HasFixedFunction(caps);
+    caps.rgbBackBuffer = HasEightBitColour();
+}
+
+DeviceCaps ReadCaps() {
+    DeviceCaps caps;
+    caps.vendor = GlString(GL_VENDOR);
+    caps.renderer = GlString(GL_RENDERER);
+    caps.version = GlString(GL_VERSION);
+    if (std::sscanf(caps.version.c_str(), "%d.%d", &caps.majorVersion, &caps.minorVersion) != 2)
+        caps.majorVersion = caps.minorVersion = 0;
+    caps.maxTextureSize = GlInteger(GL_MAX_TEXTURE_SIZE);
+    caps.maxTextureUnits = GlInteger(GL_MAX_TEXTURE_UNITS);
+    ReadFeatures(caps);
+    if (caps.shaders) caps.shadingLanguage = GlString(GL_SHADING_LANGUAGE_VERSION);
+    return caps;
+}
+
+} // namespace
+
+GlContext::~GlContext() {
+    Destroy();
+}
+
+void GlContext::SetAttributes(int32_t samples) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
+}
+
+bool GlContext::Create(SDL_Window* window) {
+    Destroy();
+    m_context = SDL_GL_CreateContext(window);
+    if (!m_context) return false;
+    m_caps = ReadCaps();
+    int samples = 0;
+    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
+    m_samples = samples;
+    return true;
+}
+
+void GlContext::Destroy() {
+    if (!m_context) return;
+    SDL_GL_DeleteContext(m_context);
+    m_context = nullptr;
+    m_caps = {};
+    m_samples = 0;
+}
+
+void GlContext::MakeCurrent(SDL_Window* window) {
+    if (m_context) SDL_GL_MakeCurrent(window, m_context);
+}
+
+void GlContext::SetWaitForVerticalBlank(bool wait) {
+    if (m_context) SDL_GL_SetSwapInterval(wait ? 1 : 0);
+}
+
+void GlContext::Present(SDL_Window* window) {
+    if (m_context) SDL_GL_SwapWindow(window);
+}
+
+} // namespace platform

@@ -1,0 +1,90 @@
+#include "tests/support/childprocess.h"
+
+#include <chrono>
+#include <csignal>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace testsupport {
+
+namespace {
+
+std::vector<char*> PointersTo(std::vector<std::string>& texts) {
+    std::vector<char*> pointers;
+    for (std::string& text : texts) pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+} // namespace
+
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
+                           const std::vector<std::string>& environment) {
+    std::vector<std::string> argv{program};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> envp(environment);
+    for (char** entry = environ; *entry; ++entry) envp.emplace_back(*entry);
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    std::vector<char*> args = PointersTo(argv), env = PointersTo(envp);
+    if (posix_spawn(&m_pid, program.c_str(), &actions, nullptr, args.data(), env.data()) != 0)
+        m_pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    m_output = pipeFds[0];
+}
+
+ChildProcess::~ChildProcess() {
+    if (m_pid > 0 && !m_exited) {
+        Kill();
+        Wait(5000);
+    }
+    if (m_output >= 0) close(m_output);
+}
+
+std::string ChildProcess::ReadLine(int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        const size_t newline = m_pending.find('\n');
+        if (newline != std::string::npos) {
+            std::string line = m_pending.substr(0, newline);
+            m_pending.erase(0, newline + 1);
+            return line;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd fd{m_output, POLLIN, 0};
+        if (left.count() <= 0 || poll(&fd, 1, static_cast<int>(left.count())) <= 0) return "";
+        char buffer[256];
+        const ssize_t got = read(m_output, buffer, sizeof buffer);
+        if (got <= 0) return "";
+        m_pending.append(buffer, static_cast<size_t>(got));
+    }
+}
+
+int ChildProcess::Wait(int timeoutMs) {
+    for (int waited = 0; !m_exited && m_pid > 0; waited += 10) {
+        if (waitpid(m_pid, &m_status, WNOHANG) == m_pid) {
+            m_exited = true;
+            break;
+        }
+        if (waited >= timeoutMs) return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return m_exited && WIFEXITED(m_status) ? WEXITSTATUS(m_status) : -1;
+}
+
+void ChildProcess::Kill() {
+    if (m_pid > 0 && !m_exited) kill(m_pid, SIGKILL);
+}
+
+} // namespace testsupport
