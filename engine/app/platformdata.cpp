@@ -1,5 +1,7 @@
 #include "platformdata.h"
 
+#include "engine/app/mainloop.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -9,6 +11,8 @@
 #include "engine/base/settingsmap.h"
 #include "engine/base/timer.h"
 #include "engine/base/userfolders.h"
+#include "engine/files/stringtable.h"
+#include "engine/script/windowmanager.h"
 #include "platform/frame/framelayer.h"
 #include "platform/os/currentfolder.h"
 #include "platform/os/programpath.h"
@@ -58,9 +62,7 @@ void RemoveTrailingSlash(KString& folder) {
     if (folder.At(-1) == '/') folder.Erase(-1, 1);
 }
 
-bool HostedWithoutPq(const TPlatformData& data) {
-    return data.m_hosted && !std::strstr(g_commandLine, "-pq=");
-}
+bool HostedWithoutPq(const TPlatformData& data) { return data.m_hosted && !IsHostManaged(); }
 
 } // namespace
 
@@ -69,6 +71,8 @@ bool HostedWithoutPq(const TPlatformData& data) {
 TPlatformData::TPlatformData(const char* commandLine, int32_t showCommand, bool allowMultiple)
     : m_showCommand(showCommand) {
     g_commandLine = commandLine ? commandLine : "";
+    m_windowManager = std::make_unique<TWindowManager>();
+    m_stringTable = std::make_unique<TStringTable>();
     m_programFolder = GetSetting("programdir", "");
     m_programPath = GetSetting("exepath", "");
     m_startupFolder = GetSetting("startupdir", "");
@@ -78,14 +82,20 @@ TPlatformData::TPlatformData(const char* commandLine, int32_t showCommand, bool 
     if (!allowMultiple) EnforceSingleInstance(instanceName);
 
     m_assetFolder = m_programFolder + KString("assets/");
-    m_startTime = GetTimer();
+    m_startTime = StartTimer();
     m_userFolder = m_commonFolder = m_desktopFolder = m_programFolder;
     m_version = QX_VERSION;
     m_internalName = GetSetting(SettingKeys::InternalName, "KestrelGame");
     m_gameName = GetSetting(SettingKeys::GameName, "Kestrel Application");
 }
 
-TPlatformData::~TPlatformData() = default;
+TPlatformData::~TPlatformData() {
+    platform::FrameLayer::Get().Shutdown(LastExitCode());
+}
+
+void TPlatformData::DestroyWindowManager() { m_windowManager.reset(); }
+
+void TPlatformData::DestroyStringTable() { m_stringTable.reset(); }
 
 void TPlatformData::EnforceSingleInstance(const KString& instanceName) {
     KString lockFolder(platform::SingleInstance::RuntimeFolder().c_str());
@@ -168,6 +178,17 @@ KString InstanceNameOf(const KString& programPath) {
 }
 
 const char* GetCommandLineText() { return g_commandLine; }
+
+bool IsHostManaged() { return std::strstr(g_commandLine, "-pq=") != nullptr; }
+
+bool FitsDesktop(int32_t width, int32_t height) {
+    platform::FrameLayer& frame = platform::FrameLayer::Get();
+    int32_t desktopWidth = 0, desktopHeight = 0;
+    frame.GetDesktopResolution(desktopWidth, desktopHeight);
+    const platform::WindowFrameSizes sizes = frame.GetWindowFrameSizes();
+    const int32_t room = 2 * (sizes.edge + sizes.frame);
+    return desktopWidth - room > width && desktopHeight - room - sizes.caption > height;
+}
 
 const KString& GetWindowClassName() { return g_windowClassName; }
 

@@ -4,19 +4,38 @@
 // setting changes. One per process, created by the run entry.
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <utility>
 
+#include "engine/app/platformevent.h"
 #include "engine/base/kstring.h"
 #include "engine/base/mersennetwister.h"
+#include "engine/base/tasklist.h"
 
 namespace platform {
 class SingleInstance;
 struct DeviceCaps;
 struct DeviceSettings;
+struct Message;
 } // namespace platform
 
 namespace KS50 {
+
+class TStringTable;
+class TWindowManager;
+
+// The game's callbacks.
+using TInitFunction = bool (*)(const char* commandLine);
+using TEventFunction = bool (*)(TPlatformEvent* event);
+using TRenderFunction = void (*)();
+using TUpdateFunction = void (*)(float elapsedSeconds);
+using TShutdownFunction = void (*)();
+
+// The position that stands for "where the cursor is now".
+constexpr int32_t kCurrentCursorPosition = -10000;
+// The modifiers that stand for "the keyboard's state now".
+constexpr int32_t kCurrentModifiers = -1;
 
 class TPlatformData {
 public:
@@ -33,6 +52,35 @@ public:
     KString GetGameName() const { return m_gameName; }
     KString GetVersion() const { return m_version; }
     void SetDialogBoxMode(bool on);
+
+    // Events (platformevents.cpp). A position of kCurrentCursorPosition (or
+    // null) means the cursor position; queued events wait for DispatchEvents,
+    // others go to the game at once, and a false answer quits.
+    void PostEvent(int32_t type, int32_t param, int32_t modifiers, const int32_t* position,
+                   bool queued);
+    void PostKeyEvent(int32_t virtualKey, bool down, int32_t modifiers, bool queued);
+    void SetActive(bool active);
+    void DispatchEvents();
+    int64_t WindowProc(const platform::Message& message, bool& handled);
+
+    // Screen and frames (screenmode.cpp).
+    void SetScreenMode(int32_t width, int32_t height, bool fullScreen, bool letterbox,
+                       int32_t multisample);
+    void OnFrameMove(float elapsedSeconds);
+    void OnFrameRender();
+    void OnDeviceCreated();
+    void OnDeviceReset();
+    void OnDeviceLost();
+    void OnDeviceDestroyed();
+    void OnFrameDeviceLost();
+    // Engine sound pauses exactly while inactive or paused for a lost device.
+    void ApplySoundPause();
+
+    TWindowManager* GetWindowManager() const { return m_windowManager.get(); }
+    void DestroyWindowManager();
+    TStringTable* GetStringTable() const { return m_stringTable.get(); }
+    void DestroyStringTable();
+    TTaskList& GetTaskList() { return m_taskList; }
 
     int32_t m_showCommand = 0;
     bool m_hosted = false;
@@ -54,11 +102,28 @@ public:
     uintptr_t m_hostWindow = 0;
     KString m_gameName, m_version, m_internalName;
     bool m_dialogBoxMode = false;  // read after event dispatch
+    TRenderFunction m_render = nullptr;
+    TUpdateFunction m_update = nullptr;
+    TEventFunction m_event = nullptr;
+    TShutdownFunction m_shutdown = nullptr;
+    int32_t m_multisample = 0;
+    bool m_fullScreen = false;
 
 private:
     void EnforceSingleInstance(const KString& instanceName);
+    void HandleCharacter(const platform::Message& message);
+    void HandleKey(const platform::Message& message);
+    void HandleAltKey(const platform::Message& message);
+    void HandleMouse(const platform::Message& message);
+    void HandleButton(const platform::Message& message);
 
     std::unique_ptr<platform::SingleInstance> m_singleInstance;
+    std::unique_ptr<TWindowManager> m_windowManager;
+    std::unique_ptr<TStringTable> m_stringTable;
+    TTaskList m_taskList;
+    std::deque<TPlatformEvent> m_eventQueue;
+    uint16_t m_highSurrogate = 0;
+    int32_t m_frameMoveCount = 0;
 };
 
 // "exepath", "programdir" and "startupdir"; the first thing the settings load does.
@@ -72,6 +137,13 @@ bool IsDeviceAcceptable(const platform::DeviceCaps& caps, const platform::Device
 int32_t ShaderVersionOf(const platform::DeviceCaps& caps);
 // The system specs report: an XML text whose root is "specs".
 KString BuildSpecs();
+
+// Delivers an event to the game; false without a callback, a facade or a window manager.
+bool CallEventFunction(TEventFunction function, TPlatformEvent* event);
+// Whether a window of this client size fits the desktop work area.
+bool FitsDesktop(int32_t width, int32_t height);
+// Whether "-pq=" was given (host-managed mode).
+bool IsHostManaged();
 
 // The program's name for itself: its path, lower-cased, without separators.
 KString InstanceNameOf(const KString& programPath);

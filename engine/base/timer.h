@@ -5,9 +5,14 @@
 
 namespace KS50 {
 
-// Unsigned milliseconds; wraps, so subtract readings in unsigned arithmetic.
-// For now the plain monotonic timer: the platform facade takes this over to
-// count from its own start and to leave out the time a host kept the game paused.
+// Milliseconds since the platform started counting (see StartTimer), less the
+// time a host kept the game paused. Unsigned and wrapping: subtract readings
+// in unsigned arithmetic.
 uint32_t GetTimer();
+// Starts counting from now; the platform data does this when it is made.
+// Returns the underlying reading it counts from.
+uint32_t StartTimer();
+// Leaves a host's break out of the count.
+void AddPausedTime(uint32_t milliseconds);
 
 } // namespace KS50

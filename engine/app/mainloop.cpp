@@ -1,0 +1,60 @@
+#include "mainloop.h"
+
+#include "engine/app/platform.h"
+#include "engine/app/platformdata.h"
+#include "platform/frame/framelayer.h"
+
+namespace KS50 {
+
+namespace {
+
+int32_t g_exitCode = 0;
+
+// One pass: ends after a rendered frame, or after a message other than a timer.
+// False once the quit message has been taken.
+bool RunPass(platform::FrameLayer& frame) {
+    platform::Message message;
+    for (int32_t counter = 0;; ++counter) {
+        if (counter > 1) {
+            frame.RenderFrame();
+            return true;
+        }
+        DrainEventQueue();
+        if (!frame.PeekMessage(message, true)) {
+            frame.RenderFrame();
+            return true;
+        }
+        if (message.type == platform::MessageType::Quit) {
+            g_exitCode = message.exitCode;
+            return false;
+        }
+        frame.DispatchMessage(message);
+        if (message.type != platform::MessageType::Timer) return true;
+    }
+}
+
+} // namespace
+
+void DrainEventQueue() {
+    if (TPlatform* platform = TPlatform::Instance()) platform->GetPlatformData()->DispatchEvents();
+}
+
+int32_t RunMainLoop() {
+    platform::FrameLayer& frame = platform::FrameLayer::Get();
+    if (!frame.HasDevice()) {
+        // The engine makes its device earlier; this is the frame layer's own fallback.
+        if (!frame.HasWindow())
+            frame.CreateMainWindow("", platform::DefaultWindowPosition,
+                                   platform::DefaultWindowPosition);
+        frame.CreateDevice(platform::DeviceSettings());
+    }
+    platform::Message message;
+    frame.PeekMessage(message, false);
+    while (RunPass(frame)) {
+    }
+    return g_exitCode;
+}
+
+int32_t LastExitCode() { return g_exitCode; }
+
+} // namespace KS50

@@ -1,0 +1,162 @@
+#include "run.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/app/gamestate.h"
+#include "engine/app/mainloop.h"
+#include "engine/app/platform.h"
+#include "engine/base/crtrandom.h"
+#include "engine/base/log.h"
+#include "engine/base/settingkeys.h"
+#include "engine/base/settingsmap.h"
+#include "engine/base/timer.h"
+#include "engine/files/fileregistry.h"
+#include "engine/render/renderer.h"
+#include "engine/script/windowmanager.h"
+#include "engine/sound/soundmanager.h"
+#include "platform/frame/framelayer.h"
+#include "platform/os/module.h"
+#include "platform/os/programpath.h"
+#include "platform/os/timer.h"
+
+namespace KS50 {
+
+namespace {
+
+using TTestHook = int (*)(const char** commandLine);
+
+bool Has(const char* commandLine, const char* name) {
+    return std::strstr(commandLine, name) != nullptr;
+}
+
+// Portal host handlers for the switches that ask for one.
+void AddPortalHandlers(const char* commandLine) {
+    for (const char* name : {"-tessar", "-corvale", "-ostrel"})
+        if (Has(commandLine, name)) TGameState::AddHandler(std::make_unique<TTessarCorvaleHandler>());
+}
+
+// Handler modules: registered top-level names holding ".qxmod", except "prevue.qxmod".
+void LoadHandlerModules() {
+    KString name;
+    while (NextRegisteredFile("", name, false)) {
+        if (name == KString("prevue.qxmod") || name.Find(".qxmod") < 0) continue;
+        auto handler = std::make_unique<TDllGameState>();
+        if (handler->Load(name)) TGameState::AddHandler(std::move(handler));
+    }
+}
+
+void WireFrameLayer(TPlatformData& data) {
+    platform::FrameCallbacks callbacks;
+    callbacks.isDeviceAcceptable = IsDeviceAcceptable;
+    callbacks.deviceCreated = [&data] { data.OnDeviceCreated(); };
+    callbacks.deviceReset = [&data] { data.OnDeviceReset(); };
+    callbacks.deviceLost = [&data] { data.OnDeviceLost(); };
+    callbacks.deviceDestroyed = [&data] { data.OnDeviceDestroyed(); };
+    callbacks.frameMove = [&data](double, float elapsed) { data.OnFrameMove(elapsed); };
+    callbacks.frameRender = [&data](double, float) { data.OnFrameRender(); };
+    callbacks.messageProc = [&data](const platform::Message& message, bool& handled) {
+        return data.WindowProc(message, handled);
+    };
+    callbacks.deviceLostHook = [&data] { data.OnFrameDeviceLost(); };
+    callbacks.shutdownHook = [] { SetSetting(SettingKeys::Shutdown, "1"); };
+    platform::FrameLayer& frame = platform::FrameLayer::Get();
+    frame.SetCallbacks(std::move(callbacks));
+    frame.SetCursorSettings(true, true);
+    if (!GetSettingBool(SettingKeys::NoOsHotKey)) frame.SetShortcutKeys(true, true);
+}
+
+void Shutdown(TShutdownFunction shutdown) {
+    if (shutdown) shutdown();
+    if (TWindowManager* manager = TWindowManager::Instance()) manager->DestroyAll();
+    TGameState::Destroy();
+    TPlatform::Destroy();
+}
+
+} // namespace
+
+int32_t LoadTestHook(const char** commandLine) {
+    // Only beside the program: a search path could pick up any module of that name.
+    const std::string folder = platform::ProgramFolder();
+    if (folder.empty()) return 0;
+    static std::unique_ptr<platform::Module> harness;  // never unloaded
+    if (!harness) harness = platform::Module::Open(folder + "qxHarness.dll");
+    if (!harness) return 0;
+    auto hook = reinterpret_cast<TTestHook>(harness->Symbol("TestHook"));
+    return hook ? hook(commandLine) : 0;
+}
+
+TPlatformData* CreatePlatformData(const char* commandLine, int32_t showCommand,
+                                  bool allowMultiple) {
+    SeedRand(StartupRandSeed(platform::GetMilliseconds()));
+    return new TPlatformData(commandLine, showCommand, allowMultiple);
+}
+
+void ApplyOptionPairs(const char* commandLine) {
+    const char* found = std::strstr(commandLine, "options=");
+    if (!found) return;
+    KString rest(found + std::strlen("options="));
+    while (!rest.IsEmpty() && rest.At(0) != ' ') {
+        const int32_t equals = rest.FindChar('=');
+        if (equals < 0) return;
+        const KString key = rest.Mid(0, equals);
+        rest = rest.Mid(equals + 1);
+        int32_t end = rest.FindChar('&');
+        if (end < 0) end = rest.FindChar(' ');
+        const KString value = end < 0 ? rest : rest.Mid(0, end);
+        rest = end < 0 ? KString() : rest.Mid(end + 1);
+        SetSetting(key, value);
+    }
+}
+
+void ApplyCheatCode(const char* commandLine) {
+    const char* found = std::strstr(commandLine, "--cheat");
+    if (!found || std::strlen(found) < 8) return;
+    KString code(found + 8);
+    const int32_t blank = code.FindChar(' ');
+    if (blank >= 0) code.Erase(blank, -1);
+    SetSetting(SettingKeys::CheatCode, code);
+}
+
+int32_t qxRun(const char* commandLine, int32_t showCommand, TInitFunction init,
+              TEventFunction event, TRenderFunction render, TUpdateFunction update,
+              TShutdownFunction shutdown, bool allowMultiple) {
+    LoadTestHook(&commandLine);
+    if (Has(commandLine, "-wnd=") || Has(commandLine, "--multiple")) allowMultiple = true;
+    TPlatformData& data = *CreatePlatformData(commandLine, showCommand, allowMultiple);
+    data.m_render = render, data.m_update = update, data.m_event = event;
+    data.m_shutdown = shutdown;
+    // No host window can be named here: every "-wnd=" names none.
+    if (Has(commandLine, "-wnd=")) std::exit(-1);
+    AddPortalHandlers(commandLine);
+    if (Has(commandLine, "--axtest")) data.m_hosted = data.m_hostTest = true;
+    SetupWorkingDirectories(data, data.m_gameName);
+    if (!data.m_hosted || IsHostManaged()) OpenLog(data.m_userFolder.CStr());
+    new TPlatform(&data);
+    if (data.m_hostTest) SetSetting(SettingKeys::Activex, "1");
+    TRenderer::Instance();
+    new TSoundManager();
+    SetSetting(SettingKeys::InstallKey, data.m_programFolder);
+    SetSetting("startupdir", data.m_startupFolder);
+    ApplyCheatCode(commandLine);
+    ApplyOptionPairs(commandLine);
+    if (IsHostManaged()) TGameState::AddHandler(std::make_unique<TTessarCorvaleHandler>());
+    LoadHandlerModules();
+    if (TGameState* state = TGameState::Instance()) {
+        state->SetState("cmdline", commandLine);
+        state->SetState("commondatadir", data.m_commonFolder);
+        state->SetState("userdatadir", data.m_userFolder);
+    }
+    WireFrameLayer(data);
+    int32_t exitCode = 0;
+    if (init && init(commandLine)) {
+        TRenderer::Instance()->PushViewport(TRenderer::Instance()->GetViewport());
+        exitCode = RunMainLoop();
+    } else {
+        WriteLog("qxInit returned FALSE: going to immediate shutdown.");
+    }
+    Shutdown(shutdown);
+    return exitCode;
+}
+
+} // namespace KS50

@@ -1,0 +1,137 @@
+// Screen modes, the per-frame steps and the device events of the platform data.
+
+#include "engine/app/platformdata.h"
+
+#include "engine/app/platform.h"
+#include "engine/base/settingkeys.h"
+#include "engine/base/settingsmap.h"
+#include "engine/render/dxtexturedata.h"
+#include "engine/render/renderer.h"
+#include "engine/render/rendererimpl.h"
+#include "engine/sound/soundmanager.h"
+#include "platform/frame/framelayer.h"
+#include "platform/gpu/device.h"
+
+namespace KS50 {
+
+namespace {
+
+constexpr uint32_t kRepaintTimer = 0;
+constexpr uint32_t kRepaintPeriodMs = 250;
+
+// The back buffer takes the desktop's aspect when it differs by more than 0.05.
+void WidenForLetterbox(TPlatformData& data) {
+    int32_t desktopWidth = 0, desktopHeight = 0;
+    platform::FrameLayer::Get().GetDesktopResolution(desktopWidth, desktopHeight);
+    if (desktopWidth <= 0 || desktopHeight <= 0) return;
+    const float difference =
+        static_cast<float>(static_cast<double>(desktopWidth) / desktopHeight) -
+        static_cast<float>(static_cast<double>(data.m_requestedWidth) / data.m_requestedHeight);
+    const auto width = static_cast<uint32_t>(data.m_requestedWidth);
+    const auto height = static_cast<uint32_t>(data.m_requestedHeight);
+    if (difference > 0.05f)
+        data.m_backBufferWidth = static_cast<int32_t>(desktopWidth * height / desktopHeight);
+    else if (difference < -0.05f)
+        data.m_backBufferHeight = static_cast<int32_t>(desktopHeight * width / desktopWidth);
+}
+
+bool CreateWindowOnce() {
+    platform::FrameLayer& frame = platform::FrameLayer::Get();
+    if (frame.HasWindow()) return true;
+    const KString title = GetSetting(SettingKeys::WindowTitle, "Kestrel Application");
+    if (frame.CreateMainWindow(title.CStr(), platform::DefaultWindowPosition,
+                               platform::DefaultWindowPosition))
+        return true;
+    frame.PostQuitMessage(-1);
+    return false;
+}
+
+// Creates or resets the device, lowering the multisample level by 2 until one works.
+void CreateDevice(const TPlatformData& data, bool fullScreen, int32_t multisample) {
+    platform::FrameLayer& frame = platform::FrameLayer::Get();
+    platform::DeviceSettings settings;
+    settings.backBufferWidth = data.m_backBufferWidth;
+    settings.backBufferHeight = data.m_backBufferHeight;
+    settings.windowed = !fullScreen;
+    settings.waitForVerticalBlank = fullScreen || GetSettingBool(SettingKeys::VsyncWinMode);
+    for (int32_t level = multisample;; level -= 2) {
+        settings.multisample = level == 2 || level == 4 || level == 6 ? level : 0;
+        const bool created = frame.CreateDevice(settings);
+        if ((created && frame.GetDeviceSettings().multisample == level) || level <= 0) return;
+    }
+}
+
+void SetSoundPaused(bool paused) {
+    if (TSoundManager* sound = TSoundManager::Instance()) sound->SetPaused(paused);
+}
+
+} // namespace
+
+void TPlatformData::SetScreenMode(int32_t width, int32_t height, bool fullScreen, bool letterbox,
+                                  int32_t multisample) {
+    if (!fullScreen && !GetSettingBool(SettingKeys::AlwaysAllowWindowed) &&
+        !FitsDesktop(width, height))
+        fullScreen = true;
+    m_requestedWidth = m_backBufferWidth = width;
+    m_requestedHeight = m_backBufferHeight = height;
+    m_letterbox = letterbox;
+    if (fullScreen && letterbox) WidenForLetterbox(*this);
+    if (!CreateWindowOnce()) return;
+    TRendererImpl::SetScreenSize(width, height);
+    CreateDevice(*this, fullScreen, multisample);
+    platform::FrameLayer& frame = platform::FrameLayer::Get();
+    m_fullScreen = !frame.GetDeviceSettings().windowed;
+    m_multisample = frame.GetDeviceSettings().multisample;
+    TRendererImpl::SetScreenSize(width, height);
+    frame.GetBackBufferSize(m_backBufferWidth, m_backBufferHeight);
+    frame.SetTimer(kRepaintTimer, kRepaintPeriodMs);
+}
+
+void TPlatformData::OnFrameMove(float elapsedSeconds) {
+    DispatchEvents();
+    if (m_update) m_update(elapsedSeconds);
+    // Finished-sound callbacks come every second frame.
+    if (m_frameMoveCount == 1) {
+        m_frameMoveCount = 0;
+        if (TSoundManager* sound = TSoundManager::Instance()) sound->DispatchCallbacks();
+    } else {
+        ++m_frameMoveCount;
+    }
+}
+
+void TPlatformData::OnFrameRender() {
+    // Black borders around a letterboxed game.
+    if (m_fullScreen && m_letterbox) platform::gpu::Clear(0.0f, 0.0f, 0.0f, 0.0f);
+    if (m_render) m_render();
+}
+
+void TPlatformData::OnDeviceCreated() {
+    TDxTextureData::ChooseFormats(platform::FrameLayer::Get().GetDeviceCaps());
+    TRendererImpl::OnDeviceEvent(2);
+}
+
+void TPlatformData::OnDeviceReset() {
+    TRendererImpl::OnDeviceEvent(1);
+    SetActive(true);
+    TDxTextureData::ChooseFormats(platform::FrameLayer::Get().GetDeviceCaps());
+    TRendererImpl::OnDeviceEvent(0);
+    TRenderer::Instance()->SetOption("initcache", "1");
+}
+
+void TPlatformData::OnDeviceLost() {
+    m_deviceLostPause = false;
+    ApplySoundPause();
+    TRendererImpl::OnDeviceEvent(4);
+}
+
+void TPlatformData::OnDeviceDestroyed() { TRendererImpl::OnDeviceEvent(3); }
+
+void TPlatformData::OnFrameDeviceLost() {
+    if (!m_active) return;
+    m_deviceLostPause = true;
+    ApplySoundPause();
+}
+
+void TPlatformData::ApplySoundPause() { SetSoundPaused(!m_active || m_deviceLostPause); }
+
+} // namespace KS50

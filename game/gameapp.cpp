@@ -1,0 +1,51 @@
+#include "gameapp.h"
+
+#include <memory>
+
+#include "engine/app/platform.h"
+#include "engine/base/format.h"
+#include "engine/base/settingsmap.h"
+#include "platform/gpu/device.h"
+
+using namespace KS50;
+
+namespace {
+
+std::unique_ptr<TGameApp> g_gameApp;
+
+constexpr const char* kGameHandle = "kestrel-skeleton";
+
+} // namespace
+
+TGameApp* GetGameApp() { return g_gameApp.get(); }
+
+// The encryption key comes from the settings file; the identity leaves it as configured.
+void SetGameIdentity() {
+    SetSetting("gamename", "Orvane");
+    SetSetting("publisher", "Halvard Games");
+    g_gameApp = std::make_unique<TGameApp>();
+    SetSetting("softwaretextureculling", "1");
+    SetSetting("qxgamehandle", kGameHandle);
+    for (int n = 1; n <= 2; ++n) {
+        SetSetting(Format("%s%d", "qxgamemodename", n),
+                   Format("%s_gamemode%d", kGameHandle, n));
+        SetSetting(Format("%s%d", "qxgamemedalname", n), Format("%s_medal%d", kGameHandle, n));
+    }
+}
+
+bool GameInit(const char*) {
+    TPlatform::Instance()->SetScreenMode(1024, 768, false, false, 0);
+    return true;
+}
+
+bool GameEvent(TPlatformEvent* event) {
+    if (event->type != TEventType::Quit) return true;
+    TPlatform::Instance()->Quit(0);
+    return false;
+}
+
+void GameUpdate(float) {}
+
+void GameRender() { platform::gpu::Clear(0.0f, 0.0f, 0.0f, 1.0f); }
+
+void GameShutdown() { g_gameApp.reset(); }

@@ -1,0 +1,31 @@
+#include "device.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace platform::gpu {
+
+void Clear(float red, float green, float blue, float alpha) {
+    glClearColor(red, green, blue, alpha);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+bool ReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, int32_t surfaceHeight,
+                uint8_t* rgba) {
+    if (width <= 0 || height <= 0 || !rgba) return false;
+    std::vector<uint8_t> rows(static_cast<size_t>(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    // GL counts rows from the bottom: read the flipped rectangle, then turn it over.
+    glReadPixels(x, surfaceHeight - y - height, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rows.data());
+    if (glGetError() != GL_NO_ERROR) return false;
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    for (int32_t row = 0; row < height; ++row)
+        std::copy_n(rows.data() + (height - 1 - row) * rowBytes, rowBytes, rgba + row * rowBytes);
+    return true;
+}
+
+} // namespace platform::gpu
