@@ -105,9 +105,10 @@ TPlatform::~TPlatform() = default;
 TPlatform* TPlatform::Instance() { return g_platform; }
 
 void TPlatform::Destroy() {
-    if (!g_platform) return;
-    g_platform->Shutdown();
-    delete g_platform;
+    TPlatform* platform = g_platform;  // the shutdown clears the process-wide pointer
+    if (!platform) return;
+    platform->Shutdown();
+    delete platform;
 }
 
 void TPlatform::Shutdown() {

@@ -1,0 +1,83 @@
+// The run entry end to end, in a child process with a real window and GL
+// context on the offscreen driver.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tests/support/childprocess.h"
+#include "tests/support/tempfolder.h"
+
+using testsupport::ChildProcess;
+
+namespace {
+
+class RunEndToEnd : public testing::Test {
+protected:
+    // Every line the probe prints, until it ends; its exit code in `exitCode`.
+    std::vector<std::string> Run(const std::string& scenario,
+                                 std::vector<std::string> switches = {}) {
+        switches.insert(switches.begin(), scenario);
+        ChildProcess probe(QX_RUN_PROBE, switches,
+                           {"XDG_DATA_HOME=" + data.Path(), "XDG_RUNTIME_DIR=" + data.Path()});
+        std::vector<std::string> lines;
+        for (std::string line; !(line = probe.ReadLine(20000)).empty();) lines.push_back(line);
+        exitCode = probe.Wait(20000);
+        return lines;
+    }
+    static bool Has(const std::vector<std::string>& lines, const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+    // The probe names no publisher, so its folder sits under the default one.
+    std::string Log() { return data.Read("Quillon/runprobe/logfile.txt"); }
+
+    testsupport::TempFolder data;
+    int exitCode = -2;
+};
+
+} // namespace
+
+TEST_F(RunEndToEnd, WindowEventsReachTheGame) {
+    const std::vector<std::string> lines = Run("events");
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(Has(lines, "pixel 0 255 0")) << "a frame was rendered";
+    // key down 'A' with Shift; U+1F600 as one character; only Shift+Insert as
+    // Paste; Alt+F1 gives nothing; a double click; the wheel towards the user.
+    const std::vector<std::string> wanted = {
+        "event 7 65", "event 9 128512", "event 7 -124", "event 1 0 10 20", "event 2 7", "event 0 0",
+    };
+    std::vector<std::string> events;
+    for (const std::string& line : lines)
+        if (line.rfind("event ", 0) == 0) events.push_back(line);
+    ASSERT_EQ(events.size(), wanted.size()) << "got " << events.size() << " events";
+    for (size_t i = 0; i < wanted.size(); ++i)
+        EXPECT_EQ(events[i].rfind(wanted[i], 0), 0u) << events[i] << " wanted " << wanted[i];
+    EXPECT_EQ(events[0], "event 7 65 0 0 1") << "Shift on the key";
+    EXPECT_EQ(events[2].substr(events[2].rfind(' ')), " 9") << "Shift and extended on Paste";
+    EXPECT_EQ(lines.back(), "shutdown");
+}
+
+TEST_F(RunEndToEnd, FalseInitStillShutsDown) {
+    const std::vector<std::string> lines = Run("failinit");
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(lines, (std::vector<std::string>{"init", "shutdown"}));
+    EXPECT_NE(Log().find("qxInit returned FALSE: going to immediate shutdown."), std::string::npos);
+}
+
+TEST_F(RunEndToEnd, HostWindowSwitchEndsBeforeAnyWindow) {
+    const std::vector<std::string> lines = Run("events", {"-wnd=0"});
+    EXPECT_EQ(exitCode, 255);
+    EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(RunEndToEnd, InactiveWindowRendersAtMostTwentyFramesASecond) {
+    const std::vector<std::string> lines = Run("pacing");
+    std::vector<int> rates;
+    for (const std::string& line : lines)
+        if (int rate = 0; std::sscanf(line.c_str(), "frames %d", &rate) == 1) rates.push_back(rate);
+    ASSERT_EQ(rates.size(), 2u);  // a second active, then a second inactive
+    EXPECT_GT(rates[0], 25) << "an active window renders continuously";
+    EXPECT_LE(rates[1], 21) << "an inactive one sleeps 50 ms a frame";
+}

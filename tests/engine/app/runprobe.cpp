@@ -1,0 +1,133 @@
+// The run entry with recording callbacks, driven by pushed window-system
+// events, for the end-to-end tests: runprobe <scenario> [switches...].
+// It prints one line per observation on its standard output.
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "engine/app/loadsettings.h"
+#include "engine/app/platform.h"
+#include "engine/app/run.h"
+#include "engine/base/settingsmap.h"
+#include "engine/base/timer.h"
+#include "platform/frame/framelayer.h"
+#include "platform/gpu/device.h"
+#include "tests/support/gldriver.h"
+
+using namespace KS50;
+
+namespace {
+
+std::string g_scenario;
+int g_frames = 0;
+uint32_t g_phaseStart = 0;
+int g_phaseFrames = 0;
+
+void Say(const char* format, int a = 0, int b = 0, int c = 0, int d = 0, int e = 0) {
+    std::printf(format, a, b, c, d, e);
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+void Push(SDL_Event event) { SDL_PushEvent(&event); }
+
+SDL_Event KeyEvent(Uint32 type, SDL_Keycode key, SDL_Scancode scancode, Uint16 mod) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = key;
+    event.key.keysym.scancode = scancode;
+    event.key.keysym.mod = mod;
+    return event;
+}
+
+void PushInput() {
+    Push(KeyEvent(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A, KMOD_LSHIFT));
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::strcpy(text.text.text, "\xF0\x9F\x98\x80");
+    Push(text);
+    Push(KeyEvent(SDL_KEYDOWN, SDLK_INSERT, SDL_SCANCODE_INSERT, KMOD_NONE));
+    Push(KeyEvent(SDL_KEYDOWN, SDLK_INSERT, SDL_SCANCODE_INSERT, KMOD_LSHIFT));
+    Push(KeyEvent(SDL_KEYDOWN, SDLK_F1, SDL_SCANCODE_F1, KMOD_LALT));
+    SDL_Event button{};
+    button.type = SDL_MOUSEBUTTONDOWN;
+    button.button.button = SDL_BUTTON_LEFT;
+    button.button.state = SDL_PRESSED;
+    button.button.clicks = 2;
+    button.button.x = 10, button.button.y = 20;
+    Push(button);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = -1;
+    Push(wheel);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;  // the window system's close request
+    Push(quit);
+}
+
+void PushFocusLost() {
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    Push(focus);
+}
+
+// Counts frames per second in two phases: active, then inactive.
+void Pace() {
+    const uint32_t now = GetTimer();
+    if (g_phaseStart == 0) g_phaseStart = now;
+    ++g_phaseFrames;
+    if (now - g_phaseStart < 1000) return;
+    Say("frames %d", g_phaseFrames);
+    g_phaseStart = now, g_phaseFrames = 0;
+    if (g_frames > 0 && g_scenario == "pacing") {
+        if (platform::FrameLayer::Get().IsActive()) PushFocusLost();
+        else TPlatform::Instance()->Quit(0);
+    }
+}
+
+bool Init(const char*) {
+    Say("init");
+    if (g_scenario == "failinit") return false;
+    TPlatform::Instance()->SetScreenMode(320, 240, false, false, 0);
+    return true;
+}
+
+bool Event(TPlatformEvent* event) {
+    Say("event %d %d %d %d %d", event->type, event->param, event->x, event->y, event->modifiers);
+    if (event->type != 0) return true;
+    TPlatform::Instance()->Quit(0);
+    return false;
+}
+
+void Update(float) {
+    ++g_frames;
+    if (g_scenario == "events" && g_frames == 3) PushInput();
+}
+
+void Render() {
+    platform::gpu::Clear(0.0f, 1.0f, 0.0f, 1.0f);
+    uint8_t pixel[4] = {};
+    if (g_frames == 1 && platform::gpu::ReadPixels(160, 120, 1, 1, 240, pixel))
+        Say("pixel %d %d %d", pixel[0], pixel[1], pixel[2]);
+    if (g_scenario == "pacing") Pace();
+}
+
+void Shutdown() { Say("shutdown"); }
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return 2;
+    g_scenario = argv[1];
+    testsupport::KeepGlDriverLoaded();
+    std::string commandLine;
+    for (int i = 2; i < argc; ++i) commandLine += std::string(argv[i]) + " ";
+    LoadSettings();
+    SetSetting("gamename", "runprobe");
+    return qxRun(commandLine.c_str(), 0, Init, Event, Render, Update, Shutdown, true);
+}
