@@ -227,6 +227,11 @@ void TPlatform::ShowCursor(bool visible) {
 
 bool TPlatform::IsDeviceAvailable() const { return TRendererImpl::IsDeviceReady(); }
 
+bool TPlatform::IsSoundEnabled() const {
+    const TSoundManager* sound = TSoundManager::Instance();
+    return sound && sound->IsSoundEnabled();
+}
+
 void TPlatform::SetDialogBoxMode(bool on) { m_data->SetDialogBoxMode(on); }
 
 // ---- free functions

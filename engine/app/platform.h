@@ -82,6 +82,7 @@ public:
     KString GetClipboardText() const;
     void ShowCursor(bool visible);
     bool IsDeviceAvailable() const;
+    bool IsSoundEnabled() const;
     void SetDialogBoxMode(bool on);
     // Called when the device runs out of video memory; nothing to do.
     void OnDeviceLost() {}

@@ -1,9 +1,16 @@
 #include "engine/files/systemcursor.h"
 
+#include "engine/files/fileregistry.h"
+
 namespace KS50 {
 
-// The image itself arrives with the platform facade; until then a game that
-// wants a cursor ships "__systemcursor__.png" in its assets.
-void RegisterSystemCursorImage() {}
+namespace {
+constexpr const char* kSystemCursorName = "__systemcursor__.png";
+} // namespace
+
+void RegisterSystemCursorImage() {
+    if (!ResolvePath(kSystemCursorName, true).IsEmpty()) return;
+    RegisterMemoryFile(kSystemCursorName, kSystemCursorPng, kSystemCursorPngSize);
+}
 
 } // namespace KS50

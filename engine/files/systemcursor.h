@@ -3,8 +3,12 @@
 
 namespace KS50 {
 
-// Registers the built-in image unless a file of that name is already known.
-// For now no image is built in, so nothing is registered.
+// The PNG bytes of the built-in 32 by 32 arrow.
+extern const unsigned char kSystemCursorPng[];
+extern const unsigned int kSystemCursorPngSize;
+
+// Registers the built-in image as a memory file unless a file of that name is
+// already known (a game's own assets keep theirs).
 void RegisterSystemCursorImage();
 
 } // namespace KS50
