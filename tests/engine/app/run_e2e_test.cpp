@@ -18,9 +18,10 @@ class RunEndToEnd : public testing::Test {
 protected:
     // Every line the probe prints, until it ends; its exit code in `exitCode`.
     std::vector<std::string> Run(const std::string& scenario,
-                                 std::vector<std::string> switches = {}) {
+                                 std::vector<std::string> switches = {},
+                                 const char* program = QX_RUN_PROBE) {
         switches.insert(switches.begin(), scenario);
-        ChildProcess probe(QX_RUN_PROBE, switches,
+        ChildProcess probe(program, switches,
                            {"XDG_DATA_HOME=" + data.Path(), "XDG_RUNTIME_DIR=" + data.Path()});
         std::vector<std::string> lines;
         for (std::string line; !(line = probe.ReadLine(20000)).empty();) lines.push_back(line);
@@ -80,4 +81,11 @@ TEST_F(RunEndToEnd, InactiveWindowRendersAtMostTwentyFramesASecond) {
     ASSERT_EQ(rates.size(), 2u);  // a second active, then a second inactive
     EXPECT_GT(rates[0], 25) << "an active window renders continuously";
     EXPECT_LE(rates[1], 21) << "an inactive one sleeps 50 ms a frame";
+}
+
+TEST_F(RunEndToEnd, HarnessBesideTheProgramRewritesTheCommandLine) {
+    // The module adds "-wnd=0", so a harnessed run ends before its init.
+    const std::vector<std::string> lines = Run("events", {}, QX_HARNESSED_PROBE);
+    EXPECT_EQ(exitCode, 255);
+    EXPECT_TRUE(lines.empty());
 }
