@@ -47,6 +47,22 @@ void LoadHandlerModules() {
 }
 
 void WireFrameLayer(TPlatformData& data) {
+    platform::FrameLayer& frame = platform::FrameLayer::Get();
+    frame.SetCallbacks(FrameCallbacksFor(data));
+    frame.SetCursorSettings(true, true);
+    if (!GetSettingBool(SettingKeys::NoOsHotKey)) frame.SetShortcutKeys(true, true);
+}
+
+void Shutdown(TShutdownFunction shutdown) {
+    if (shutdown) shutdown();
+    if (TWindowManager* manager = TWindowManager::Instance()) manager->DestroyAll();
+    TGameState::Destroy();
+    TPlatform::Destroy();
+}
+
+} // namespace
+
+platform::FrameCallbacks FrameCallbacksFor(TPlatformData& data) {
     platform::FrameCallbacks callbacks;
     callbacks.isDeviceAcceptable = IsDeviceAcceptable;
     callbacks.deviceCreated = [&data] { data.OnDeviceCreated(); };
@@ -60,20 +76,8 @@ void WireFrameLayer(TPlatformData& data) {
     };
     callbacks.deviceLostHook = [&data] { data.OnFrameDeviceLost(); };
     callbacks.shutdownHook = [] { SetSetting(SettingKeys::Shutdown, "1"); };
-    platform::FrameLayer& frame = platform::FrameLayer::Get();
-    frame.SetCallbacks(std::move(callbacks));
-    frame.SetCursorSettings(true, true);
-    if (!GetSettingBool(SettingKeys::NoOsHotKey)) frame.SetShortcutKeys(true, true);
+    return callbacks;
 }
-
-void Shutdown(TShutdownFunction shutdown) {
-    if (shutdown) shutdown();
-    if (TWindowManager* manager = TWindowManager::Instance()) manager->DestroyAll();
-    TGameState::Destroy();
-    TPlatform::Destroy();
-}
-
-} // namespace
 
 int32_t LoadTestHook(const char** commandLine) {
     // Only beside the program: a search path could pick up any module of that name.

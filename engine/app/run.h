@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/app/platformdata.h"
+#include "platform/frame/framelayer.h"
 
 namespace KS50 {
 
@@ -20,6 +21,8 @@ int32_t LoadTestHook(const char** commandLine);
 // Seeds the C-style generator, then makes the platform data.
 TPlatformData* CreatePlatformData(const char* commandLine, int32_t showCommand,
                                   bool allowMultiple);
+// The engine's frame-layer callbacks over the platform data.
+platform::FrameCallbacks FrameCallbacksFor(TPlatformData& data);
 // Every "options=" pair of the command line as a setting.
 void ApplyOptionPairs(const char* commandLine);
 // The code after "--cheat" and its separator, as "cheatcode".

@@ -1,0 +1,55 @@
+// The engine's device callbacks as the frame layer drives them.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/app/platform.h"
+#include "engine/app/run.h"
+#include "engine/base/settingsmap.h"
+#include "engine/render/rendererimpl.h"
+#include "tests/engine/app/platformfixture.h"
+
+using namespace KS50;
+
+namespace {
+
+// Wraps a callback so that its name and the device's readiness after it are recorded.
+std::function<void()> Recorded(std::vector<std::string>& log, const char* name,
+                               std::function<void()> callback) {
+    return [&log, name, callback] {
+        callback();
+        log.push_back(std::string(name) + (TRendererImpl::IsDeviceReady() ? " ready" : ""));
+    };
+}
+
+} // namespace
+
+using DeviceCycle = PlatformFixture;
+
+TEST_F(DeviceCycle, ForcedCycleRunsTheEngineCallbacksInOrder) {
+    std::vector<std::string> log;
+    platform::FrameCallbacks callbacks = FrameCallbacksFor(*data);
+    callbacks.deviceLost = Recorded(log, "lost", callbacks.deviceLost);
+    callbacks.deviceDestroyed = Recorded(log, "destroyed", callbacks.deviceDestroyed);
+    callbacks.deviceCreated = Recorded(log, "created", callbacks.deviceCreated);
+    callbacks.deviceReset = Recorded(log, "reset", callbacks.deviceReset);
+    platform::FrameLayer::Get().SetCallbacks(callbacks);
+
+    TPlatform::Instance()->SetScreenMode(320, 240, false, false, 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"created", "reset ready"}));
+    log.clear();
+    platform::FrameLayer::Get().ForceDeviceCycle();
+    // Reset ends with the reset-finished event, which makes the device ready again.
+    EXPECT_EQ(log, (std::vector<std::string>{"lost", "destroyed", "created", "reset ready"}));
+    platform::FrameLayer::Get().SetCallbacks({});
+}
+
+TEST_F(DeviceCycle, ShutdownMarksTheSetting) {
+    platform::FrameLayer::Get().SetCallbacks(FrameCallbacksFor(*data));
+    TPlatform::Instance()->SetScreenMode(320, 240, false, false, 0);
+    platform::FrameLayer::Get().Shutdown(0);
+    EXPECT_STREQ(GetSetting("shutdown").CStr(), "1");
+    platform::FrameLayer::Get().SetCallbacks({});
+}
