@@ -139,6 +139,7 @@ KString ToKString(unsigned value) { return KString::Printf("%u", value); }
 KString ToString(long value) { return KString::Printf("%ld", value); }
 KString ToString(unsigned long value) { return KString::Printf("%lu", value); }
 KString ToString(bool value) { return KString(value ? "[true]" : "[false]"); }
+KString ToKString(float value) { return KString::Printf("%f", static_cast<double>(value)); }
 
 KString ToKString(const void* pointer) {
     if (!pointer) return KString("[null]");
@@ -178,6 +179,17 @@ void FormatArg(TFormatState& state, unsigned long value) {
 void FormatArg(TFormatState& state, bool value) {
     Print(state, [&] { return value ? 'T' : 'F'; }, [&] { return static_cast<int32_t>(value); },
           [&] { return value ? 1.0L : 0.0L; }, [&] { return ToString(value); });
+}
+
+void FormatArg(TFormatState& state, float value) {
+    // Truncation saturates, so values past the int range cannot misbehave.
+    const auto truncated = [&] {
+        if (!(value > -2147483648.0f)) return value < 0.0f ? INT32_MIN : 0;
+        if (!(value < 2147483648.0f)) return INT32_MAX;
+        return static_cast<int32_t>(value);
+    };
+    Print(state, truncated, truncated, [&] { return static_cast<long double>(value); },
+          [&] { return ToKString(value); });
 }
 
 void FormatArg(TFormatState& state, const char* value) {

@@ -34,6 +34,8 @@ KString ToKString(unsigned value);
 KString ToString(long value);
 KString ToString(unsigned long value);
 KString ToString(bool value);
+// The "%f" text of the value.
+KString ToKString(float value);
 // "[%x]" of the address, "[null]" for null.
 KString ToKString(const void* pointer);
 
@@ -46,6 +48,8 @@ void FormatArg(TFormatState& state, unsigned value);
 void FormatArg(TFormatState& state, long value);
 void FormatArg(TFormatState& state, unsigned long value);
 void FormatArg(TFormatState& state, bool value);
+// Character and integer conversions take the value truncated toward zero.
+void FormatArg(TFormatState& state, float value);
 void FormatArg(TFormatState& state, const char* value);
 void FormatArg(TFormatState& state, const KString& value);
 void FormatArg(TFormatState& state, const void* value);

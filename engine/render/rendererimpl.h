@@ -1,19 +1,128 @@
 #pragma once
-// The renderer's device half. For now: the screen size, the device events and
-// the mouse position in client pixels; device state comes with the renderer.
+// The renderer's device half: the desired and the current device state, the
+// setters that write the desired one, ApplyState that sends the differences,
+// and the caches of raw state values that drop calls changing nothing.
 
 #include <cstdint>
 
+#include "engine/base/kstring.h"
+#include "engine/base/matrix.h"
+#include "engine/render/devicestate.h"
+#include "platform/gpu/states.h"
+
+namespace platform::gpu {
+class Device;
+}
+
 namespace KS50 {
+
+class TDxTextureData;
 
 class TRendererImpl {
 public:
+    TRendererImpl();
+    ~TRendererImpl();
+    TRendererImpl(const TRendererImpl&) = delete;
+    TRendererImpl& operator=(const TRendererImpl&) = delete;
+
+    // The one implementation, or null.
+    static TRendererImpl* Instance();
+
+    // Platform entry points; they work with or without an implementation.
     static void SetScreenSize(int32_t width, int32_t height);
-    // 0 reset finished, 1 reset, 2 created, 3 destroyed, 4 lost.
+    // 0 reset finished, 1 reset, 2 created, 3 destroyed, 4 lost. A reset makes
+    // the next ApplyState send every state again.
     static void OnDeviceEvent(int32_t event);
     // False while the device is lost.
     static bool IsDeviceReady();
     static void GetMousePosition(int32_t& x, int32_t& y);
+
+    // Setters: they write the desired state only.
+    void SetShadeMode(int32_t mode) { m_desired.shadeMode = mode; }
+    void SetBlendMode(int32_t mode) { m_desired.blendMode = mode; }
+    void SetFilter(int32_t filter) { m_desired.filter = filter; }
+    void SetAddressModes(int32_t u, int32_t v, int32_t stage);
+    void SetCullMode(int32_t mode) { m_desired.cullMode = mode; }
+    void SetTexture(TTextureRef texture) { m_desired.texture = std::move(texture); }
+    void SetRampTexture(TTextureRef texture) { m_desired.rampTexture = std::move(texture); }
+    void SetDepthWrite(bool on) { m_desired.depthWrite = on; }
+    void SetDepthTest(bool on) { m_desired.depthTest = on; }
+    void SetColorWrite(bool on) { m_desired.colorWrite = on; }
+    void SetAlphaWrite(bool on) { m_desired.alphaWrite = on; }
+    void SetAlphaTestRef(uint8_t reference) { m_desired.alphaTestRef = reference; }
+    void SetAmbientColor(const TColor& color) { m_desired.ambient = color; }
+    void SetMaterial(const TMaterial& material) { m_desired.material = material; }
+    // Past the end, the list first grows with default lights.
+    void SetLight(uint32_t index, const TLight& light);
+
+    TTextureRef GetTexture() const { return m_desired.texture; }
+    const TDeviceState& GetDesiredState() const { return m_desired; }
+    const TDeviceState& GetCurrentState() const { return m_current; }
+
+    // Brings the device in line with the desired state; nothing while the
+    // device is lost or missing.
+    void ApplyState();
+
+    // Each sends a value only when its cache entry holds another one.
+    void SetRenderStateCached(platform::gpu::RenderState state, uint32_t value);
+    void SetTextureStageStateCached(uint32_t stage, platform::gpu::TextureStageState type,
+                                    uint32_t value);
+    void SetSamplerStateCached(uint32_t sampler, platform::gpu::SamplerState type, uint32_t value);
+    // Forgets every cached value, so the next of each is sent.
+    static void InvalidateStateCaches();
+
+    bool IsMirage3Adapter();
+    bool IsRadeon9600XTAdapter();
+
+    // The texture data that holds a texture's pixels; null when none does.
+    TDxTextureData* ResolveTextureData(const TTextureRef& texture);
+
+    // Frame hooks of the front end.
+    bool BeginDraw();
+    void EndDraw();
+    void AfterEndDraw(bool flag);
+    bool Begin2d();
+    bool Begin3d();
+    void End2d() {}
+    void End3d() {}
+    bool BeginRenderTarget(const TTextureRef& target);
+    void EndRenderTarget();
+
+    // Transforms, sent to the device as they are.
+    void SetWorldMatrix(const TMat4& matrix);
+    void SetViewMatrix(const TMat4& matrix);
+    void SetProjectionMatrix(const TMat4& matrix);
+    void SetOrthoProjection(float zNear, float zFar);
+    void ClearZBuffer(float z);
+
+    // "gfxnull": "1" without a device or while shutting down, else "0".
+    KString GetOption(const KString& name) const;
+    // "failure" logs the value; other names are ignored.
+    void SetOption(const KString& name, const KString& value);
+
+private:
+    platform::gpu::Device* Device() const;
+    void ApplyTexture(bool& stageChanged);
+    bool ApplyShadeMode(int32_t mode);
+    bool ApplyBlendMode(int32_t mode);
+    bool ApplyAccumulateBlend();
+    bool ApplyAlphaTest(int32_t reference);
+    bool ApplyFilter(int32_t filter);
+    bool ApplyCullMode(int32_t mode);
+    void ApplyAddressModes();
+    void SetupTextureStages();
+    void ApplyDepth();
+    void ApplyLights();
+    void ApplyLight(uint32_t index);
+    void ApplyMaterial();
+    void SetTransform(uint32_t type, const TMat4& matrix);
+    bool IsAdapter(int32_t& answer, const char* name);
+
+    TDeviceState m_desired;
+    TDeviceState m_current;
+    int32_t m_mirage3 = 2; // 2 not known yet, 0 the quirk applies, 1 it does not
+    int32_t m_radeon9600XT = 2;
+    bool m_deviceLost = false;
 };
 
 } // namespace KS50

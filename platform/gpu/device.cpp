@@ -5,7 +5,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/gpu/gldevice.h"
+
 namespace platform::gpu {
+
+namespace {
+Device* g_installed = nullptr;
+} // namespace
 
 void Clear(float red, float green, float blue, float alpha) {
     glClearColor(red, green, blue, alpha);
@@ -26,6 +32,16 @@ bool ReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, int32_t sur
     for (int32_t row = 0; row < height; ++row)
         std::copy_n(rows.data() + (height - 1 - row) * rowBytes, rowBytes, rgba + row * rowBytes);
     return true;
+}
+
+Device* GetDevice() {
+    static GlDevice glDevice;
+    if (g_installed) return g_installed;
+    return GlDevice::HasContext() ? &glDevice : nullptr;
+}
+
+void InstallDevice(Device* device) {
+    g_installed = device;
 }
 
 } // namespace platform::gpu

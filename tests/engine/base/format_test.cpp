@@ -59,6 +59,20 @@ TEST(Format, EachArgumentTypeUnderEachKind) {
     }
 }
 
+TEST(Format, FloatUnderEachKind) {
+    const struct {
+        const char* format;
+        float value;
+        const char* expected;
+    } cases[] = {{"%5.2f", 59.5f, "59.50"}, {"%9.1f", 0.0f, "      0.0"}, {"%d", 2.9f, "2"},
+                 {"%d", -2.9f, "-2"}, {"%c", 65.7f, "A"}, {"%s", 1.5f, "1.500000"},
+                 {"%5ws|", 1.0f, "1.000000|"}, {"%d", 3.0e10f, "2147483647"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        EXPECT_STREQ(Format(c.format, c.value).CStr(), c.expected);
+    }
+}
+
 TEST(Format, AddressesPrintFullWidth) {
     int object = 0;
     const void* pointer = &object;

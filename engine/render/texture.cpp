@@ -1,0 +1,10 @@
+#include "texture.h"
+
+namespace KS50 {
+
+TTextureRef GetNullTexture() {
+    static const TTextureRef nullTexture = std::make_shared<TTexture>();
+    return nullTexture;
+}
+
+} // namespace KS50

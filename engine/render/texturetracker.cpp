@@ -1,0 +1,10 @@
+#include "texturetracker.h"
+
+namespace KS50 {
+
+TTextureTracker* TTextureTracker::Instance() {
+    static TTextureTracker tracker;
+    return &tracker;
+}
+
+} // namespace KS50

@@ -1,0 +1,423 @@
+#define GL_GLEXT_PROTOTYPES 1
+#include "gldevice.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/gpu/gltables.h"
+
+namespace platform::gpu {
+
+namespace {
+
+constexpr float kRadiansToDegrees = 57.29577951308232f;
+
+Result LastError() {
+    return GlGetErrorResult(glGetError());
+}
+
+void ToFloats(uint32_t argb, float out[4]) {
+    out[0] = static_cast<float>((argb >> 16) & 0xFF) / 255.0f;
+    out[1] = static_cast<float>((argb >> 8) & 0xFF) / 255.0f;
+    out[2] = static_cast<float>(argb & 0xFF) / 255.0f;
+    out[3] = static_cast<float>(argb >> 24) / 255.0f;
+}
+
+Matrix Multiply(const Matrix& a, const Matrix& b) {
+    Matrix product;
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column) {
+            float sum = 0.0f;
+            for (int k = 0; k < 4; ++k)
+                sum += a.m[row][k] * b.m[k][column];
+            product.m[row][column] = sum;
+        }
+    return product;
+}
+
+// Depth 0..1 of the engine's projections becomes GL's clip range -w..w.
+Matrix DepthToGl() {
+    Matrix fix;
+    fix.m[2][2] = 2.0f;
+    fix.m[3][2] = -1.0f;
+    return fix;
+}
+
+// Row-major matrices for row vectors are GL's column-major ones for column vectors.
+void LoadMatrix(const Matrix& matrix) {
+    glLoadMatrixf(&matrix.m[0][0]);
+}
+
+int32_t SurfaceHeight() {
+    int width = 0, height = 0;
+    if (SDL_Window* window = SDL_GL_GetCurrentWindow())
+        SDL_GL_GetDrawableSize(window, &width, &height);
+    return height;
+}
+
+void Enable(GLenum capability, bool on) {
+    if (on)
+        glEnable(capability);
+    else
+        glDisable(capability);
+}
+
+void SetCombinerHalf(GLenum combine, GLenum source0, GLenum source1, GLenum operand0,
+                     GLenum operand1, GLenum operand, uint32_t op, uint32_t arg1, uint32_t arg2) {
+    const bool modulate = op == OpModulate;
+    glTexEnvi(GL_TEXTURE_ENV, combine, modulate ? GL_MODULATE : GL_REPLACE);
+    glTexEnvi(GL_TEXTURE_ENV, source0, GlCombinerSource(op == OpSelectArg2 ? arg2 : arg1));
+    glTexEnvi(GL_TEXTURE_ENV, source1, GlCombinerSource(arg2));
+    glTexEnvi(GL_TEXTURE_ENV, operand0, operand);
+    glTexEnvi(GL_TEXTURE_ENV, operand1, operand);
+}
+
+void SetLightColor(GLenum light, GLenum name, const ColorValue& color) {
+    const float values[4] = {color.r, color.g, color.b, color.a};
+    glLightfv(light, name, values);
+}
+
+void SetMaterialColor(GLenum name, const ColorValue& color) {
+    const float values[4] = {color.r, color.g, color.b, color.a};
+    glMaterialfv(GL_FRONT_AND_BACK, name, values);
+}
+
+uint32_t VertexCount(Primitive type, uint32_t primitiveCount) {
+    switch (type) {
+    case Primitive::LineList:
+        return primitiveCount * 2;
+    case Primitive::TriangleList:
+        return primitiveCount * 3;
+    case Primitive::TriangleFan:
+        return primitiveCount + 2;
+    }
+    return 0;
+}
+
+GLenum GlPrimitive(Primitive type) {
+    switch (type) {
+    case Primitive::LineList:
+        return GL_LINES;
+    case Primitive::TriangleList:
+        return GL_TRIANGLES;
+    case Primitive::TriangleFan:
+        return GL_TRIANGLE_FAN;
+    }
+    return GL_TRIANGLES;
+}
+
+} // namespace
+
+// The fixed-function model's defaults, where GL's differ or have no counterpart.
+GlDevice::GlDevice() {
+    m_renderStates[ZEnable] = 1;
+    m_renderStates[ZWriteEnable] = 1;
+    m_renderStates[ZFunc] = CmpLessEqual;
+    m_renderStates[AlphaFunc] = CmpAlways;
+    m_renderStates[SrcBlend] = m_renderStates[SrcBlendAlpha] = BlendOne;
+    m_renderStates[DestBlend] = m_renderStates[DestBlendAlpha] = BlendZero;
+    m_renderStates[TextureFactor] = 0xFFFFFFFF;
+    for (uint32_t stage = 0; stage < kMaxTextureStages; ++stage) {
+        uint32_t* s = m_stageStates[stage];
+        s[ColorOp] = stage == 0 ? OpModulate : OpDisable;
+        s[AlphaOp] = stage == 0 ? OpSelectArg1 : OpDisable;
+        s[ColorArg1] = s[AlphaArg1] = ArgTexture;
+        s[ColorArg2] = s[AlphaArg2] = ArgCurrent;
+    }
+    for (uint32_t* s : m_samplerStates) {
+        s[AddressU] = s[AddressV] = AddressWrap;
+        s[MagFilter] = s[MinFilter] = FilterPoint;
+    }
+}
+
+bool GlDevice::HasContext() {
+    return SDL_GL_GetCurrentContext() != nullptr;
+}
+
+Result GlDevice::SetRenderState(RenderState state, uint32_t value) {
+    if (state == 0 || state >= RenderStateCount) return kErrorInvalidCall;
+    m_renderStates[state] = value;
+    float color[4];
+    switch (state) {
+    case ZEnable:
+        Enable(GL_DEPTH_TEST, value != 0);
+        break;
+    case ZWriteEnable:
+        glDepthMask(value ? GL_TRUE : GL_FALSE);
+        break;
+    case ZFunc:
+        if (GlCompareFunc(value) == kGlUnknown) return kErrorInvalidCall;
+        glDepthFunc(GlCompareFunc(value));
+        break;
+    case AlphaTestEnable:
+        Enable(GL_ALPHA_TEST, value != 0);
+        break;
+    case AlphaRef:
+    case AlphaFunc:
+        if (GlCompareFunc(m_renderStates[AlphaFunc]) == kGlUnknown) return kErrorInvalidCall;
+        glAlphaFunc(GlCompareFunc(m_renderStates[AlphaFunc]),
+                    static_cast<float>(m_renderStates[AlphaRef] & 0xFF) / 255.0f);
+        break;
+    case AlphaBlendEnable:
+        Enable(GL_BLEND, value != 0);
+        break;
+    case SrcBlend:
+    case DestBlend:
+    case SeparateAlphaBlendEnable:
+    case SrcBlendAlpha:
+    case DestBlendAlpha:
+        if (state != SeparateAlphaBlendEnable && GlBlendFactor(value) == kGlUnknown)
+            return kErrorInvalidCall;
+        ApplyBlend();
+        break;
+    case CullMode:
+        Enable(GL_CULL_FACE, value == CullClockwise || value == CullCounterClockwise);
+        // GL's front faces run counter-clockwise on screen.
+        glCullFace(value == CullClockwise ? GL_BACK : GL_FRONT);
+        break;
+    case ShadeMode:
+        glShadeModel(value == ShadeFlat ? GL_FLAT : GL_SMOOTH);
+        break;
+    case Ambient:
+        ToFloats(value, color);
+        glLightModelfv(GL_LIGHT_MODEL_AMBIENT, color);
+        break;
+    case TextureFactor:
+        ToFloats(value, color);
+        for (uint32_t stage = 0; stage < kMaxTextureStages; ++stage) {
+            glActiveTexture(GL_TEXTURE0 + stage);
+            glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, color);
+        }
+        glActiveTexture(GL_TEXTURE0);
+        break;
+    case ScissorTestEnable:
+        Enable(GL_SCISSOR_TEST, value != 0);
+        break;
+    default:
+        break;
+    }
+    return LastError();
+}
+
+Result GlDevice::SetTextureStageState(uint32_t stage, TextureStageState type, uint32_t value) {
+    if (stage >= kMaxTextureStages || type == 0 || type >= TextureStageStateCount)
+        return kErrorInvalidCall;
+    m_stageStates[stage][type] = value;
+    ApplyCombiner(stage);
+    return LastError();
+}
+
+Result GlDevice::SetSamplerState(uint32_t sampler, SamplerState type, uint32_t value) {
+    if (sampler >= kMaxSamplers || type == 0 || type >= SamplerStateCount) return kErrorInvalidCall;
+    m_samplerStates[sampler][type] = value;
+    ApplySampler(sampler);
+    return LastError();
+}
+
+Result GlDevice::SetTexture(uint32_t stage, TextureHandle texture) {
+    if (stage >= kMaxSamplers) return kErrorInvalidCall;
+    m_textures[stage] = texture;
+    ApplyTextureEnable(stage);
+    ApplySampler(stage);
+    return LastError();
+}
+
+Result GlDevice::SetTransform(TransformType type, const Matrix& matrix) {
+    m_transforms[static_cast<uint32_t>(type)] = matrix;
+    if (type == TransformType::Projection) {
+        glMatrixMode(GL_PROJECTION);
+        LoadMatrix(Multiply(matrix, DepthToGl()));
+        glMatrixMode(GL_MODELVIEW);
+    } else {
+        LoadModelView(Multiply(m_transforms[0], m_transforms[1]));
+    }
+    return LastError();
+}
+
+Result GlDevice::GetTransform(TransformType type, Matrix& matrix) {
+    matrix = m_transforms[static_cast<uint32_t>(type)];
+    return kOk;
+}
+
+Result GlDevice::SetLight(uint32_t index, const Light& light) {
+    if (index >= kMaxLights) return kErrorInvalidCall;
+    const GLenum id = GL_LIGHT0 + index;
+    // GL places lights with the model-view matrix in force: the view alone puts
+    // them in world space.
+    LoadModelView(m_transforms[static_cast<uint32_t>(TransformType::View)]);
+    const bool directional = light.type == LightType::Directional;
+    const Vector3& p = directional ? light.direction : light.position;
+    const float position[4] = {directional ? -p.x : p.x, directional ? -p.y : p.y,
+                               directional ? -p.z : p.z, directional ? 0.0f : 1.0f};
+    glLightfv(id, GL_POSITION, position);
+    const float direction[3] = {light.direction.x, light.direction.y, light.direction.z};
+    glLightfv(id, GL_SPOT_DIRECTION, direction);
+    const bool spot = light.type == LightType::Spot;
+    glLightf(id, GL_SPOT_CUTOFF,
+             spot ? std::clamp(light.phi * 0.5f * kRadiansToDegrees, 0.0f, 90.0f) : 180.0f);
+    SetLightColor(id, GL_DIFFUSE, light.diffuse);
+    SetLightColor(id, GL_SPECULAR, light.specular);
+    SetLightColor(id, GL_AMBIENT, light.ambient);
+    glLightf(id, GL_CONSTANT_ATTENUATION, directional ? 1.0f : light.attenuation0);
+    glLightf(id, GL_LINEAR_ATTENUATION, directional ? 0.0f : light.attenuation1);
+    glLightf(id, GL_QUADRATIC_ATTENUATION, directional ? 0.0f : light.attenuation2);
+    LoadModelView(Multiply(m_transforms[0], m_transforms[1]));
+    return LastError();
+}
+
+Result GlDevice::LightEnable(uint32_t index, bool enable) {
+    if (index >= kMaxLights) return kErrorInvalidCall;
+    Enable(GL_LIGHT0 + index, enable);
+    return LastError();
+}
+
+Result GlDevice::SetMaterial(const Material& material) {
+    SetMaterialColor(GL_DIFFUSE, material.diffuse);
+    SetMaterialColor(GL_AMBIENT, material.ambient);
+    SetMaterialColor(GL_SPECULAR, material.specular);
+    SetMaterialColor(GL_EMISSION, material.emissive);
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, std::clamp(material.power, 0.0f, 128.0f));
+    return LastError();
+}
+
+Result GlDevice::SetViewport(const Viewport& viewport) {
+    m_viewport = viewport;
+    const int32_t y = SurfaceHeight() - static_cast<int32_t>(viewport.y + viewport.height);
+    glViewport(static_cast<GLint>(viewport.x), y, static_cast<GLsizei>(viewport.width),
+               static_cast<GLsizei>(viewport.height));
+    glDepthRange(viewport.minZ, viewport.maxZ);
+    return LastError();
+}
+
+Result GlDevice::SetScissorRect(const ScissorRect& rect) {
+    if (rect.right < rect.left || rect.bottom < rect.top) return kErrorInvalidCall;
+    m_scissor = rect;
+    glScissor(rect.left, SurfaceHeight() - rect.bottom, rect.right - rect.left,
+              rect.bottom - rect.top);
+    return LastError();
+}
+
+Result GlDevice::Clear(uint32_t flags, uint32_t argb, float z, uint32_t stencil) {
+    // GL clears the whole surface and heeds the depth mask; the model clears
+    // only the viewport (and the scissor rectangle while that test is on) and
+    // always writes depth.
+    ScissorRect area{static_cast<int32_t>(m_viewport.x), static_cast<int32_t>(m_viewport.y),
+                     static_cast<int32_t>(m_viewport.x + m_viewport.width),
+                     static_cast<int32_t>(m_viewport.y + m_viewport.height)};
+    const ScissorRect saved = m_scissor;
+    if (m_renderStates[ScissorTestEnable])
+        area = {std::max(area.left, saved.left), std::max(area.top, saved.top),
+                std::min(area.right, saved.right), std::min(area.bottom, saved.bottom)};
+    area.right = std::max(area.right, area.left);
+    area.bottom = std::max(area.bottom, area.top);
+    SetScissorRect(area);
+    glEnable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    float color[4];
+    ToFloats(argb, color);
+    glClearColor(color[0], color[1], color[2], color[3]);
+    glClearDepth(z);
+    glClearStencil(static_cast<GLint>(stencil));
+    glClear((flags & ClearTarget ? GL_COLOR_BUFFER_BIT : 0) |
+            (flags & ClearZBuffer ? GL_DEPTH_BUFFER_BIT : 0) |
+            (flags & ClearStencil ? GL_STENCIL_BUFFER_BIT : 0));
+    const Result result = LastError();
+    SetScissorRect(saved);
+    Enable(GL_SCISSOR_TEST, m_renderStates[ScissorTestEnable] != 0);
+    glDepthMask(m_renderStates[ZWriteEnable] ? GL_TRUE : GL_FALSE);
+    return result;
+}
+
+Result GlDevice::DrawPrimitiveUp(Primitive type, uint32_t primitiveCount, uint32_t format,
+                                 const void* vertices, uint32_t stride) {
+    if (!vertices || (format != FormatColorTex && format != FormatNormalTex))
+        return kErrorInvalidCall;
+    const auto* bytes = static_cast<const uint8_t*>(vertices);
+    const bool colored = format == FormatColorTex;
+    glClientActiveTexture(GL_TEXTURE0);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(3, GL_FLOAT, static_cast<GLsizei>(stride), bytes);
+    glTexCoordPointer(2, GL_FLOAT, static_cast<GLsizei>(stride), bytes + (colored ? 16 : 24));
+    if (colored) {
+        glEnableClientState(GL_COLOR_ARRAY);
+        // The packed ARGB word lies in memory as blue, green, red, alpha.
+        glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, static_cast<GLsizei>(stride), bytes + 12);
+    } else {
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glNormalPointer(GL_FLOAT, static_cast<GLsizei>(stride), bytes + 12);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    }
+    glDrawArrays(GlPrimitive(type), 0, static_cast<GLsizei>(VertexCount(type, primitiveCount)));
+    glDisableClientState(colored ? GL_COLOR_ARRAY : GL_NORMAL_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    return LastError();
+}
+
+std::string GlDevice::GetAdapterDescription() const {
+    if (!HasContext()) return {};
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return renderer ? renderer : "";
+}
+
+void GlDevice::ApplyBlend() {
+    const uint32_t* states = m_renderStates;
+    const bool separate = states[SeparateAlphaBlendEnable] != 0;
+    const uint32_t src = GlBlendFactor(states[SrcBlend]), dst = GlBlendFactor(states[DestBlend]);
+    const uint32_t srcAlpha = separate ? GlBlendFactor(states[SrcBlendAlpha]) : src;
+    const uint32_t dstAlpha = separate ? GlBlendFactor(states[DestBlendAlpha]) : dst;
+    for (const uint32_t factor : {src, dst, srcAlpha, dstAlpha})
+        if (factor == kGlUnknown) return;
+    glBlendFuncSeparate(src, dst, srcAlpha, dstAlpha);
+}
+
+void GlDevice::ApplyCombiner(uint32_t stage) {
+    const uint32_t* s = m_stageStates[stage];
+    glActiveTexture(GL_TEXTURE0 + stage);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+    SetCombinerHalf(GL_COMBINE_RGB, GL_SRC0_RGB, GL_SRC1_RGB, GL_OPERAND0_RGB, GL_OPERAND1_RGB,
+                    GL_SRC_COLOR, s[ColorOp], s[ColorArg1], s[ColorArg2]);
+    SetCombinerHalf(GL_COMBINE_ALPHA, GL_SRC0_ALPHA, GL_SRC1_ALPHA, GL_OPERAND0_ALPHA,
+                    GL_OPERAND1_ALPHA, GL_SRC_ALPHA, s[AlphaOp], s[AlphaArg1], s[AlphaArg2]);
+    glActiveTexture(GL_TEXTURE0);
+    ApplyTextureEnable(stage);
+}
+
+void GlDevice::ApplySampler(uint32_t sampler) {
+    if (!m_textures[sampler]) return;
+    const uint32_t* s = m_samplerStates[sampler];
+    glActiveTexture(GL_TEXTURE0 + sampler);
+    const struct {
+        GLenum name;
+        uint32_t value;
+    } parameters[] = {{GL_TEXTURE_WRAP_S, GlWrapMode(s[AddressU])},
+                      {GL_TEXTURE_WRAP_T, GlWrapMode(s[AddressV])},
+                      {GL_TEXTURE_MIN_FILTER, GlFilter(s[MinFilter])},
+                      {GL_TEXTURE_MAG_FILTER, GlFilter(s[MagFilter])}};
+    for (const auto& parameter : parameters)
+        if (parameter.value != kGlUnknown)
+            glTexParameteri(GL_TEXTURE_2D, parameter.name, static_cast<GLint>(parameter.value));
+    glActiveTexture(GL_TEXTURE0);
+}
+
+// A stage samples only with a texture bound and its colour operation on; a
+// stage without one passes the colour through, as the model's empty stage does.
+void GlDevice::ApplyTextureEnable(uint32_t stage) {
+    glActiveTexture(GL_TEXTURE0 + stage);
+    glBindTexture(GL_TEXTURE_2D, m_textures[stage]);
+    const uint32_t op = stage < kMaxTextureStages ? m_stageStates[stage][ColorOp] : 0;
+    Enable(GL_TEXTURE_2D, m_textures[stage] != 0 && op != OpDisable);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void GlDevice::LoadModelView(const Matrix& matrix) {
+    glMatrixMode(GL_MODELVIEW);
+    LoadMatrix(matrix);
+}
+
+} // namespace platform::gpu

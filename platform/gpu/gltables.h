@@ -1,0 +1,21 @@
+#pragma once
+// Translations from the device's state values to OpenGL enumerations. Each
+// answers kGlUnknown for a value it does not know.
+
+#include <cstdint>
+
+namespace platform::gpu {
+
+// No GL enumeration has this value (GL_ZERO is 0, so 0 cannot mark it).
+constexpr uint32_t kGlUnknown = 0xFFFFFFFF;
+
+uint32_t GlBlendFactor(uint32_t blend);
+uint32_t GlCompareFunc(uint32_t compare);
+uint32_t GlWrapMode(uint32_t address);
+// The minifying or magnifying filter; mip levels are not used.
+uint32_t GlFilter(uint32_t filter);
+// A combiner source and its operand for a texture argument.
+uint32_t GlCombinerSource(uint32_t argument);
+uint32_t GlGetErrorResult(uint32_t glError);
+
+} // namespace platform::gpu

@@ -1,0 +1,73 @@
+#pragma once
+// A device that draws nothing and records every call, for tests of the code
+// that drives the device.
+
+#include <string>
+#include <vector>
+
+#include "platform/gpu/device.h"
+
+namespace platform::gpu {
+
+class RecordingDevice : public Device {
+public:
+    enum class Kind {
+        RenderState,
+        TextureStageState,
+        SamplerState,
+        Texture,
+        Transform,
+        Light,
+        LightEnable,
+        Material,
+        Viewport,
+        Scissor,
+        Clear,
+        Draw,
+    };
+
+    // One call: `index` is the stage, sampler, light or transform, `type` the
+    // state (or the primitive), `value` what was set.
+    struct Call {
+        Kind kind;
+        uint32_t index = 0;
+        uint32_t type = 0;
+        uint32_t value = 0;
+        bool operator==(const Call& other) const = default;
+    };
+
+    Result SetRenderState(RenderState state, uint32_t value) override;
+    Result SetTextureStageState(uint32_t stage, TextureStageState type, uint32_t value) override;
+    Result SetSamplerState(uint32_t sampler, SamplerState type, uint32_t value) override;
+    Result SetTexture(uint32_t stage, TextureHandle texture) override;
+    Result SetTransform(TransformType type, const Matrix& matrix) override;
+    Result GetTransform(TransformType type, Matrix& matrix) override;
+    Result SetLight(uint32_t index, const Light& light) override;
+    Result LightEnable(uint32_t index, bool enable) override;
+    Result SetMaterial(const Material& material) override;
+    Result SetViewport(const Viewport& viewport) override;
+    Result SetScissorRect(const ScissorRect& rect) override;
+    Result Clear(uint32_t flags, uint32_t argb, float z, uint32_t stencil) override;
+    Result DrawPrimitiveUp(Primitive type, uint32_t primitiveCount, uint32_t format,
+                           const void* vertices, uint32_t stride) override;
+    std::string GetAdapterDescription() const override { return adapterDescription; }
+
+    // The calls of one kind, in order.
+    std::vector<Call> CallsOf(Kind kind) const;
+    // The last value sent for a render state; -1 when none was.
+    int64_t LastRenderState(RenderState state) const;
+    void Forget() { calls.clear(); }
+
+    std::vector<Call> calls;
+    std::vector<Light> lights;       // every light sent, in order
+    std::vector<Material> materials; // every material sent, in order
+    std::string adapterDescription;
+    // What every later call answers (its effect is still recorded).
+    Result answer = kOk;
+
+private:
+    Result Record(Kind kind, uint32_t index, uint32_t type, uint32_t value);
+    Matrix m_transforms[3];
+};
+
+} // namespace platform::gpu

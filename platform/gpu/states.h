@@ -1,0 +1,96 @@
+#pragma once
+// The state names and values of the device, in the fixed-function model the
+// engine was written for. Numbers are ours; the engine caches raw values by
+// them, so render states stay below 256 and stage and sampler states below 64.
+
+#include <cstdint>
+
+namespace platform::gpu {
+
+enum RenderState : uint32_t {
+    ZEnable = 1,
+    ZWriteEnable,
+    ZFunc,
+    AlphaTestEnable,
+    AlphaRef,
+    AlphaFunc,
+    AlphaBlendEnable,
+    SrcBlend,
+    DestBlend,
+    SeparateAlphaBlendEnable,
+    SrcBlendAlpha,
+    DestBlendAlpha,
+    CullMode,
+    ShadeMode,
+    Ambient,       // ARGB
+    TextureFactor, // ARGB
+    ScissorTestEnable,
+    RenderStateCount
+};
+
+enum TextureStageState : uint32_t {
+    ColorOp = 1,
+    ColorArg1,
+    ColorArg2,
+    AlphaOp,
+    AlphaArg1,
+    AlphaArg2,
+    TextureStageStateCount
+};
+
+enum SamplerState : uint32_t {
+    AddressU = 1,
+    AddressV,
+    MagFilter,
+    MinFilter,
+    MipFilter,
+    SamplerStateCount
+};
+
+enum Blend : uint32_t {
+    BlendZero = 1,
+    BlendOne,
+    BlendSrcColor,
+    BlendInvSrcColor,
+    BlendSrcAlpha,
+    BlendInvSrcAlpha,
+    BlendDestAlpha,
+    BlendInvDestAlpha,
+    BlendDestColor,
+    BlendInvDestColor,
+};
+
+enum Compare : uint32_t {
+    CmpNever = 1,
+    CmpLess,
+    CmpEqual,
+    CmpLessEqual,
+    CmpGreater,
+    CmpNotEqual,
+    CmpGreaterEqual,
+    CmpAlways,
+};
+
+enum Cull : uint32_t { CullNone = 1, CullClockwise, CullCounterClockwise };
+enum Shade : uint32_t { ShadeFlat = 1, ShadeGouraud };
+
+enum TextureOp : uint32_t { OpDisable = 1, OpSelectArg1, OpSelectArg2, OpModulate };
+enum TextureArg : uint32_t { ArgDiffuse = 0, ArgCurrent, ArgTexture, ArgTFactor };
+enum TextureAddress : uint32_t { AddressWrap = 1, AddressMirror, AddressClamp };
+enum TextureFilter : uint32_t { FilterNone = 0, FilterPoint, FilterLinear };
+
+enum class TransformType : uint32_t { World, View, Projection };
+enum class LightType : uint32_t { Directional, Point, Spot };
+enum class Primitive : uint32_t { LineList = 2, TriangleList = 4, TriangleFan = 6 };
+
+// Vertex formats: position xyz, then normal or ARGB colour, then one u, v pair.
+enum VertexFormat : uint32_t { FormatNormalTex = 0x112, FormatColorTex = 0x142 };
+
+// Clear flags.
+enum ClearFlags : uint32_t { ClearTarget = 1, ClearZBuffer = 2, ClearStencil = 4 };
+
+constexpr uint32_t kMaxTextureStages = 4;
+constexpr uint32_t kMaxSamplers = 8;
+constexpr uint32_t kMaxLights = 8;
+
+} // namespace platform::gpu

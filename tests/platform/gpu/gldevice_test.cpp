@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/frame/framelayer.h"
+#include "platform/gpu/device.h"
+#include "platform/gpu/gldevice.h"
+#include "platform/gpu/recordingdevice.h"
+#include "tests/support/gldriver.h"
+
+namespace {
+
+namespace gpu = platform::gpu;
+
+constexpr int32_t kWidth = 320, kHeight = 240;
+
+class GlDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::KeepGlDriverLoaded();
+        platform::FrameLayer& frame = platform::FrameLayer::Get();
+        ASSERT_TRUE(frame.CreateMainWindow("gpu", platform::DefaultWindowPosition,
+                                           platform::DefaultWindowPosition));
+        platform::DeviceSettings settings;
+        settings.backBufferWidth = kWidth;
+        settings.backBufferHeight = kHeight;
+        ASSERT_TRUE(frame.CreateDevice(settings));
+        device = gpu::GetDevice();
+        ASSERT_NE(device, nullptr);
+        ASSERT_EQ(device->SetViewport({0, 0, kWidth, kHeight, 0.0f, 1.0f}), gpu::kOk);
+        ASSERT_EQ(device->Clear(gpu::ClearTarget, 0xFF000000, 1.0f, 0), gpu::kOk);
+    }
+    void TearDown() override { platform::FrameLayer::Get().Shutdown(0); }
+
+    // The pixel at (x, y) from the top-left as 0xRRGGBB.
+    uint32_t Pixel(int32_t x, int32_t y) {
+        uint8_t rgba[4] = {};
+        EXPECT_TRUE(gpu::ReadPixels(x, y, 1, 1, kHeight, rgba));
+        return uint32_t{rgba[0]} << 16 | uint32_t{rgba[1]} << 8 | rgba[2];
+    }
+
+    // Mesa keeps a few bytes of the programs it builds for draws and partial
+    // clears beyond the context's end.
+    testsupport::DriverLeakPause driverLeaks;
+    gpu::Device* device = nullptr;
+};
+
+TEST_F(GlDeviceTest, TheContextsDeviceNamesTheRenderer) {
+    EXPECT_NE(dynamic_cast<gpu::GlDevice*>(device), nullptr);
+    EXPECT_EQ(device->GetAdapterDescription(),
+              platform::FrameLayer::Get().GetDeviceCaps().renderer);
+    EXPECT_FALSE(device->GetAdapterDescription().empty());
+    gpu::RecordingDevice recording;
+    gpu::InstallDevice(&recording);
+    EXPECT_EQ(gpu::GetDevice(), &recording);
+    gpu::InstallDevice(nullptr);
+    EXPECT_EQ(gpu::GetDevice(), device);
+}
+
+TEST_F(GlDeviceTest, ClearStaysInsideTheViewportCountedFromTheTop) {
+    ASSERT_EQ(device->SetViewport({10, 20, 100, 50, 0.0f, 1.0f}), gpu::kOk);
+    ASSERT_EQ(device->Clear(gpu::ClearTarget, 0xFFFF0000, 1.0f, 0), gpu::kOk);
+    EXPECT_EQ(Pixel(10, 20), 0xFF0000u);
+    EXPECT_EQ(Pixel(109, 69), 0xFF0000u);
+    EXPECT_EQ(Pixel(9, 20), 0u);
+    EXPECT_EQ(Pixel(10, 19), 0u);
+    EXPECT_EQ(Pixel(110, 69), 0u);
+    EXPECT_EQ(Pixel(109, 70), 0u);
+}
+
+TEST_F(GlDeviceTest, ScissorTestLimitsTheClearAndCanBeSwitchedOff) {
+    ASSERT_EQ(device->SetScissorRect({50, 60, 70, 80}), gpu::kOk);
+    ASSERT_EQ(device->SetRenderState(gpu::ScissorTestEnable, 1), gpu::kOk);
+    ASSERT_EQ(device->Clear(gpu::ClearTarget, 0xFF00FF00, 1.0f, 0), gpu::kOk);
+    EXPECT_EQ(Pixel(50, 60), 0x00FF00u);
+    EXPECT_EQ(Pixel(69, 79), 0x00FF00u);
+    EXPECT_EQ(Pixel(49, 60), 0u);
+    EXPECT_EQ(Pixel(50, 80), 0u);
+    ASSERT_EQ(device->SetRenderState(gpu::ScissorTestEnable, 0), gpu::kOk);
+    ASSERT_EQ(device->Clear(gpu::ClearTarget, 0xFF0000FF, 1.0f, 0), gpu::kOk);
+    EXPECT_EQ(Pixel(0, 0), 0x0000FFu);
+}
+
+TEST_F(GlDeviceTest, RefusedValuesAnswerAnError) {
+    EXPECT_EQ(device->SetRenderState(gpu::ZFunc, 0), gpu::kErrorInvalidCall);
+    EXPECT_EQ(device->SetRenderState(gpu::SrcBlend, 99), gpu::kErrorInvalidCall);
+    EXPECT_EQ(device->LightEnable(gpu::kMaxLights, true), gpu::kErrorInvalidCall);
+    EXPECT_EQ(device->SetTextureStageState(gpu::kMaxTextureStages, gpu::ColorOp, gpu::OpModulate),
+              gpu::kErrorInvalidCall);
+    EXPECT_EQ(device->SetSamplerState(0, gpu::MinFilter, gpu::FilterLinear), gpu::kOk);
+    EXPECT_EQ(device->LightEnable(0, true), gpu::kOk);
+    EXPECT_EQ(device->SetLight(0, gpu::Light()), gpu::kOk);
+    EXPECT_EQ(device->SetMaterial(gpu::Material()), gpu::kOk);
+}
+
+TEST(GpuDevice, NoDeviceWithoutAContext) {
+    EXPECT_EQ(gpu::GetDevice(), nullptr);
+}
+
+TEST(GpuErrors, EveryCodeHasItsText) {
+    const struct {
+        gpu::Result code;
+        const char* prefix;
+    } cases[] = {{gpu::kOk, "GPU_OK:"},
+                 {gpu::kErrorInvalidCall, "GPU_INVALIDCALL:"},
+                 {gpu::kErrorOutOfVideoMemory, "GPU_OUTOFVIDEOMEMORY:"},
+                 {gpu::kErrorNoDevice, "GPU_NODEVICE:"},
+                 {0x12345678, "GPU_UNKNOWN:"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(std::string(gpu::ErrorText(c.code)).rfind(c.prefix, 0), 0u) << c.prefix;
+}
+
+} // namespace
