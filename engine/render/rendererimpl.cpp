@@ -8,6 +8,7 @@
 #include "engine/render/blendmodes.h"
 #include "engine/render/dxerror.h"
 #include "engine/render/dxtexturedata.h"
+#include "engine/render/surfacetexture.h"
 #include "platform/frame/framelayer.h"
 #include "platform/gpu/device.h"
 
@@ -19,6 +20,7 @@ namespace {
 
 TRendererImpl* g_impl = nullptr;
 bool g_deviceReady = false;
+int32_t g_screenWidth = 0, g_screenHeight = 0;
 
 // Raw values last sent, by state number; stages and samplers take 64 each.
 constexpr int32_t kStatesPerStage = 64;
@@ -79,12 +81,14 @@ gpu::Material ToDeviceMaterial(const TMaterial& m) {
 
 } // namespace
 
-TRendererImpl::TRendererImpl() {
+TRendererImpl::TRendererImpl() : m_screenRect{0, 0, g_screenWidth, g_screenHeight} {
     g_impl = this;
     InvalidateStateCaches();
 }
 
 TRendererImpl::~TRendererImpl() {
+    ResumeLoader();
+    ReleaseNormalCubeMap();
     if (g_impl == this) g_impl = nullptr;
 }
 
@@ -92,14 +96,19 @@ TRendererImpl* TRendererImpl::Instance() {
     return g_impl;
 }
 
-void TRendererImpl::SetScreenSize(int32_t, int32_t) {}
+void TRendererImpl::SetScreenSize(int32_t width, int32_t height) {
+    g_screenWidth = width;
+    g_screenHeight = height;
+    if (g_impl && !g_impl->m_savedBackBuffer) g_impl->m_screenRect = {0, 0, width, height};
+}
 
 void TRendererImpl::OnDeviceEvent(int32_t event) {
     if (event == 0) g_deviceReady = true;
     if (event == 3 || event == 4) g_deviceReady = false;
-    if (event != 1) return;
-    if (g_impl) g_impl->m_current.Reset();
-    InvalidateStateCaches();
+    if (g_impl)
+        g_impl->HandleDeviceEvent(event);
+    else if (event == 1)
+        InvalidateStateCaches();
 }
 
 bool TRendererImpl::IsDeviceReady() {
@@ -162,33 +171,14 @@ bool TRendererImpl::IsRadeon9600XTAdapter() {
     return IsAdapter(m_radeon9600XT, "Radeon 9600 XT");
 }
 
-// Texture data comes with textures; until then no texture holds pixels.
-TDxTextureData* TRendererImpl::ResolveTextureData(const TTextureRef&) {
-    return nullptr;
+TDxTextureData* TRendererImpl::ResolveTextureData(const TTextureRef& texture) {
+    TSurfaceTexture* surface = CastToSurfaceTexture(texture);
+    return surface ? surface->GetData() : nullptr;
 }
 
-bool TRendererImpl::BeginDraw() {
-    return Device() && !m_deviceLost;
+TSurfaceTexture* TRendererImpl::CastToSurfaceTexture(const TTextureRef& texture) {
+    return dynamic_cast<TSurfaceTexture*>(texture.get());
 }
-
-void TRendererImpl::EndDraw() {}
-
-void TRendererImpl::AfterEndDraw(bool) {}
-
-bool TRendererImpl::Begin2d() {
-    return true;
-}
-
-bool TRendererImpl::Begin3d() {
-    return true;
-}
-
-// Render-target textures come with texture data.
-bool TRendererImpl::BeginRenderTarget(const TTextureRef&) {
-    return false;
-}
-
-void TRendererImpl::EndRenderTarget() {}
 
 void TRendererImpl::SetWorldMatrix(const TMat4& matrix) {
     SetTransform(static_cast<uint32_t>(gpu::TransformType::World), matrix);

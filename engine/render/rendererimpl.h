@@ -8,7 +8,10 @@
 #include "engine/base/kstring.h"
 #include "engine/base/matrix.h"
 #include "engine/render/devicestate.h"
+#include "engine/render/rect.h"
+#include "engine/render/vertexarray.h"
 #include "platform/gpu/states.h"
+#include "platform/gpu/types.h"
 
 namespace platform::gpu {
 class Device;
@@ -17,6 +20,7 @@ class Device;
 namespace KS50 {
 
 class TDxTextureData;
+class TSurfaceTexture;
 
 class TRendererImpl {
 public:
@@ -30,8 +34,11 @@ public:
 
     // Platform entry points; they work with or without an implementation.
     static void SetScreenSize(int32_t width, int32_t height);
-    // 0 reset finished, 1 reset, 2 created, 3 destroyed, 4 lost. A reset makes
-    // the next ApplyState send every state again.
+    // 0 reset finished, 1 reset, 2 created, 3 destroyed, 4 lost, as the frame
+    // layer numbers them. A reset makes the next ApplyState send every state
+    // again and clears a lost device; the loader is paused from a lost event to
+    // the next reset; the normalisation cube map is built at the reset-finished
+    // event after a reset.
     static void OnDeviceEvent(int32_t event);
     // False while the device is lost.
     static bool IsDeviceReady();
@@ -76,6 +83,30 @@ public:
 
     // The texture data that holds a texture's pixels; null when none does.
     TDxTextureData* ResolveTextureData(const TTextureRef& texture);
+    static TSurfaceTexture* CastToSurfaceTexture(const TTextureRef& texture);
+
+    // Draw submission: `type` is a primitive type (2 line list, 3 line strip,
+    // 4 triangle list, 5 triangle strip, 6 triangle fan, 1 point list).
+    static int32_t VertexStride(int32_t kind);
+    int32_t GetMaxPrimitiveCount() const;
+    void DrawVertices(int32_t type, const TVertexArray& array);
+    void DrawIndexedVertices(int32_t type, const TVertexArray& array, const uint16_t* indices,
+                             int32_t count);
+    // Applies the state and picks the pipeline; returns the primitive count.
+    int32_t PrepareDraw(int32_t kind, int32_t type, int32_t count);
+    void SetVertexFormat(int32_t kind);
+    void SetWireframe(bool on);
+    void AfterDraw(int32_t kind);
+    void SetLightingShaders();
+    void BeginLightingShaderPath();
+    // Fills a rectangle already offset and clipped: in a target texture's
+    // pixels, or as an opaque quad.
+    void FillRect(uint32_t left, uint32_t top, uint32_t right, uint32_t bottom, const TColor& color,
+                  const TTextureRef& target);
+    // The device viewport, in target pixels from the top-left.
+    void SetViewport(int32_t x, int32_t y, int32_t width, int32_t height);
+    // The normalisation cube map; 0 while there is none.
+    platform::gpu::TextureHandle GetNormalCubeMap() const { return m_cubeMap; }
 
     // Frame hooks of the front end.
     bool BeginDraw();
@@ -101,7 +132,20 @@ public:
     void SetOption(const KString& name, const KString& value);
 
 private:
+    friend class TDeviceStateSave;
+
     platform::gpu::Device* Device() const;
+    void HandleDeviceEvent(int32_t event);
+    void BindTarget();
+    void BuildNormalCubeMap();
+    void ReleaseNormalCubeMap();
+    void ResumeLoader();
+    void CaptureFrame();
+    void ReadBackBuffer(TColor32* pixels, int32_t width, int32_t height);
+    void SetProgram(platform::gpu::Program program);
+    void SetLightingConstants();
+    void FillQuad(uint32_t left, uint32_t top, uint32_t right, uint32_t bottom,
+                  const TColor& color);
     void ApplyTexture(bool& stageChanged);
     bool ApplyShadeMode(int32_t mode);
     bool ApplyBlendMode(int32_t mode);
@@ -123,6 +167,32 @@ private:
     int32_t m_mirage3 = 2; // 2 not known yet, 0 the quirk applies, 1 it does not
     int32_t m_radeon9600XT = 2;
     bool m_deviceLost = false;
+    uint32_t m_vertexFormat = 0;
+    int32_t m_program = -1; // last program sent; -1 unknown
+    TRect m_screenRect;
+    TRect m_savedScreenRect;
+    bool m_savedBackBuffer = false; // a render target is active
+    struct {
+        platform::gpu::TextureHandle texture = 0;
+        uint32_t width = 0, height = 0;
+        bool ownDepth = false;
+    } m_target; // the active render target
+    platform::gpu::TextureHandle m_cubeMap = 0;
+    int32_t m_lastDeviceEvent = 0;
+    bool m_loaderPaused = false;
+};
+
+// Keeps the desired device state of its scope's start and restores it at the end.
+class TDeviceStateSave {
+public:
+    explicit TDeviceStateSave(TRendererImpl& impl) : m_impl(impl), m_saved(impl.m_desired) {}
+    ~TDeviceStateSave() { m_impl.m_desired = m_saved; }
+    TDeviceStateSave(const TDeviceStateSave&) = delete;
+    TDeviceStateSave& operator=(const TDeviceStateSave&) = delete;
+
+private:
+    TRendererImpl& m_impl;
+    TDeviceState m_saved;
 };
 
 } // namespace KS50

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "engine/render/texture.h"
+
 namespace KS50 {
 
 class TTextureTracker {
@@ -16,6 +18,8 @@ public:
     // Bytes counted as uploaded since BeginFrame.
     virtual int32_t GetFrameThrash() const { return m_frameThrash; }
     virtual void Reset() {}
+    // Records that a draw used `texture`; counting uploads comes later.
+    virtual void Touch(const TTextureRef& texture) { (void)texture; }
 
 private:
     int32_t m_frameThrash = 0;

@@ -17,11 +17,15 @@ public:
     TVertexArray(TColorVertex* vertices, int32_t count);
     TVertexArray(T2dVertex* vertices, int32_t count);
     TVertexArray(TScreenVertex* vertices, int32_t count);
+    // Any kind over any buffer; kind 4 names none.
+    TVertexArray(int32_t kind, void* vertices, int32_t count);
     // Kind and count of `other` over another buffer.
     TVertexArray(const TVertexArray& other, void* vertices);
 
     int32_t GetKind() const { return m_kind; }
     void* GetData() const { return m_data; }
+    void SetKind(int32_t kind) { m_kind = kind; }
+    void SetData(void* vertices) { m_data = vertices; }
     void SetCount(int32_t count) { m_count = count; }
     int32_t GetCount() const { return m_count; }
 

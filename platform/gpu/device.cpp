@@ -34,6 +34,23 @@ bool ReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, int32_t sur
     return true;
 }
 
+uint32_t VertexCount(Primitive type, uint32_t primitiveCount) {
+    switch (type) {
+    case Primitive::PointList:
+        return primitiveCount;
+    case Primitive::LineList:
+        return primitiveCount * 2;
+    case Primitive::LineStrip:
+        return primitiveCount ? primitiveCount + 1 : 0;
+    case Primitive::TriangleList:
+        return primitiveCount * 3;
+    case Primitive::TriangleStrip:
+    case Primitive::TriangleFan:
+        return primitiveCount ? primitiveCount + 2 : 0;
+    }
+    return 0;
+}
+
 Device* GetDevice() {
     static GlDevice glDevice;
     if (g_installed) return g_installed;

@@ -25,6 +25,9 @@ class Device {
 public:
     virtual ~Device() = default;
 
+    // Bracket the draws of a frame.
+    virtual Result BeginScene() = 0;
+    virtual Result EndScene() = 0;
     virtual Result SetRenderState(RenderState state, uint32_t value) = 0;
     // Stages 0 to kMaxTextureStages - 1.
     virtual Result SetTextureStageState(uint32_t stage, TextureStageState type, uint32_t value) = 0;
@@ -44,9 +47,41 @@ public:
     // Draws from client memory in one of the VertexFormat layouts.
     virtual Result DrawPrimitiveUp(Primitive type, uint32_t primitiveCount, uint32_t format,
                                    const void* vertices, uint32_t stride) = 0;
+    // The same with 16-bit indices into `vertexCount` vertices.
+    virtual Result DrawIndexedPrimitiveUp(Primitive type, uint32_t vertexCount,
+                                          uint32_t primitiveCount, const uint16_t* indices,
+                                          uint32_t format, const void* vertices,
+                                          uint32_t stride) = 0;
+    // The programs later draws run; Program::None is the fixed-function model.
+    virtual Result SetProgram(Program program) = 0;
+    // `count` registers of four floats from register `start`.
+    virtual Result SetShaderConstants(ShaderStage stage, uint32_t start, const float* values,
+                                      uint32_t count) = 0;
+    // A cube texture on a stage, for the lighting programs; 0 unbinds.
+    virtual Result SetCubeTexture(uint32_t stage, TextureHandle cube) = 0;
+
+    // Textures hold 32-bit pixels; rows go in and out as blue, green, red,
+    // alpha bytes, top row first.
+    virtual Result CreateTexture(uint32_t width, uint32_t height, TextureHandle& texture) = 0;
+    virtual Result CreateCubeTexture(uint32_t edge, TextureHandle& texture) = 0;
+    // Replaces the whole image; `face` 0 to 5 (+x, -x, +y, -y, +z, -z) of a
+    // cube texture, -1 for a plain one.
+    virtual Result UploadTexture(TextureHandle texture, int32_t face, uint32_t width,
+                                 uint32_t height, const uint32_t* pixels) = 0;
+    virtual Result ReleaseTexture(TextureHandle texture) = 0;
+    // Later draws go into `texture` (0: the back buffer); `ownDepth` gives the
+    // target a depth buffer of its own.
+    virtual Result SetRenderTarget(TextureHandle texture, uint32_t width, uint32_t height,
+                                   bool ownDepth) = 0;
+    // Reads a rectangle of the current target, top row first.
+    virtual Result ReadTarget(int32_t x, int32_t y, int32_t width, int32_t height,
+                              uint32_t* pixels) = 0;
     // The adapter's name (the GL renderer string); empty when there is none.
     virtual std::string GetAdapterDescription() const = 0;
 };
+
+// Vertices that `primitiveCount` primitives of `type` take.
+uint32_t VertexCount(Primitive type, uint32_t primitiveCount);
 
 // The device in use: an installed one (a test's recording device) when set,
 // else the OpenGL device while a context is current, else null.

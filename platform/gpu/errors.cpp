@@ -17,6 +17,7 @@ constexpr ErrorEntry kErrors[] = {
     {kErrorInvalidOperation, "GPU_INVALIDOPERATION: The call is not allowed in this state."},
     {kErrorNoDevice, "GPU_NODEVICE: No rendering context is current."},
     {kErrorStack, "GPU_STACKERROR: A driver stack overflowed or underflowed."},
+    {kErrorDeviceLost, "GPU_DEVICELOST: The device is lost and must be reset."},
     {kErrorOutOfVideoMemory, "GPU_OUTOFVIDEOMEMORY: There is not enough video memory."},
 };
 

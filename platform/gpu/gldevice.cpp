@@ -52,11 +52,11 @@ void LoadMatrix(const Matrix& matrix) {
     glLoadMatrixf(&matrix.m[0][0]);
 }
 
-int32_t SurfaceHeight() {
-    int width = 0, height = 0;
-    if (SDL_Window* window = SDL_GL_GetCurrentWindow())
-        SDL_GL_GetDrawableSize(window, &width, &height);
-    return height;
+// Drawing into a texture turns y over, so that its row 0 is the top row.
+Matrix ClipFix(bool intoTexture) {
+    Matrix fix = DepthToGl();
+    if (intoTexture) fix.m[1][1] = -1.0f;
+    return fix;
 }
 
 void Enable(GLenum capability, bool on) {
@@ -86,28 +86,34 @@ void SetMaterialColor(GLenum name, const ColorValue& color) {
     glMaterialfv(GL_FRONT_AND_BACK, name, values);
 }
 
-uint32_t VertexCount(Primitive type, uint32_t primitiveCount) {
-    switch (type) {
-    case Primitive::LineList:
-        return primitiveCount * 2;
-    case Primitive::TriangleList:
-        return primitiveCount * 3;
-    case Primitive::TriangleFan:
-        return primitiveCount + 2;
-    }
-    return 0;
-}
-
 GLenum GlPrimitive(Primitive type) {
     switch (type) {
+    case Primitive::PointList:
+        return GL_POINTS;
     case Primitive::LineList:
         return GL_LINES;
+    case Primitive::LineStrip:
+        return GL_LINE_STRIP;
     case Primitive::TriangleList:
         return GL_TRIANGLES;
+    case Primitive::TriangleStrip:
+        return GL_TRIANGLE_STRIP;
     case Primitive::TriangleFan:
         return GL_TRIANGLE_FAN;
     }
     return GL_TRIANGLES;
+}
+
+// Pre-transformed positions are target pixels: an orthographic projection over
+// the viewport puts them back where they were; no half-pixel shift is applied.
+Matrix ScreenProjection(const Viewport& v) {
+    Matrix ortho;
+    const float width = static_cast<float>(v.width), height = static_cast<float>(v.height);
+    ortho.m[0][0] = 2.0f / width;
+    ortho.m[1][1] = -2.0f / height;
+    ortho.m[3][0] = -1.0f - 2.0f * static_cast<float>(v.x) / width;
+    ortho.m[3][1] = 1.0f + 2.0f * static_cast<float>(v.y) / height;
+    return ortho;
 }
 
 } // namespace
@@ -197,6 +203,17 @@ Result GlDevice::SetRenderState(RenderState state, uint32_t value) {
     case ScissorTestEnable:
         Enable(GL_SCISSOR_TEST, value != 0);
         break;
+    case Lighting:
+        Enable(GL_LIGHTING, value != 0);
+        break;
+    case FillMode:
+        glPolygonMode(GL_FRONT_AND_BACK, value == FillPoint       ? GL_POINT
+                                         : value == FillWireframe ? GL_LINE
+                                                                  : GL_FILL);
+        break;
+    case AntialiasedLineEnable:
+        Enable(GL_LINE_SMOOTH, value != 0);
+        break;
     default:
         break;
     }
@@ -229,9 +246,7 @@ Result GlDevice::SetTexture(uint32_t stage, TextureHandle texture) {
 Result GlDevice::SetTransform(TransformType type, const Matrix& matrix) {
     m_transforms[static_cast<uint32_t>(type)] = matrix;
     if (type == TransformType::Projection) {
-        glMatrixMode(GL_PROJECTION);
-        LoadMatrix(Multiply(matrix, DepthToGl()));
-        glMatrixMode(GL_MODELVIEW);
+        LoadProjection();
     } else {
         LoadModelView(Multiply(m_transforms[0], m_transforms[1]));
     }
@@ -286,7 +301,9 @@ Result GlDevice::SetMaterial(const Material& material) {
 
 Result GlDevice::SetViewport(const Viewport& viewport) {
     m_viewport = viewport;
-    const int32_t y = SurfaceHeight() - static_cast<int32_t>(viewport.y + viewport.height);
+    const int32_t y = m_target
+                          ? static_cast<int32_t>(viewport.y)
+                          : TargetHeight() - static_cast<int32_t>(viewport.y + viewport.height);
     glViewport(static_cast<GLint>(viewport.x), y, static_cast<GLsizei>(viewport.width),
                static_cast<GLsizei>(viewport.height));
     glDepthRange(viewport.minZ, viewport.maxZ);
@@ -296,7 +313,7 @@ Result GlDevice::SetViewport(const Viewport& viewport) {
 Result GlDevice::SetScissorRect(const ScissorRect& rect) {
     if (rect.right < rect.left || rect.bottom < rect.top) return kErrorInvalidCall;
     m_scissor = rect;
-    glScissor(rect.left, SurfaceHeight() - rect.bottom, rect.right - rect.left,
+    glScissor(rect.left, m_target ? rect.top : TargetHeight() - rect.bottom, rect.right - rect.left,
               rect.bottom - rect.top);
     return LastError();
 }
@@ -334,28 +351,44 @@ Result GlDevice::Clear(uint32_t flags, uint32_t argb, float z, uint32_t stencil)
 
 Result GlDevice::DrawPrimitiveUp(Primitive type, uint32_t primitiveCount, uint32_t format,
                                  const void* vertices, uint32_t stride) {
-    if (!vertices || (format != FormatColorTex && format != FormatNormalTex))
-        return kErrorInvalidCall;
-    const auto* bytes = static_cast<const uint8_t*>(vertices);
-    const bool colored = format == FormatColorTex;
-    glClientActiveTexture(GL_TEXTURE0);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glVertexPointer(3, GL_FLOAT, static_cast<GLsizei>(stride), bytes);
-    glTexCoordPointer(2, GL_FLOAT, static_cast<GLsizei>(stride), bytes + (colored ? 16 : 24));
-    if (colored) {
-        glEnableClientState(GL_COLOR_ARRAY);
-        // The packed ARGB word lies in memory as blue, green, red, alpha.
-        glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, static_cast<GLsizei>(stride), bytes + 12);
-    } else {
-        glEnableClientState(GL_NORMAL_ARRAY);
-        glNormalPointer(GL_FLOAT, static_cast<GLsizei>(stride), bytes + 12);
-        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    }
+    if (!BeginDraw(format, vertices, stride)) return kErrorInvalidCall;
     glDrawArrays(GlPrimitive(type), 0, static_cast<GLsizei>(VertexCount(type, primitiveCount)));
-    glDisableClientState(colored ? GL_COLOR_ARRAY : GL_NORMAL_ARRAY);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_VERTEX_ARRAY);
+    EndDraw(format);
+    return LastError();
+}
+
+Result GlDevice::DrawIndexedPrimitiveUp(Primitive type, uint32_t vertexCount,
+                                        uint32_t primitiveCount, const uint16_t* indices,
+                                        uint32_t format, const void* vertices, uint32_t stride) {
+    if (!indices || !BeginDraw(format, vertices, stride)) return kErrorInvalidCall;
+    glDrawRangeElements(GlPrimitive(type), 0, vertexCount ? vertexCount - 1 : 0,
+                        static_cast<GLsizei>(VertexCount(type, primitiveCount)), GL_UNSIGNED_SHORT,
+                        indices);
+    EndDraw(format);
+    return LastError();
+}
+
+Result GlDevice::SetProgram(Program program) {
+    m_program = program;
+    if (program == Program::None) GlLightingProgram::Stop();
+    return LastError();
+}
+
+Result GlDevice::SetShaderConstants(ShaderStage stage, uint32_t start, const float* values,
+                                    uint32_t count) {
+    const bool vertex = stage == ShaderStage::Vertex;
+    const uint32_t size = vertex ? kVertexConstants : kPixelConstants;
+    if (!values || start + count > size) return kErrorInvalidCall;
+    float(*registers)[4] = vertex ? m_vertexConstants : m_pixelConstants;
+    std::copy_n(values, count * 4, &registers[start][0]);
+    return kOk;
+}
+
+Result GlDevice::SetCubeTexture(uint32_t stage, TextureHandle cube) {
+    if (stage >= kMaxSamplers) return kErrorInvalidCall;
+    glActiveTexture(GL_TEXTURE0 + stage);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, cube);
+    glActiveTexture(GL_TEXTURE0);
     return LastError();
 }
 
@@ -413,6 +446,60 @@ void GlDevice::ApplyTextureEnable(uint32_t stage) {
     const uint32_t op = stage < kMaxTextureStages ? m_stageStates[stage][ColorOp] : 0;
     Enable(GL_TEXTURE_2D, m_textures[stage] != 0 && op != OpDisable);
     glActiveTexture(GL_TEXTURE0);
+}
+
+bool GlDevice::BeginDraw(uint32_t format, const void* vertices, uint32_t stride) {
+    if (!vertices ||
+        (format != FormatColorTex && format != FormatNormalTex && format != FormatScreenTex))
+        return false;
+    if (m_program == Program::Lighting && !UseProgram()) return false;
+    const auto* bytes = static_cast<const uint8_t*>(vertices);
+    const bool normals = format == FormatNormalTex;
+    const uint32_t colorOffset = format == FormatScreenTex ? 16 : 12;
+    if (format == FormatScreenTex) {
+        glMatrixMode(GL_PROJECTION);
+        LoadMatrix(Multiply(ScreenProjection(m_viewport), ClipFix(m_target != 0)));
+        LoadModelView(Matrix());
+    }
+    glClientActiveTexture(GL_TEXTURE0);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(3, GL_FLOAT, static_cast<GLsizei>(stride), bytes);
+    glTexCoordPointer(2, GL_FLOAT, static_cast<GLsizei>(stride),
+                      bytes + (normals ? 24 : colorOffset + 4));
+    if (!normals) {
+        glEnableClientState(GL_COLOR_ARRAY);
+        // The packed ARGB word lies in memory as blue, green, red, alpha.
+        glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, static_cast<GLsizei>(stride),
+                       bytes + colorOffset);
+    } else {
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glNormalPointer(GL_FLOAT, static_cast<GLsizei>(stride), bytes + 12);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    }
+    return true;
+}
+
+void GlDevice::EndDraw(uint32_t format) {
+    glDisableClientState(format == FormatNormalTex ? GL_NORMAL_ARRAY : GL_COLOR_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    if (format == FormatScreenTex) {
+        LoadProjection();
+        LoadModelView(Multiply(m_transforms[0], m_transforms[1]));
+    }
+    if (m_program != Program::None) GlLightingProgram::Stop();
+}
+
+bool GlDevice::UseProgram() {
+    return m_lighting.Use(m_target ? -1.0f : 1.0f, m_vertexConstants, m_pixelConstants);
+}
+
+void GlDevice::LoadProjection() {
+    glMatrixMode(GL_PROJECTION);
+    LoadMatrix(Multiply(m_transforms[static_cast<uint32_t>(TransformType::Projection)],
+                        ClipFix(m_target != 0)));
+    glMatrixMode(GL_MODELVIEW);
 }
 
 void GlDevice::LoadModelView(const Matrix& matrix) {

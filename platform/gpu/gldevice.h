@@ -2,7 +2,10 @@
 // The device on OpenGL's compatibility profile: fixed-function states,
 // combiners, lights and materials map onto the GL of the current context.
 
+#include <map>
+
 #include "platform/gpu/device.h"
+#include "platform/gpu/glprogram.h"
 
 namespace platform::gpu {
 
@@ -12,6 +15,9 @@ public:
     // True when a GL context is current on this thread.
     static bool HasContext();
 
+    // GL has no scene to open: both answer kOk.
+    Result BeginScene() override { return kOk; }
+    Result EndScene() override { return kOk; }
     Result SetRenderState(RenderState state, uint32_t value) override;
     Result SetTextureStageState(uint32_t stage, TextureStageState type, uint32_t value) override;
     Result SetSamplerState(uint32_t sampler, SamplerState type, uint32_t value) override;
@@ -26,9 +32,38 @@ public:
     Result Clear(uint32_t flags, uint32_t argb, float z, uint32_t stencil) override;
     Result DrawPrimitiveUp(Primitive type, uint32_t primitiveCount, uint32_t format,
                            const void* vertices, uint32_t stride) override;
+    Result DrawIndexedPrimitiveUp(Primitive type, uint32_t vertexCount, uint32_t primitiveCount,
+                                  const uint16_t* indices, uint32_t format, const void* vertices,
+                                  uint32_t stride) override;
+    Result SetProgram(Program program) override;
+    Result SetShaderConstants(ShaderStage stage, uint32_t start, const float* values,
+                              uint32_t count) override;
+    Result SetCubeTexture(uint32_t stage, TextureHandle cube) override;
+    Result CreateTexture(uint32_t width, uint32_t height, TextureHandle& texture) override;
+    Result CreateCubeTexture(uint32_t edge, TextureHandle& texture) override;
+    Result UploadTexture(TextureHandle texture, int32_t face, uint32_t width, uint32_t height,
+                         const uint32_t* pixels) override;
+    Result ReleaseTexture(TextureHandle texture) override;
+    Result SetRenderTarget(TextureHandle texture, uint32_t width, uint32_t height,
+                           bool ownDepth) override;
+    Result ReadTarget(int32_t x, int32_t y, int32_t width, int32_t height,
+                      uint32_t* pixels) override;
     std::string GetAdapterDescription() const override;
 
 private:
+    // A render target's framebuffer and depth buffer.
+    struct Target {
+        uint32_t framebuffer = 0, depth = 0;
+    };
+
+    // Binds the arrays and program for a draw; false when the format is unknown.
+    bool BeginDraw(uint32_t format, const void* vertices, uint32_t stride);
+    void EndDraw(uint32_t format);
+    bool UseProgram();
+    void LoadProjection();
+    void ForgetObjectsOfOldContext();
+    int32_t TargetHeight() const;
+    bool BindTarget(TextureHandle texture, uint32_t width, uint32_t height, bool ownDepth);
     void ApplyBlend();
     void ApplyCombiner(uint32_t stage);
     void ApplySampler(uint32_t sampler);
@@ -42,6 +77,15 @@ private:
     Matrix m_transforms[3];
     Viewport m_viewport;
     ScissorRect m_scissor;
+    Program m_program = Program::None;
+    GlLightingProgram m_lighting;
+    float m_vertexConstants[kVertexConstants][4] = {};
+    float m_pixelConstants[kPixelConstants][4] = {};
+    // While drawing into a texture, rows run top-down in GL's own order.
+    TextureHandle m_target = 0;
+    uint32_t m_targetHeight = 0;
+    std::map<TextureHandle, struct Target> m_targets;
+    void* m_context = nullptr; // the context the targets belong to
 };
 
 } // namespace platform::gpu

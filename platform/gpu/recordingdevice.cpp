@@ -1,5 +1,7 @@
 #include "recordingdevice.h"
 
+#include <algorithm>
+
 namespace platform::gpu {
 
 Result RecordingDevice::SetRenderState(RenderState state, uint32_t value) {
@@ -57,8 +59,64 @@ Result RecordingDevice::Clear(uint32_t flags, uint32_t argb, float, uint32_t) {
 }
 
 Result RecordingDevice::DrawPrimitiveUp(Primitive type, uint32_t primitiveCount, uint32_t format,
-                                        const void*, uint32_t) {
+                                        const void* vertices, uint32_t stride) {
+    KeepDraw(VertexCount(type, primitiveCount), vertices, stride, nullptr, 0);
     return Record(Kind::Draw, format, static_cast<uint32_t>(type), primitiveCount);
+}
+
+Result RecordingDevice::DrawIndexedPrimitiveUp(Primitive type, uint32_t vertexCount,
+                                               uint32_t primitiveCount, const uint16_t* indices,
+                                               uint32_t format, const void* vertices,
+                                               uint32_t stride) {
+    KeepDraw(vertexCount, vertices, stride, indices, VertexCount(type, primitiveCount));
+    return Record(Kind::DrawIndexed, format, static_cast<uint32_t>(type), primitiveCount);
+}
+
+Result RecordingDevice::SetProgram(Program program) {
+    return Record(Kind::Program, 0, 0, static_cast<uint32_t>(program));
+}
+
+Result RecordingDevice::SetShaderConstants(ShaderStage stage, uint32_t start, const float* values,
+                                           uint32_t count) {
+    const bool vertex = stage == ShaderStage::Vertex;
+    float(*registers)[4] = vertex ? vertexConstants : pixelConstants;
+    const uint32_t size = vertex ? kVertexConstants : kPixelConstants;
+    for (uint32_t i = 0; i < count && start + i < size; ++i)
+        std::copy_n(values + i * 4, 4, registers[start + i]);
+    return Record(Kind::ShaderConstants, start, static_cast<uint32_t>(stage), count);
+}
+
+Result RecordingDevice::SetCubeTexture(uint32_t stage, TextureHandle cube) {
+    return Record(Kind::CubeTexture, stage, 0, cube);
+}
+
+Result RecordingDevice::CreateTexture(uint32_t width, uint32_t height, TextureHandle& texture) {
+    texture = m_nextTexture++;
+    return Record(Kind::CreateTexture, width, height, texture);
+}
+
+Result RecordingDevice::CreateCubeTexture(uint32_t edge, TextureHandle& texture) {
+    texture = m_nextTexture++;
+    return Record(Kind::CreateTexture, edge, 6, texture);
+}
+
+Result RecordingDevice::UploadTexture(TextureHandle texture, int32_t face, uint32_t, uint32_t,
+                                      const uint32_t*) {
+    return Record(Kind::UploadTexture, texture, static_cast<uint32_t>(face), 0);
+}
+
+Result RecordingDevice::ReleaseTexture(TextureHandle texture) {
+    return Record(Kind::ReleaseTexture, 0, 0, texture);
+}
+
+Result RecordingDevice::SetRenderTarget(TextureHandle texture, uint32_t, uint32_t, bool ownDepth) {
+    return Record(Kind::RenderTarget, texture, 0, ownDepth ? 1 : 0);
+}
+
+Result RecordingDevice::ReadTarget(int32_t, int32_t, int32_t width, int32_t height,
+                                   uint32_t* pixels) {
+    if (pixels) std::fill_n(pixels, static_cast<size_t>(width) * height, 0u);
+    return Record(Kind::ReadTarget, 0, 0, 0);
 }
 
 std::vector<RecordingDevice::Call> RecordingDevice::CallsOf(Kind kind) const {
@@ -72,6 +130,18 @@ int64_t RecordingDevice::LastRenderState(RenderState state) const {
     for (auto call = calls.rbegin(); call != calls.rend(); ++call)
         if (call->kind == Kind::RenderState && call->type == state) return call->value;
     return -1;
+}
+
+void RecordingDevice::KeepDraw(uint32_t vertexCount, const void* vertices, uint32_t stride,
+                               const uint16_t* indices, uint32_t indexCount) {
+    DrawData draw;
+    draw.vertexCount = vertexCount;
+    if (vertices) {
+        const auto* bytes = static_cast<const uint8_t*>(vertices);
+        draw.vertices.assign(bytes, bytes + static_cast<size_t>(vertexCount) * stride);
+    }
+    if (indices) draw.indices.assign(indices, indices + indexCount);
+    draws.push_back(std::move(draw));
 }
 
 Result RecordingDevice::Record(Kind kind, uint32_t index, uint32_t type, uint32_t value) {

@@ -24,6 +24,23 @@ public:
         Scissor,
         Clear,
         Draw,
+        DrawIndexed,
+        Program,
+        ShaderConstants,
+        CubeTexture,
+        CreateTexture,
+        UploadTexture,
+        ReleaseTexture,
+        RenderTarget,
+        ReadTarget,
+        Scene,
+    };
+
+    // What a draw sent: its vertices as bytes and its indices.
+    struct DrawData {
+        uint32_t vertexCount = 0;
+        std::vector<uint8_t> vertices;
+        std::vector<uint16_t> indices;
     };
 
     // One call: `index` is the stage, sampler, light or transform, `type` the
@@ -36,6 +53,8 @@ public:
         bool operator==(const Call& other) const = default;
     };
 
+    Result BeginScene() override { return Record(Kind::Scene, 0, 0, 1); }
+    Result EndScene() override { return Record(Kind::Scene, 0, 0, 0); }
     Result SetRenderState(RenderState state, uint32_t value) override;
     Result SetTextureStageState(uint32_t stage, TextureStageState type, uint32_t value) override;
     Result SetSamplerState(uint32_t sampler, SamplerState type, uint32_t value) override;
@@ -50,24 +69,50 @@ public:
     Result Clear(uint32_t flags, uint32_t argb, float z, uint32_t stencil) override;
     Result DrawPrimitiveUp(Primitive type, uint32_t primitiveCount, uint32_t format,
                            const void* vertices, uint32_t stride) override;
+    Result DrawIndexedPrimitiveUp(Primitive type, uint32_t vertexCount, uint32_t primitiveCount,
+                                  const uint16_t* indices, uint32_t format, const void* vertices,
+                                  uint32_t stride) override;
+    Result SetProgram(Program program) override;
+    Result SetShaderConstants(ShaderStage stage, uint32_t start, const float* values,
+                              uint32_t count) override;
+    Result SetCubeTexture(uint32_t stage, TextureHandle cube) override;
+    Result CreateTexture(uint32_t width, uint32_t height, TextureHandle& texture) override;
+    Result CreateCubeTexture(uint32_t edge, TextureHandle& texture) override;
+    Result UploadTexture(TextureHandle texture, int32_t face, uint32_t width, uint32_t height,
+                         const uint32_t* pixels) override;
+    Result ReleaseTexture(TextureHandle texture) override;
+    Result SetRenderTarget(TextureHandle texture, uint32_t width, uint32_t height,
+                           bool ownDepth) override;
+    Result ReadTarget(int32_t x, int32_t y, int32_t width, int32_t height,
+                      uint32_t* pixels) override;
     std::string GetAdapterDescription() const override { return adapterDescription; }
 
     // The calls of one kind, in order.
     std::vector<Call> CallsOf(Kind kind) const;
     // The last value sent for a render state; -1 when none was.
     int64_t LastRenderState(RenderState state) const;
-    void Forget() { calls.clear(); }
+    void Forget() {
+        calls.clear();
+        draws.clear();
+    }
 
     std::vector<Call> calls;
     std::vector<Light> lights;       // every light sent, in order
     std::vector<Material> materials; // every material sent, in order
+    std::vector<DrawData> draws;     // one per draw call, in order
+    // Vertex constants as last set, by register.
+    float vertexConstants[kVertexConstants][4] = {};
+    float pixelConstants[kPixelConstants][4] = {};
     std::string adapterDescription;
     // What every later call answers (its effect is still recorded).
     Result answer = kOk;
 
 private:
     Result Record(Kind kind, uint32_t index, uint32_t type, uint32_t value);
+    void KeepDraw(uint32_t vertexCount, const void* vertices, uint32_t stride,
+                  const uint16_t* indices, uint32_t indexCount);
     Matrix m_transforms[3];
+    TextureHandle m_nextTexture = 1;
 };
 
 } // namespace platform::gpu

@@ -25,6 +25,11 @@ enum RenderState : uint32_t {
     Ambient,       // ARGB
     TextureFactor, // ARGB
     ScissorTestEnable,
+    Lighting,
+    FillMode,
+    AntialiasedLineEnable,
+    SpecularEnable, // kept; the layer's lighting has no specular term
+    Clipping,       // kept; GL always clips
     RenderStateCount
 };
 
@@ -81,10 +86,28 @@ enum TextureFilter : uint32_t { FilterNone = 0, FilterPoint, FilterLinear };
 
 enum class TransformType : uint32_t { World, View, Projection };
 enum class LightType : uint32_t { Directional, Point, Spot };
-enum class Primitive : uint32_t { LineList = 2, TriangleList = 4, TriangleFan = 6 };
+enum class Primitive : uint32_t {
+    PointList = 1,
+    LineList,
+    LineStrip,
+    TriangleList,
+    TriangleStrip,
+    TriangleFan,
+};
+enum Fill : uint32_t { FillPoint = 1, FillWireframe, FillSolid };
+
+// The programs a draw may run: none (the fixed-function model) or the
+// per-pixel lighting pair.
+enum class Program : uint32_t { None, Lighting };
+enum class ShaderStage : uint32_t { Vertex, Pixel };
 
 // Vertex formats: position xyz, then normal or ARGB colour, then one u, v pair.
-enum VertexFormat : uint32_t { FormatNormalTex = 0x112, FormatColorTex = 0x142 };
+// FormatScreenTex carries positions already in target pixels, with rhw.
+enum VertexFormat : uint32_t {
+    FormatNormalTex = 0x112,
+    FormatColorTex = 0x142,
+    FormatScreenTex = 0x144,
+};
 
 // Clear flags.
 enum ClearFlags : uint32_t { ClearTarget = 1, ClearZBuffer = 2, ClearStencil = 4 };
@@ -92,5 +115,8 @@ enum ClearFlags : uint32_t { ClearTarget = 1, ClearZBuffer = 2, ClearStencil = 4
 constexpr uint32_t kMaxTextureStages = 4;
 constexpr uint32_t kMaxSamplers = 8;
 constexpr uint32_t kMaxLights = 8;
+// Constant registers of the lighting programs, four floats each.
+constexpr uint32_t kVertexConstants = 9;
+constexpr uint32_t kPixelConstants = 4;
 
 } // namespace platform::gpu

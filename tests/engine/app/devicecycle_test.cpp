@@ -7,7 +7,9 @@
 
 #include "engine/app/platform.h"
 #include "engine/app/run.h"
+#include "engine/assets/loader.h"
 #include "engine/base/settingsmap.h"
+#include "engine/render/renderer.h"
 #include "engine/render/rendererimpl.h"
 #include "tests/engine/app/platformfixture.h"
 
@@ -44,6 +46,34 @@ TEST_F(DeviceCycle, ForcedCycleRunsTheEngineCallbacksInOrder) {
     // Reset ends with the reset-finished event, which makes the device ready again.
     EXPECT_EQ(log, (std::vector<std::string>{"lost", "destroyed", "created", "reset ready"}));
     platform::FrameLayer::Get().SetCallbacks({});
+}
+
+TEST_F(DeviceCycle, ForcedCyclePausesTheLoaderAndRebuildsTheCubeMapOnce) {
+    TLoader loader;
+    TRendererImpl* impl = TRenderer::Instance()->GetImpl();
+    std::vector<std::string> log;
+    auto note = [&](const char* name, std::function<void()> callback) {
+        return [&log, impl, &loader, name, callback] {
+            callback();
+            log.push_back(std::string(name) + (loader.IsRunning() ? " running" : "") +
+                          (impl->GetNormalCubeMap() ? " cube" : ""));
+        };
+    };
+    platform::FrameCallbacks callbacks = FrameCallbacksFor(*data);
+    callbacks.deviceLost = note("lost", callbacks.deviceLost);
+    callbacks.deviceDestroyed = note("destroyed", callbacks.deviceDestroyed);
+    callbacks.deviceCreated = note("created", callbacks.deviceCreated);
+    callbacks.deviceReset = note("reset", callbacks.deviceReset);
+    platform::FrameLayer::Get().SetCallbacks(callbacks);
+
+    TPlatform::Instance()->SetScreenMode(320, 240, false, false, 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"created running", "reset running cube"}));
+    log.clear();
+    platform::FrameLayer::Get().ForceDeviceCycle();
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"lost", "destroyed", "created", "reset running cube"}));
+    platform::FrameLayer::Get().SetCallbacks({});
+    TRenderer::Destroy();
 }
 
 TEST_F(DeviceCycle, ShutdownMarksTheSetting) {

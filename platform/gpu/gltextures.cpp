@@ -1,0 +1,158 @@
+// The OpenGL device's textures, cube textures, render targets and read-back.
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/gpu/gldevice.h"
+#include "platform/gpu/gltables.h"
+
+namespace platform::gpu {
+
+namespace {
+
+Result LastError() {
+    return GlGetErrorResult(glGetError());
+}
+
+void SetEdgeParameters(GLenum target, GLint filter) {
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(target, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(target, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+// Binds on a unit past the stages the engine uses, so no stage loses its texture.
+constexpr GLenum kWorkUnit = GL_TEXTURE0 + kMaxSamplers - 1;
+
+} // namespace
+
+Result GlDevice::CreateTexture(uint32_t width, uint32_t height, TextureHandle& texture) {
+    texture = 0;
+    if (!width || !height) return kErrorInvalidCall;
+    glActiveTexture(kWorkUnit);
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    SetEdgeParameters(GL_TEXTURE_2D, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(width),
+                 static_cast<GLsizei>(height), 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    return LastError();
+}
+
+Result GlDevice::CreateCubeTexture(uint32_t edge, TextureHandle& texture) {
+    texture = 0;
+    if (!edge) return kErrorInvalidCall;
+    glActiveTexture(kWorkUnit);
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, texture);
+    SetEdgeParameters(GL_TEXTURE_CUBE_MAP, GL_LINEAR);
+    for (GLenum face = 0; face < 6; ++face)
+        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_RGBA8, static_cast<GLsizei>(edge),
+                     static_cast<GLsizei>(edge), 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+    glActiveTexture(GL_TEXTURE0);
+    return LastError();
+}
+
+// Rows go in top first: row 0 is sampled at v = 0, as the engine's coordinates
+// expect; cube faces follow the same face orientation in both models.
+Result GlDevice::UploadTexture(TextureHandle texture, int32_t face, uint32_t width, uint32_t height,
+                               const uint32_t* pixels) {
+    if (!texture || !pixels || face < -1 || face > 5) return kErrorInvalidCall;
+    const GLenum binding = face < 0 ? GL_TEXTURE_2D : GL_TEXTURE_CUBE_MAP;
+    const GLenum target = face < 0 ? GL_TEXTURE_2D : GL_TEXTURE_CUBE_MAP_POSITIVE_X + face;
+    glActiveTexture(kWorkUnit);
+    glBindTexture(binding, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(target, 0, 0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height),
+                    GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+    glBindTexture(binding, 0);
+    glActiveTexture(GL_TEXTURE0);
+    return LastError();
+}
+
+Result GlDevice::ReleaseTexture(TextureHandle texture) {
+    ForgetObjectsOfOldContext();
+    if (const auto found = m_targets.find(texture); found != m_targets.end()) {
+        glDeleteFramebuffers(1, &found->second.framebuffer);
+        if (found->second.depth) glDeleteRenderbuffers(1, &found->second.depth);
+        m_targets.erase(found);
+    }
+    glDeleteTextures(1, &texture);
+    return LastError();
+}
+
+Result GlDevice::SetRenderTarget(TextureHandle texture, uint32_t width, uint32_t height,
+                                 bool ownDepth) {
+    ForgetObjectsOfOldContext();
+    if (texture && !BindTarget(texture, width, height, ownDepth)) return kErrorInvalidCall;
+    if (!texture) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    m_target = texture;
+    m_targetHeight = height;
+    // Turning y over turns the winding over too.
+    glFrontFace(texture ? GL_CW : GL_CCW);
+    LoadProjection();
+    return LastError();
+}
+
+Result GlDevice::ReadTarget(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t* pixels) {
+    if (width <= 0 || height <= 0 || !pixels) return kErrorInvalidCall;
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    if (m_target) {
+        glReadPixels(x, y, width, height, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+        return LastError();
+    }
+    // The back buffer counts rows from the bottom: read, then turn over.
+    std::vector<uint32_t> rows(static_cast<size_t>(width) * height);
+    glReadPixels(x, TargetHeight() - y - height, width, height, GL_BGRA, GL_UNSIGNED_BYTE,
+                 rows.data());
+    for (int32_t row = 0; row < height; ++row)
+        std::copy_n(rows.data() + static_cast<size_t>(height - 1 - row) * width, width,
+                    pixels + static_cast<size_t>(row) * width);
+    return LastError();
+}
+
+int32_t GlDevice::TargetHeight() const {
+    if (m_target) return static_cast<int32_t>(m_targetHeight);
+    int width = 0, height = 0;
+    if (SDL_Window* window = SDL_GL_GetCurrentWindow())
+        SDL_GL_GetDrawableSize(window, &width, &height);
+    return height;
+}
+
+// Objects of a context that is gone went with it.
+void GlDevice::ForgetObjectsOfOldContext() {
+    if (m_context == SDL_GL_GetCurrentContext()) return;
+    m_context = SDL_GL_GetCurrentContext();
+    m_targets.clear();
+    m_target = 0;
+}
+
+// GL cannot share the window's depth buffer with a framebuffer: every target
+// takes one of its own, made 16 bits deep where the engine asked for one and
+// the driver's own size otherwise.
+bool GlDevice::BindTarget(TextureHandle texture, uint32_t width, uint32_t height, bool ownDepth) {
+    struct Target& target = m_targets[texture];
+    if (!target.framebuffer) {
+        glGenFramebuffers(1, &target.framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+        glGenRenderbuffers(1, &target.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, ownDepth ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT,
+                              static_cast<GLsizei>(width), static_cast<GLsizei>(height));
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                  target.depth);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return false;
+}
+
+} // namespace platform::gpu

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "engine/assets/loader.h"
+#include "engine/render/rendererdata.h"
+#include "engine/render/surfacetexture.h"
+#include "renderfixture.h"
+
+namespace {
+
+using namespace KS50;
+namespace gpu = platform::gpu;
+using Kind = gpu::RecordingDevice::Kind;
+
+class Frames : public RenderFixture {};
+
+TEST_F(Frames, ALostDeviceStopsFramesUntilTheNextReset) {
+    device.answer = gpu::kErrorDeviceLost;
+    EXPECT_FALSE(renderer->BeginDraw());
+    EXPECT_EQ(CountInLog("TRenderer::BeginDraw: D3DERR_DEVICELOST on BeginScene"), 1);
+    device.answer = gpu::kOk;
+    EXPECT_FALSE(renderer->BeginDraw());
+    TColorVertex triangle[3];
+    device.Forget();
+    impl->DrawVertices(4, TVertexArray(triangle, 3));
+    EXPECT_TRUE(device.CallsOf(Kind::Draw).empty());
+    TRendererImpl::OnDeviceEvent(1);
+    TRendererImpl::OnDeviceEvent(0);
+    ASSERT_TRUE(renderer->BeginDraw());
+    renderer->EndDraw(false);
+}
+
+TEST_F(Frames, LostEventsPauseTheLoaderOnceAndTheResetResumesIt) {
+    TLoader loader;
+    TRendererImpl::OnDeviceEvent(4);
+    EXPECT_FALSE(loader.IsRunning());
+    TRendererImpl::OnDeviceEvent(4);
+    TRendererImpl::OnDeviceEvent(3);
+    TRendererImpl::OnDeviceEvent(2);
+    EXPECT_FALSE(loader.IsRunning());
+    TRendererImpl::OnDeviceEvent(1);
+    EXPECT_TRUE(loader.IsRunning());
+    // Paused once, so a single resume gave the work mutex back: pausing works again.
+    TRendererImpl::OnDeviceEvent(0);
+    TRendererImpl::OnDeviceEvent(4);
+    EXPECT_FALSE(loader.IsRunning());
+    TRendererImpl::OnDeviceEvent(1);
+    EXPECT_TRUE(loader.IsRunning());
+}
+
+TEST_F(Frames, TheCubeMapIsBuiltOnceAfterAResetAndGoesWithTheDevice) {
+    TRendererImpl::OnDeviceEvent(0); // not after a reset
+    EXPECT_EQ(impl->GetNormalCubeMap(), 0u);
+    TRendererImpl::OnDeviceEvent(1);
+    TRendererImpl::OnDeviceEvent(0);
+    const auto cube = impl->GetNormalCubeMap();
+    ASSERT_NE(cube, 0u);
+    EXPECT_EQ(device.CallsOf(Kind::UploadTexture).size(), 6u);
+    TRendererImpl::OnDeviceEvent(1);
+    TRendererImpl::OnDeviceEvent(0);
+    EXPECT_EQ(impl->GetNormalCubeMap(), cube);
+    EXPECT_EQ(device.CallsOf(Kind::UploadTexture).size(), 6u);
+    TRendererImpl::OnDeviceEvent(4);
+    EXPECT_EQ(impl->GetNormalCubeMap(), 0u);
+}
+
+TEST_F(Frames, RenderTargetsNeedTheirFlagAndRestoreTheBackBuffer) {
+    EXPECT_FALSE(renderer->BeginRenderTarget(TSurfaceTexture::Create(30, 20, 0)));
+    auto target = TSurfaceTexture::Create(30, 20, TDxTextureData::kRenderTarget);
+    device.Forget();
+    ASSERT_TRUE(renderer->BeginRenderTarget(target));
+    const auto bound = device.CallsOf(Kind::RenderTarget);
+    ASSERT_EQ(bound.size(), 1u);
+    EXPECT_EQ(bound[0].index, target->GetData()->GetDeviceTexture());
+    EXPECT_EQ(bound[0].value, 0u); // as large as its allocation: no depth buffer of its own
+    EXPECT_EQ(device.CallsOf(Kind::Viewport).back().value, 30u);
+    renderer->EndRenderTarget();
+    EXPECT_EQ(device.CallsOf(Kind::RenderTarget).back().index, 0u);
+}
+
+TEST_F(Frames, ACaptureHappensOnceAndACaptureWithoutPixelsLogsEachFrame) {
+    auto capture = TSurfaceTexture::Create(4, 4, 0);
+    renderer->GetData()->captureTexture = capture;
+    ASSERT_TRUE(renderer->BeginDraw());
+    renderer->EndDraw(false);
+    EXPECT_EQ(renderer->GetCaptureTexture(), nullptr);
+
+    renderer->GetData()->captureTexture = std::make_shared<TTexture>();
+    for (int frame = 0; frame < 2; ++frame) {
+        ASSERT_TRUE(renderer->BeginDraw());
+        renderer->EndDraw(false);
+    }
+    EXPECT_EQ(CountInLog("Error getting the DX surface for a capture texture!"), 2);
+    EXPECT_NE(renderer->GetCaptureTexture(), nullptr);
+}
+
+} // namespace
