@@ -69,6 +69,10 @@ struct FrameCallbacks {
     std::function<void()> shutdownHook;
 };
 
+// How many rendering contexts have been made so far. Device objects (textures,
+// framebuffers) belong to the context they were made in and die with it.
+uint32_t CurrentContextGeneration();
+
 class FrameLayer {
 public:
     static FrameLayer& Get();

@@ -3,11 +3,16 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include <atomic>
 #include <cstdio>
+
+#include "platform/frame/framelayer.h"
 
 namespace platform {
 
 namespace {
+
+std::atomic<uint32_t> g_contextGeneration{0};
 
 std::string GlString(GLenum name) {
     const GLubyte* text = glGetString(name);
@@ -87,10 +92,13 @@ void GlContext::SetAttributes(int32_t samples) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
 }
 
+uint32_t CurrentContextGeneration() { return g_contextGeneration.load(); }
+
 bool GlContext::Create(SDL_Window* window) {
     Destroy();
     m_context = SDL_GL_CreateContext(window);
     if (!m_context) return false;
+    g_contextGeneration.fetch_add(1);
     m_caps = ReadCaps();
     int samples = 0;
     SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);

@@ -386,8 +386,9 @@ Result GlDevice::SetShaderConstants(ShaderStage stage, uint32_t start, const flo
 
 Result GlDevice::SetCubeTexture(uint32_t stage, TextureHandle cube) {
     if (stage >= kMaxSamplers) return kErrorInvalidCall;
+    ForgetObjectsOfOldContext();
     glActiveTexture(GL_TEXTURE0 + stage);
-    glBindTexture(GL_TEXTURE_CUBE_MAP, cube);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, NameOf(cube));
     glActiveTexture(GL_TEXTURE0);
     return LastError();
 }
@@ -441,10 +442,12 @@ void GlDevice::ApplySampler(uint32_t sampler) {
 // A stage samples only with a texture bound and its colour operation on; a
 // stage without one passes the colour through, as the model's empty stage does.
 void GlDevice::ApplyTextureEnable(uint32_t stage) {
+    ForgetObjectsOfOldContext();
+    const GLuint name = NameOf(m_textures[stage]);
     glActiveTexture(GL_TEXTURE0 + stage);
-    glBindTexture(GL_TEXTURE_2D, m_textures[stage]);
+    glBindTexture(GL_TEXTURE_2D, name);
     const uint32_t op = stage < kMaxTextureStages ? m_stageStates[stage][ColorOp] : 0;
-    Enable(GL_TEXTURE_2D, m_textures[stage] != 0 && op != OpDisable);
+    Enable(GL_TEXTURE_2D, name != 0 && op != OpDisable);
     glActiveTexture(GL_TEXTURE0);
 }
 

@@ -64,6 +64,10 @@ private:
     void ForgetObjectsOfOldContext();
     int32_t TargetHeight() const;
     bool BindTarget(TextureHandle texture, uint32_t width, uint32_t height, bool ownDepth);
+    // A new handle for a GL texture name of the current context.
+    TextureHandle Adopt(uint32_t name);
+    // The GL name behind a handle; 0 for a handle of an earlier context.
+    uint32_t NameOf(TextureHandle texture) const;
     void ApplyBlend();
     void ApplyCombiner(uint32_t stage);
     void ApplySampler(uint32_t sampler);
@@ -85,7 +89,11 @@ private:
     TextureHandle m_target = 0;
     uint32_t m_targetHeight = 0;
     std::map<TextureHandle, struct Target> m_targets;
-    void* m_context = nullptr; // the context the targets belong to
+    // Handles are never reused, so one from a context that is gone can never
+    // reach a texture of the new one.
+    std::map<TextureHandle, uint32_t> m_names;
+    TextureHandle m_lastHandle = 0;
+    uint32_t m_generation = 0; // the context the names and targets belong to
 };
 
 } // namespace platform::gpu

@@ -3,7 +3,8 @@
 
 #include <GL/gl.h>
 #include <GL/glext.h>
-#include <SDL.h>
+
+#include "platform/frame/framelayer.h"
 
 namespace platform::gpu {
 
@@ -67,8 +68,8 @@ GLuint Compile(GLenum type, const char* source) {
 bool GlLightingProgram::Use(float ySign, const float (&vertexConstants)[kVertexConstants][4],
                             const float (&pixelConstants)[kPixelConstants][4]) {
     // A new context (the device re-created) knows nothing of the old program.
-    if (m_context != SDL_GL_GetCurrentContext()) {
-        m_context = SDL_GL_GetCurrentContext();
+    if (m_generation != CurrentContextGeneration()) {
+        m_generation = CurrentContextGeneration();
         m_program = 0;
     }
     if (!m_program && !Build()) return false;

@@ -20,7 +20,7 @@ public:
 private:
     bool Build();
 
-    void* m_context = nullptr; // the context the program belongs to
+    uint32_t m_generation = 0; // the context the program belongs to
     uint32_t m_program = 0;
     int32_t m_vertexConstants = -1, m_pixelConstants = -1, m_ySign = -1;
 };

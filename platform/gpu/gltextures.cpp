@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/frame/framelayer.h"
 #include "platform/gpu/gldevice.h"
 #include "platform/gpu/gltables.h"
 
@@ -33,9 +34,12 @@ constexpr GLenum kWorkUnit = GL_TEXTURE0 + kMaxSamplers - 1;
 Result GlDevice::CreateTexture(uint32_t width, uint32_t height, TextureHandle& texture) {
     texture = 0;
     if (!width || !height) return kErrorInvalidCall;
+    ForgetObjectsOfOldContext();
+    GLuint name = 0;
     glActiveTexture(kWorkUnit);
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
+    glGenTextures(1, &name);
+    texture = Adopt(name);
+    glBindTexture(GL_TEXTURE_2D, name);
     SetEdgeParameters(GL_TEXTURE_2D, GL_NEAREST);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(width),
                  static_cast<GLsizei>(height), 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
@@ -47,9 +51,12 @@ Result GlDevice::CreateTexture(uint32_t width, uint32_t height, TextureHandle& t
 Result GlDevice::CreateCubeTexture(uint32_t edge, TextureHandle& texture) {
     texture = 0;
     if (!edge) return kErrorInvalidCall;
+    ForgetObjectsOfOldContext();
+    GLuint name = 0;
     glActiveTexture(kWorkUnit);
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_CUBE_MAP, texture);
+    glGenTextures(1, &name);
+    texture = Adopt(name);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, name);
     SetEdgeParameters(GL_TEXTURE_CUBE_MAP, GL_LINEAR);
     for (GLenum face = 0; face < 6; ++face)
         glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_RGBA8, static_cast<GLsizei>(edge),
@@ -63,11 +70,13 @@ Result GlDevice::CreateCubeTexture(uint32_t edge, TextureHandle& texture) {
 // expect; cube faces follow the same face orientation in both models.
 Result GlDevice::UploadTexture(TextureHandle texture, int32_t face, uint32_t width, uint32_t height,
                                const uint32_t* pixels) {
-    if (!texture || !pixels || face < -1 || face > 5) return kErrorInvalidCall;
+    ForgetObjectsOfOldContext();
+    const GLuint name = NameOf(texture);
+    if (!name || !pixels || face < -1 || face > 5) return kErrorInvalidCall;
     const GLenum binding = face < 0 ? GL_TEXTURE_2D : GL_TEXTURE_CUBE_MAP;
     const GLenum target = face < 0 ? GL_TEXTURE_2D : GL_TEXTURE_CUBE_MAP_POSITIVE_X + face;
     glActiveTexture(kWorkUnit);
-    glBindTexture(binding, texture);
+    glBindTexture(binding, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexSubImage2D(target, 0, 0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height),
                     GL_BGRA, GL_UNSIGNED_BYTE, pixels);
@@ -78,12 +87,15 @@ Result GlDevice::UploadTexture(TextureHandle texture, int32_t face, uint32_t wid
 
 Result GlDevice::ReleaseTexture(TextureHandle texture) {
     ForgetObjectsOfOldContext();
+    const GLuint name = NameOf(texture);
+    if (!name) return kOk;  // made in a context that is gone, and gone with it
     if (const auto found = m_targets.find(texture); found != m_targets.end()) {
         glDeleteFramebuffers(1, &found->second.framebuffer);
         if (found->second.depth) glDeleteRenderbuffers(1, &found->second.depth);
         m_targets.erase(found);
     }
-    glDeleteTextures(1, &texture);
+    glDeleteTextures(1, &name);
+    m_names.erase(texture);
     return LastError();
 }
 
@@ -127,10 +139,22 @@ int32_t GlDevice::TargetHeight() const {
 
 // Objects of a context that is gone went with it.
 void GlDevice::ForgetObjectsOfOldContext() {
-    if (m_context == SDL_GL_GetCurrentContext()) return;
-    m_context = SDL_GL_GetCurrentContext();
+    if (m_generation == CurrentContextGeneration()) return;
+    m_generation = CurrentContextGeneration();
     m_targets.clear();
+    m_names.clear();
     m_target = 0;
+}
+
+TextureHandle GlDevice::Adopt(uint32_t name) {
+    if (!name) return 0;
+    m_names[++m_lastHandle] = name;
+    return m_lastHandle;
+}
+
+uint32_t GlDevice::NameOf(TextureHandle texture) const {
+    const auto found = m_names.find(texture);
+    return found == m_names.end() ? 0 : found->second;
 }
 
 // GL cannot share the window's depth buffer with a framebuffer: every target
@@ -141,7 +165,8 @@ bool GlDevice::BindTarget(TextureHandle texture, uint32_t width, uint32_t height
     if (!target.framebuffer) {
         glGenFramebuffers(1, &target.framebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, NameOf(texture),
+                               0);
         glGenRenderbuffers(1, &target.depth);
         glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
         glRenderbufferStorage(GL_RENDERBUFFER, ownDepth ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT,
