@@ -12,6 +12,7 @@
 #include "engine/base/timer.h"
 #include "engine/base/userfolders.h"
 #include "engine/files/stringtable.h"
+#include "engine/render/rendererimpl.h"
 #include "engine/script/windowmanager.h"
 #include "platform/frame/framelayer.h"
 #include "platform/os/currentfolder.h"
@@ -126,6 +127,12 @@ void TPlatformData::OnSettingChanged(const KString& key, const KString& value) {
         WriteLog("collectspecs: no system report tool on this platform");
     } else if (key == KString("getspecs")) {
         SetSetting("specs", BuildSpecs());
+    } else if (key == KString("collectdxspecs")) {
+        TRendererImpl::EnableResourceStats(true);
+    } else if (key == KString("stopdxspecs")) {
+        TRendererImpl::EnableResourceStats(false);
+    } else if (key == KString("dumpdxspecs")) {
+        TRendererImpl::ReportResourceStats();
     }
 }
 

@@ -450,4 +450,10 @@ bool TRendererImpl::IsAdapter(int32_t& answer, const char* name) {
     return answer == 0;
 }
 
+void TRendererImpl::EnableResourceStats(bool enable) {
+    if (enable)
+        WriteLog("Error creating D3DQUERYTYPE_RESOURCEMANAGER query: This requires that you're "
+                 "running the debug DX libs.");
+}
+
 } // namespace KS50

@@ -34,6 +34,10 @@ public:
 
     // Platform entry points; they work with or without an implementation.
     static void SetScreenSize(int32_t width, int32_t height);
+    // Video-memory statistics of the device's resource manager. OpenGL keeps
+    // none, so enabling only says so in the log and the report has nothing to say.
+    static void EnableResourceStats(bool enable);
+    static void ReportResourceStats() {}
     // 0 reset finished, 1 reset, 2 created, 3 destroyed, 4 lost, as the frame
     // layer numbers them. A reset makes the next ApplyState send every state
     // again and clears a lost device; the loader is paused from a lost event to

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include "engine/base/log.h"
 #include "engine/base/settingsmap.h"
 #include "engine/files/fileregistry.h"
 #include "platform/frame/framelayer.h"
@@ -40,6 +41,20 @@ TEST(PlatformData, SettingReactions) {
     ASSERT_FALSE(report.Error());
     ASSERT_NE(report.RootElement(), nullptr);
     EXPECT_STREQ(report.RootElement()->Value(), "specs");
+}
+
+TEST(PlatformData, ResourceStatisticsSayOpenGLHasNone) {
+    testsupport::TempFolder logs;
+    OpenLog(logs.Path().c_str());
+    TPlatformData data("", 0, true);
+    data.OnSettingChanged("collectdxspecs", "1");
+    data.OnSettingChanged("dumpdxspecs", "1");
+    data.OnSettingChanged("stopdxspecs", "1");
+    OpenLog(nullptr);
+    const std::string log = logs.Read("logfile.txt");
+    const size_t first = log.find("Error creating D3DQUERYTYPE_RESOURCEMANAGER query");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(log.find("Error creating", first + 1), std::string::npos) << "only enabling logs";
 }
 
 TEST(PlatformData, SpecsCopyTheMachineReport) {
