@@ -225,6 +225,11 @@ void TPlatform::ShowCursor(bool visible) {
     if (platform::FrameLayer::Get().HasDevice()) platform::FrameLayer::Get().ShowCursor(visible);
 }
 
+// Textures load when their pixels are first asked for, so locking the picture loads it.
+void TPlatform::SetCursor(const TTextureRef& texture, int32_t hotX, int32_t hotY) {
+    m_data->SetCursorTexture(texture, hotX, hotY);
+}
+
 bool TPlatform::IsDeviceAvailable() const { return TRendererImpl::IsDeviceReady(); }
 
 bool TPlatform::IsSoundEnabled() const {

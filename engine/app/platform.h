@@ -8,6 +8,7 @@
 #include <set>
 
 #include "engine/base/kstring.h"
+#include "engine/render/texture.h"
 
 namespace KS50 {
 
@@ -81,6 +82,9 @@ public:
 
     KString GetClipboardText() const;
     void ShowCursor(bool visible);
+    // The texture's picture as the mouse cursor, hot spot in its pixels; an
+    // empty reference is the system arrow. Kept across device resets.
+    void SetCursor(const TTextureRef& texture, int32_t hotX, int32_t hotY);
     bool IsDeviceAvailable() const;
     bool IsSoundEnabled() const;
     void SetDialogBoxMode(bool on);

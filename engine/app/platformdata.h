@@ -12,6 +12,7 @@
 #include "engine/base/kstring.h"
 #include "engine/base/mersennetwister.h"
 #include "engine/base/tasklist.h"
+#include "engine/render/texture.h"
 
 namespace platform {
 class SingleInstance;
@@ -76,6 +77,10 @@ public:
     // Engine sound pauses exactly while inactive or paused for a lost device.
     void ApplySoundPause();
 
+    // Remembers the cursor (for device resets) and shows it: the texture's
+    // picture, or the system arrow without one.
+    void SetCursorTexture(const TTextureRef& texture, int32_t hotX, int32_t hotY);
+
     TWindowManager* GetWindowManager() const { return m_windowManager.get(); }
     void DestroyWindowManager();
     TStringTable* GetStringTable() const { return m_stringTable.get(); }
@@ -87,6 +92,8 @@ public:
     bool m_hostTest = false;
     float m_viewportScale = 1.0f;
     bool m_cursorVisible = true;
+    TTextureRef m_cursorTexture;  // empty: the system arrow
+    int32_t m_cursorHotX = 0, m_cursorHotY = 0;
     bool m_active = true;
     bool m_deviceLostPause = false;
     KString m_assetFolder, m_programFolder, m_programPath, m_userFolder, m_commonFolder,

@@ -9,6 +9,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/rendererimpl.h"
 #include "engine/sound/soundmanager.h"
+#include "platform/frame/cursor.h"
 #include "platform/frame/framelayer.h"
 #include "platform/gpu/device.h"
 
@@ -116,6 +117,17 @@ void TPlatformData::OnDeviceReset() {
     TDxTextureData::ChooseFormats(platform::FrameLayer::Get().GetDeviceCaps());
     TRendererImpl::OnDeviceEvent(0);
     TRenderer::Instance()->SetOption("initcache", "1");
+    SetCursorTexture(m_cursorTexture, m_cursorHotX, m_cursorHotY);
+}
+
+void TPlatformData::SetCursorTexture(const TTextureRef& texture, int32_t hotX, int32_t hotY) {
+    m_cursorTexture = texture;
+    m_cursorHotX = hotX, m_cursorHotY = hotY;
+    if (texture)
+        TRendererImpl::SetCursor(texture, hotX, hotY);
+    else
+        platform::SetArrowCursor();
+    platform::FrameLayer::Get().ShowCursor(m_cursorVisible);
 }
 
 void TPlatformData::OnDeviceLost() {

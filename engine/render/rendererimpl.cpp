@@ -1,6 +1,8 @@
 #include "rendererimpl.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "engine/base/format.h"
 #include "engine/base/log.h"
@@ -9,6 +11,7 @@
 #include "engine/render/dxerror.h"
 #include "engine/render/dxtexturedata.h"
 #include "engine/render/surfacetexture.h"
+#include "platform/frame/cursor.h"
 #include "platform/frame/framelayer.h"
 #include "platform/gpu/device.h"
 
@@ -454,6 +457,23 @@ void TRendererImpl::EnableResourceStats(bool enable) {
     if (enable)
         WriteLog("Error creating D3DQUERYTYPE_RESOURCEMANAGER query: This requires that you're "
                  "running the debug DX libs.");
+}
+
+void TRendererImpl::SetCursor(const TTextureRef& texture, int32_t hotX, int32_t hotY) {
+    if (!texture) return;
+    TColor32* pixels = nullptr;
+    int32_t pitch = 0;
+    if (!texture->Lock(pixels, pitch) || !pixels) {
+        WriteLog("ERROR setting cursor: Cursor surface null.");
+        return;
+    }
+    const int32_t width = texture->GetWidth(), height = texture->GetHeight();
+    std::vector<uint32_t> image(static_cast<size_t>(std::max(width, 0)) * std::max(height, 0));
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x) image[y * width + x] = pixels[y * pitch + x].argb;
+    texture->Unlock();
+    // A window system without cursors (the offscreen one) keeps none: the game goes on.
+    platform::SetColorCursor(image.data(), width, height, hotX, hotY);
 }
 
 } // namespace KS50

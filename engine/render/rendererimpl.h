@@ -38,6 +38,8 @@ public:
     // none, so enabling only says so in the log and the report has nothing to say.
     static void EnableResourceStats(bool enable);
     static void ReportResourceStats() {}
+    // The hardware cursor takes the texture's pixels; without a texture nothing changes.
+    static void SetCursor(const TTextureRef& texture, int32_t hotX, int32_t hotY);
     // 0 reset finished, 1 reset, 2 created, 3 destroyed, 4 lost, as the frame
     // layer numbers them. A reset makes the next ApplyState send every state
     // again and clears a lost device; the loader is paused from a lost event to
