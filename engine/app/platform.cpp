@@ -119,6 +119,7 @@ void TPlatform::Shutdown() {
     SetSettingChangeHandler(nullptr);
     g_platform = nullptr;
     m_data->DestroyStringTable();
+    m_data->DestroyAssetManager();
     delete m_data;
     m_data = nullptr;
     ClearSettings();
@@ -204,6 +205,8 @@ void TPlatform::OpenUrl(const KString& address) {
 void TPlatform::Quit(int32_t exitCode) { platform::FrameLayer::Get().PostQuitMessage(exitCode); }
 
 TStringTable* TPlatform::GetStringTable() const { return m_data->GetStringTable(); }
+
+TAssetManager* TPlatform::GetAssetManager() const { return m_data->GetAssetManager(); }
 
 TWindowManager* TPlatform::GetWindowManager() const {
     return m_data ? m_data->GetWindowManager() : nullptr;

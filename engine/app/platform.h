@@ -12,6 +12,7 @@
 
 namespace KS50 {
 
+class TAssetManager;
 class TFile;
 class TPlatformData;
 class TStringTable;
@@ -75,6 +76,7 @@ public:
     void Quit(int32_t exitCode);
 
     TStringTable* GetStringTable() const;
+    TAssetManager* GetAssetManager() const;
     TWindowManager* GetWindowManager() const;
     void AddTask(TTask* task);
     bool RemoveTask(TTask* task);

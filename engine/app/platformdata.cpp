@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/assets/assetmanager.h"
 #include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "engine/base/settingkeys.h"
@@ -73,6 +74,7 @@ TPlatformData::TPlatformData(const char* commandLine, int32_t showCommand, bool 
     : m_showCommand(showCommand) {
     g_commandLine = commandLine ? commandLine : "";
     m_windowManager = std::make_unique<TWindowManager>();
+    m_assetManager = std::make_unique<TAssetManager>();
     m_stringTable = std::make_unique<TStringTable>();
     m_programFolder = GetSetting("programdir", "");
     m_programPath = GetSetting("exepath", "");
@@ -97,6 +99,8 @@ TPlatformData::~TPlatformData() {
 void TPlatformData::DestroyWindowManager() { m_windowManager.reset(); }
 
 void TPlatformData::DestroyStringTable() { m_stringTable.reset(); }
+
+void TPlatformData::DestroyAssetManager() { m_assetManager.reset(); }
 
 void TPlatformData::EnforceSingleInstance(const KString& instanceName) {
     KString lockFolder(platform::SingleInstance::RuntimeFolder().c_str());

@@ -23,6 +23,7 @@ struct Message;
 
 namespace KS50 {
 
+class TAssetManager;
 class TStringTable;
 class TWindowManager;
 
@@ -83,6 +84,8 @@ public:
 
     TWindowManager* GetWindowManager() const { return m_windowManager.get(); }
     void DestroyWindowManager();
+    TAssetManager* GetAssetManager() const { return m_assetManager.get(); }
+    void DestroyAssetManager();
     TStringTable* GetStringTable() const { return m_stringTable.get(); }
     void DestroyStringTable();
     TTaskList& GetTaskList() { return m_taskList; }
@@ -126,6 +129,7 @@ private:
 
     std::unique_ptr<platform::SingleInstance> m_singleInstance;
     std::unique_ptr<TWindowManager> m_windowManager;
+    std::unique_ptr<TAssetManager> m_assetManager;
     std::unique_ptr<TStringTable> m_stringTable;
     TTaskList m_taskList;
     std::deque<TPlatformEvent> m_eventQueue;

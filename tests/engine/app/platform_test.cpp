@@ -85,3 +85,10 @@ TEST_F(Facade, SettingChangesReachThePlatformOnlyWhileItExists) {
     EXPECT_STREQ(GetSetting("virtualvram").CStr(), "54525952");
     EXPECT_EQ(GetSetting("computerid").Length(), 16);
 }
+
+TEST_F(Facade, OwnsTheManagersUntilShutdown) {
+    EXPECT_NE(TPlatform::Instance()->GetAssetManager(), nullptr);
+    EXPECT_NE(TPlatform::Instance()->GetWindowManager(), nullptr);
+    EXPECT_NE(TPlatform::Instance()->GetStringTable(), nullptr);
+    EXPECT_NE(TPlatform::Instance()->GetTaskList(), nullptr);
+}
