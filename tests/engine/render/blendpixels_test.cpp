@@ -13,6 +13,7 @@
 #include "platform/frame/framelayer.h"
 #include "platform/gpu/device.h"
 #include "tests/support/gldriver.h"
+#include "tests/support/glwindow.h"
 
 namespace {
 
@@ -27,14 +28,7 @@ constexpr float kAlpha = 0.5f;
 class BlendPixels : public ::testing::Test {
 protected:
     void SetUp() override {
-        testsupport::KeepGlDriverLoaded();
-        platform::FrameLayer& frame = platform::FrameLayer::Get();
-        ASSERT_TRUE(frame.CreateMainWindow("blend", platform::DefaultWindowPosition,
-                                           platform::DefaultWindowPosition));
-        platform::DeviceSettings settings;
-        settings.backBufferWidth = kWidth;
-        settings.backBufferHeight = kHeight;
-        ASSERT_TRUE(frame.CreateDevice(settings));
+        ASSERT_TRUE(testsupport::OpenGlWindow("blend", kWidth, kHeight));
         device = gpu::GetDevice();
         ASSERT_NE(device, nullptr);
         impl = TRenderer::Instance()->GetImpl();

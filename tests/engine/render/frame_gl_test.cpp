@@ -14,6 +14,7 @@
 #include "platform/frame/framelayer.h"
 #include "platform/gpu/device.h"
 #include "tests/support/gldriver.h"
+#include "tests/support/glwindow.h"
 
 namespace {
 
@@ -26,14 +27,7 @@ constexpr uint32_t kRed = 0xFFFF0000, kBlack = 0xFF000000, kBlue = 0xFF0000FF;
 class FrameGl : public ::testing::Test {
 protected:
     void SetUp() override {
-        testsupport::KeepGlDriverLoaded();
-        platform::FrameLayer& frame = platform::FrameLayer::Get();
-        ASSERT_TRUE(frame.CreateMainWindow("frames", platform::DefaultWindowPosition,
-                                           platform::DefaultWindowPosition));
-        platform::DeviceSettings settings;
-        settings.backBufferWidth = kWidth;
-        settings.backBufferHeight = kHeight;
-        ASSERT_TRUE(frame.CreateDevice(settings));
+        ASSERT_TRUE(testsupport::OpenGlWindow("frames", kWidth, kHeight));
         device = gpu::GetDevice();
         ASSERT_NE(device, nullptr);
         TRendererImpl::SetScreenSize(kWidth, kHeight);

@@ -7,6 +7,7 @@
 #include "platform/gpu/gldevice.h"
 #include "platform/gpu/recordingdevice.h"
 #include "tests/support/gldriver.h"
+#include "tests/support/glwindow.h"
 
 namespace {
 
@@ -17,14 +18,7 @@ constexpr int32_t kWidth = 320, kHeight = 240;
 class GlDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        testsupport::KeepGlDriverLoaded();
-        platform::FrameLayer& frame = platform::FrameLayer::Get();
-        ASSERT_TRUE(frame.CreateMainWindow("gpu", platform::DefaultWindowPosition,
-                                           platform::DefaultWindowPosition));
-        platform::DeviceSettings settings;
-        settings.backBufferWidth = kWidth;
-        settings.backBufferHeight = kHeight;
-        ASSERT_TRUE(frame.CreateDevice(settings));
+        ASSERT_TRUE(testsupport::OpenGlWindow("gpu", kWidth, kHeight));
         device = gpu::GetDevice();
         ASSERT_NE(device, nullptr);
         ASSERT_EQ(device->SetViewport({0, 0, kWidth, kHeight, 0.0f, 1.0f}), gpu::kOk);
