@@ -15,6 +15,7 @@
 #include "engine/files/fileregistry.h"
 #include "engine/files/pack.h"
 #include "tests/support/packbuilder.h"
+#include "tests/support/tempfolder.h"
 
 namespace {
 
@@ -32,12 +33,10 @@ void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
 // Builds both layouts once in a temporary folder and registers them as
 // "pack/..." (packed) and "loose:..." (on disk).
 struct FileSet {
-    std::filesystem::path folder;
+    testsupport::TempFolder temporary;
+    std::filesystem::path folder = temporary.Path();
 
     FileSet() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qxbench.XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        folder = pattern;
         std::filesystem::create_directories(folder / "loose");
         std::vector<testsupport::PackFile> entries;
         for (int i = 0; i < kFiles; ++i) {
@@ -49,7 +48,6 @@ struct FileSet {
         KS50::OpenPack(KS50::GetFileRegistry(), ("::" + (folder / "files.qxp").string()).c_str());
         KS50::ScanAssetFolder((folder / "loose").c_str(), "loose:");
     }
-    ~FileSet() { std::filesystem::remove_all(folder); }
 };
 
 const FileSet& Files() {

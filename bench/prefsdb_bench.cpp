@@ -11,6 +11,7 @@
 #include "engine/base/settingsmap.h"
 #include "engine/files/fileregistry.h"
 #include "engine/files/prefsdb.h"
+#include "tests/support/tempfolder.h"
 
 namespace {
 
@@ -19,17 +20,13 @@ constexpr int kReads = 100000;
 
 // A user folder of its own for the whole run.
 struct UserFolder {
-    std::filesystem::path folder;
+    testsupport::TempFolder folder;
 
     UserFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qxprefs.XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        folder = pattern;
-        KS50::SetUserFolders(folder.c_str(), "", "");
+        KS50::SetUserFolders(folder.Path().c_str(), "", "");
         KS50::SetSetting("encryptionkey", "Qu1llonPrefs");
         KS50::SetSetting("installkey", "/opt/kestrel");
     }
-    ~UserFolder() { std::filesystem::remove_all(folder); }
 };
 
 void UseUserFolder() {

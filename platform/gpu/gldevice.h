@@ -64,6 +64,7 @@ private:
     void ForgetObjectsOfOldContext();
     int32_t TargetHeight() const;
     bool BindTarget(TextureHandle texture, uint32_t width, uint32_t height, bool ownDepth);
+    TextureHandle BeginNewTexture(uint32_t target, int32_t filter);
     // A new handle for a GL texture name of the current context.
     TextureHandle Adopt(uint32_t name);
     // The GL name behind a handle; 0 for a handle of an earlier context.

@@ -31,16 +31,21 @@ constexpr GLenum kWorkUnit = GL_TEXTURE0 + kMaxSamplers - 1;
 
 } // namespace
 
-Result GlDevice::CreateTexture(uint32_t width, uint32_t height, TextureHandle& texture) {
-    texture = 0;
-    if (!width || !height) return kErrorInvalidCall;
+// A new texture bound to `target` on the work unit, with its edge parameters set.
+TextureHandle GlDevice::BeginNewTexture(uint32_t target, int32_t filter) {
     ForgetObjectsOfOldContext();
     GLuint name = 0;
     glActiveTexture(kWorkUnit);
     glGenTextures(1, &name);
-    texture = Adopt(name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    SetEdgeParameters(GL_TEXTURE_2D, GL_NEAREST);
+    glBindTexture(target, name);
+    SetEdgeParameters(target, filter);
+    return Adopt(name);
+}
+
+Result GlDevice::CreateTexture(uint32_t width, uint32_t height, TextureHandle& texture) {
+    texture = 0;
+    if (!width || !height) return kErrorInvalidCall;
+    texture = BeginNewTexture(GL_TEXTURE_2D, GL_NEAREST);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(width),
                  static_cast<GLsizei>(height), 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -51,13 +56,7 @@ Result GlDevice::CreateTexture(uint32_t width, uint32_t height, TextureHandle& t
 Result GlDevice::CreateCubeTexture(uint32_t edge, TextureHandle& texture) {
     texture = 0;
     if (!edge) return kErrorInvalidCall;
-    ForgetObjectsOfOldContext();
-    GLuint name = 0;
-    glActiveTexture(kWorkUnit);
-    glGenTextures(1, &name);
-    texture = Adopt(name);
-    glBindTexture(GL_TEXTURE_CUBE_MAP, name);
-    SetEdgeParameters(GL_TEXTURE_CUBE_MAP, GL_LINEAR);
+    texture = BeginNewTexture(GL_TEXTURE_CUBE_MAP, GL_LINEAR);
     for (GLenum face = 0; face < 6; ++face)
         glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_RGBA8, static_cast<GLsizei>(edge),
                      static_cast<GLsizei>(edge), 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);

@@ -12,26 +12,14 @@
 #include "engine/files/file.h"
 #include "engine/files/fileregistry.h"
 #include "engine/files/pack.h"
+#include "tests/support/tempfolder.h"
 
 namespace {
 
 // A folder of its own for the pack file, removed when the run ends.
-struct FuzzFolder {
-    std::filesystem::path path;
-    FuzzFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qxfuzz.XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        path = pattern;
-    }
-    ~FuzzFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
-
 std::string PackPath() {
-    static const FuzzFolder folder;
-    return (folder.path / "fuzz.qxp").string();
+    static const testsupport::TempFolder folder;
+    return folder / "fuzz.qxp";
 }
 
 bool WriteFile(const std::string& path, const uint8_t* data, size_t size) {

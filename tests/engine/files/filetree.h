@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/base/kstring.h"
+#include "engine/base/log.h"
 #include "engine/files/exclusionlist.h"
 #include "engine/files/file.h"
 #include "engine/files/fileregistry.h"
@@ -57,4 +58,17 @@ protected:
 
 private:
     std::filesystem::path m_previous;
+};
+
+// The same, with the log written to "log/logfile.txt" below the working folder.
+class LoggedFileTreeTest : public FileTreeTest {
+protected:
+    void SetUp() override {
+        FileTreeTest::SetUp();
+        KS50::OpenLog(Native("log").CStr());
+    }
+    void TearDown() override {
+        KS50::OpenLog(nullptr);
+        FileTreeTest::TearDown();
+    }
 };

@@ -17,17 +17,8 @@ using testsupport::AppendPackEntry;
 using testsupport::BuildPack;
 using testsupport::PackHeader;
 
-class PackTest : public FileTreeTest {
+class PackTest : public LoggedFileTreeTest {
 protected:
-    void SetUp() override {
-        FileTreeTest::SetUp();
-        OpenLog(Native("log").CStr());
-    }
-    void TearDown() override {
-        OpenLog(nullptr);
-        FileTreeTest::TearDown();
-    }
-
     // Lines of the log that mention the text.
     int LogLinesWith(const std::string& text) const {
         const std::string log = ReadDisk("log/logfile.txt");

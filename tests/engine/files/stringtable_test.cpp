@@ -55,17 +55,8 @@ std::string Zxml(const std::string& plain) {
 }
 } // namespace
 
-class StringTableTest : public FileTreeTest {
+class StringTableTest : public LoggedFileTreeTest {
 protected:
-    void SetUp() override {
-        FileTreeTest::SetUp();
-        OpenLog(Native("log").CStr());
-    }
-    void TearDown() override {
-        OpenLog(nullptr);
-        FileTreeTest::TearDown();
-    }
-
     // Writes the file below the working folder and loads it by native path.
     bool LoadFile(TStringTable& table, const std::string& name, const std::string& content) {
         Write(name, content);
