@@ -15,7 +15,8 @@ namespace {
 
 std::string MixedText(int64_t codePoints) {
     std::string text;
-    for (int64_t i = 0; i < codePoints; ++i) text += i % 4 ? "a" : "\xC3\xA9";
+    for (int64_t i = 0; i < codePoints; ++i)
+        text += i % 4 ? "a" : "\xC3\xA9";
     return text;
 }
 
@@ -24,7 +25,8 @@ void KStringSequentialAt(benchmark::State& state) {
     const KString text(MixedText(codePoints).c_str());
     for (auto _ : state) {
         int64_t sum = 0;
-        for (int32_t i = 0; i < codePoints; ++i) sum += text.At(i);
+        for (int32_t i = 0; i < codePoints; ++i)
+            sum += text.At(i);
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * codePoints);
@@ -52,7 +54,8 @@ void KStringAppendLoop(benchmark::State& state) {
     const KString piece("word ");
     for (auto _ : state) {
         KString text;
-        for (int64_t i = 0; i < state.range(0); ++i) text += piece;
+        for (int64_t i = 0; i < state.range(0); ++i)
+            text += piece;
         benchmark::DoNotOptimize(text.CStr());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -63,7 +66,8 @@ void StdStringAppendLoop(benchmark::State& state) {
     const std::string piece("word ");
     for (auto _ : state) {
         std::string text;
-        for (int64_t i = 0; i < state.range(0); ++i) text += piece;
+        for (int64_t i = 0; i < state.range(0); ++i)
+            text += piece;
         benchmark::DoNotOptimize(text.data());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -17,7 +17,9 @@ constexpr const char* kGameHandle = "kestrel-skeleton";
 
 } // namespace
 
-TGameApp* GetGameApp() { return g_gameApp.get(); }
+TGameApp* GetGameApp() {
+    return g_gameApp.get();
+}
 
 // The encryption key comes from the settings file; the identity leaves it as configured.
 void SetGameIdentity() {
@@ -27,8 +29,7 @@ void SetGameIdentity() {
     SetSetting("softwaretextureculling", "1");
     SetSetting("qxgamehandle", kGameHandle);
     for (int n = 1; n <= 2; ++n) {
-        SetSetting(Format("%s%d", "qxgamemodename", n),
-                   Format("%s_gamemode%d", kGameHandle, n));
+        SetSetting(Format("%s%d", "qxgamemodename", n), Format("%s_gamemode%d", kGameHandle, n));
         SetSetting(Format("%s%d", "qxgamemedalname", n), Format("%s_medal%d", kGameHandle, n));
     }
 }
@@ -46,6 +47,10 @@ bool GameEvent(TPlatformEvent* event) {
 
 void GameUpdate(float) {}
 
-void GameRender() { platform::gpu::Clear(0.0f, 0.0f, 0.0f, 1.0f); }
+void GameRender() {
+    platform::gpu::Clear(0.0f, 0.0f, 0.0f, 1.0f);
+}
 
-void GameShutdown() { g_gameApp.reset(); }
+void GameShutdown() {
+    g_gameApp.reset();
+}

@@ -8,7 +8,8 @@
 
 int main(int argc, char** argv) {
     std::string commandLine;
-    for (int i = 1; i < argc; ++i) commandLine += std::string(i > 1 ? " " : "") + argv[i];
+    for (int i = 1; i < argc; ++i)
+        commandLine += std::string(i > 1 ? " " : "") + argv[i];
     KS50::LoadSettings();
     SetGameIdentity();
     return KS50::qxRun(commandLine.c_str(), 0, GameInit, GameEvent, GameRender, GameUpdate,

@@ -13,7 +13,8 @@ namespace {
 // FNV-1a, 64 bits, so that addresses of any length give 16 characters.
 uint64_t Fingerprint(const std::vector<uint8_t>& bytes) {
     uint64_t hash = 0xCBF29CE484222325ull;
-    for (uint8_t byte : bytes) hash = (hash ^ byte) * 0x100000001B3ull;
+    for (uint8_t byte : bytes)
+        hash = (hash ^ byte) * 0x100000001B3ull;
     return hash;
 }
 

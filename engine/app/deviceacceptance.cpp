@@ -34,7 +34,8 @@ bool IsDeviceAcceptable(const platform::DeviceCaps& caps, const platform::Device
     if (!GetSettingBool(SettingKeys::DisableAlphaTest) && !caps.alphaTest)
         return Reject("Device failed: No support for alpha test D3DCMP_GREATEREQUAL");
     if (!TDxTextureData::ChooseFormats(caps)) return false;
-    if (!caps.framebufferObjects) return Reject("Device failed: No support for render target textures.");
+    if (!caps.framebufferObjects)
+        return Reject("Device failed: No support for render target textures.");
     const int32_t shaderVersion = ShaderVersionOf(caps);
     if (shaderVersion != g_lastShaderVersion) {
         WriteLog(Format("Pixel Shader Version: %x", shaderVersion));

@@ -15,7 +15,9 @@ std::vector<std::unique_ptr<TGameStateHandler>>& Handlers() {
 } // namespace
 
 // Handler modules are not loaded yet: every module counts as one that does not load.
-bool TDllGameState::Load(const KString&) { return false; }
+bool TDllGameState::Load(const KString&) {
+    return false;
+}
 
 TGameState* TGameState::Instance() {
     if (!TPlatform::Instance()) return nullptr;
@@ -32,14 +34,20 @@ void TGameState::AddHandler(std::unique_ptr<TGameStateHandler> handler) {
     Handlers().push_back(std::move(handler));
 }
 
-size_t TGameState::HandlerCount() { return Handlers().size(); }
+size_t TGameState::HandlerCount() {
+    return Handlers().size();
+}
 
-void TGameState::SetState(const KString& name, const KString& value) { m_values[name] = value; }
+void TGameState::SetState(const KString& name, const KString& value) {
+    m_values[name] = value;
+}
 
 void TGameState::SetStateInt(const KString& name, int32_t value) {
     SetState(name, Format("%d", value));
 }
 
-KString TGameState::GetState(const KString& name) { return m_values[name]; }
+KString TGameState::GetState(const KString& name) {
+    return m_values[name];
+}
 
 } // namespace KS50

@@ -55,6 +55,8 @@ int32_t RunMainLoop() {
     return g_exitCode;
 }
 
-int32_t LastExitCode() { return g_exitCode; }
+int32_t LastExitCode() {
+    return g_exitCode;
+}
 
 } // namespace KS50

@@ -102,10 +102,12 @@ TPlatform::TPlatform(TPlatformData* data) : m_data(data), m_tasks(std::make_uniq
 
 TPlatform::~TPlatform() = default;
 
-TPlatform* TPlatform::Instance() { return g_platform; }
+TPlatform* TPlatform::Instance() {
+    return g_platform;
+}
 
 void TPlatform::Destroy() {
-    TPlatform* platform = g_platform;  // the shutdown clears the process-wide pointer
+    TPlatform* platform = g_platform; // the shutdown clears the process-wide pointer
     if (!platform) return;
     platform->Shutdown();
     delete platform;
@@ -172,7 +174,9 @@ bool TPlatform::SetLetterbox(bool letterbox) {
     return true;
 }
 
-bool TPlatform::IsLetterbox() const { return m_data->m_letterbox; }
+bool TPlatform::IsLetterbox() const {
+    return m_data->m_letterbox;
+}
 
 bool TPlatform::CanRunWindowed() const {
     return GetSettingBool(SettingKeys::AlwaysAllowWindowed) ||
@@ -202,21 +206,33 @@ void TPlatform::OpenUrl(const KString& address) {
         WriteLog(Format("Failed to start %s for %s", program.c_str(), address));
 }
 
-void TPlatform::Quit(int32_t exitCode) { platform::FrameLayer::Get().PostQuitMessage(exitCode); }
+void TPlatform::Quit(int32_t exitCode) {
+    platform::FrameLayer::Get().PostQuitMessage(exitCode);
+}
 
-TStringTable* TPlatform::GetStringTable() const { return m_data->GetStringTable(); }
+TStringTable* TPlatform::GetStringTable() const {
+    return m_data->GetStringTable();
+}
 
-TAssetManager* TPlatform::GetAssetManager() const { return m_data->GetAssetManager(); }
+TAssetManager* TPlatform::GetAssetManager() const {
+    return m_data->GetAssetManager();
+}
 
 TWindowManager* TPlatform::GetWindowManager() const {
     return m_data ? m_data->GetWindowManager() : nullptr;
 }
 
-void TPlatform::AddTask(TTask* task) { m_data->GetTaskList().Add(task); }
+void TPlatform::AddTask(TTask* task) {
+    m_data->GetTaskList().Add(task);
+}
 
-bool TPlatform::RemoveTask(TTask* task) { return m_data->GetTaskList().Remove(task); }
+bool TPlatform::RemoveTask(TTask* task) {
+    return m_data->GetTaskList().Remove(task);
+}
 
-TTaskList* TPlatform::GetTaskList() const { return &m_data->GetTaskList(); }
+TTaskList* TPlatform::GetTaskList() const {
+    return &m_data->GetTaskList();
+}
 
 KString TPlatform::GetClipboardText() const {
     return KString(platform::GetClipboardText().c_str());
@@ -233,18 +249,24 @@ void TPlatform::SetCursor(const TTextureRef& texture, int32_t hotX, int32_t hotY
     m_data->SetCursorTexture(texture, hotX, hotY);
 }
 
-bool TPlatform::IsDeviceAvailable() const { return TRendererImpl::IsDeviceReady(); }
+bool TPlatform::IsDeviceAvailable() const {
+    return TRendererImpl::IsDeviceReady();
+}
 
 bool TPlatform::IsSoundEnabled() const {
     const TSoundManager* sound = TSoundManager::Instance();
     return sound && sound->IsSoundEnabled();
 }
 
-void TPlatform::SetDialogBoxMode(bool on) { m_data->SetDialogBoxMode(on); }
+void TPlatform::SetDialogBoxMode(bool on) {
+    m_data->SetDialogBoxMode(on);
+}
 
 // ---- free functions
 
-bool StringToClipboard(const KString& text) { return platform::SetClipboardText(text.CStr()); }
+bool StringToClipboard(const KString& text) {
+    return platform::SetClipboardText(text.CStr());
+}
 
 int32_t RandRange(int32_t low, int32_t high) {
     TPlatform* platform = TPlatform::Instance();
@@ -258,7 +280,9 @@ float RandFloat() {
     return platform ? UnitFloat(platform->GetPlatformData()->m_random.Next()) : 0.0f;
 }
 
-bool FileExists(const KString& path) { return !path.IsEmpty() && !ResolvePath(path, true).IsEmpty(); }
+bool FileExists(const KString& path) {
+    return !path.IsEmpty() && !ResolvePath(path, true).IsEmpty();
+}
 
 TFile* OpenFile(const KString& path, int32_t mode) {
     auto file = std::make_unique<TFile>();

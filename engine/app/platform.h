@@ -97,7 +97,7 @@ private:
     void Shutdown();
 
     TPlatformData* m_data;
-    std::unique_ptr<TTaskList> m_tasks;  // the facade's own list, which nothing fills
+    std::unique_ptr<TTaskList> m_tasks; // the facade's own list, which nothing fills
 };
 
 bool StringToClipboard(const KString& text);

@@ -51,8 +51,9 @@ KString WorkingFolderSwitch(const char* commandLine) {
 
 KString AppDataFolder(bool common, const KString& gameName) {
     char buffer[kFolderBufferSize];
-    return GetAppDataFolder(common, gameName.CStr(), buffer, kFolderBufferSize) == 0 ? KString(buffer)
-                                                                                   : KString("");
+    return GetAppDataFolder(common, gameName.CStr(), buffer, kFolderBufferSize) == 0
+               ? KString(buffer)
+               : KString("");
 }
 
 KString DesktopFolder() {
@@ -64,7 +65,9 @@ void RemoveTrailingSlash(KString& folder) {
     if (folder.At(-1) == '/') folder.Erase(-1, 1);
 }
 
-bool HostedWithoutPq(const TPlatformData& data) { return data.m_hosted && !IsHostManaged(); }
+bool HostedWithoutPq(const TPlatformData& data) {
+    return data.m_hosted && !IsHostManaged();
+}
 
 } // namespace
 
@@ -96,11 +99,17 @@ TPlatformData::~TPlatformData() {
     platform::FrameLayer::Get().Shutdown(LastExitCode());
 }
 
-void TPlatformData::DestroyWindowManager() { m_windowManager.reset(); }
+void TPlatformData::DestroyWindowManager() {
+    m_windowManager.reset();
+}
 
-void TPlatformData::DestroyStringTable() { m_stringTable.reset(); }
+void TPlatformData::DestroyStringTable() {
+    m_stringTable.reset();
+}
 
-void TPlatformData::DestroyAssetManager() { m_assetManager.reset(); }
+void TPlatformData::DestroyAssetManager() {
+    m_assetManager.reset();
+}
 
 void TPlatformData::EnforceSingleInstance(const KString& instanceName) {
     KString lockFolder(platform::SingleInstance::RuntimeFolder().c_str());
@@ -109,8 +118,8 @@ void TPlatformData::EnforceSingleInstance(const KString& instanceName) {
         RemoveTrailingSlash(lockFolder);
     }
     const KString lockPath = lockFolder + KString("/") + instanceName + KString("_MUTEX");
-    m_singleInstance = platform::SingleInstance::Acquire(
-        lockPath.CStr(), g_windowClassName.CStr(), [] {
+    m_singleInstance =
+        platform::SingleInstance::Acquire(lockPath.CStr(), g_windowClassName.CStr(), [] {
             WriteLog("Another copy was started: bringing this one to the front");
             platform::FrameLayer::Get().RequestRaise();
         });
@@ -148,7 +157,9 @@ std::pair<int32_t, int32_t> TPlatformData::GetLetterboxOffset() const {
 }
 
 // A GL context draws dialogs without a special mode; only the flag is kept.
-void TPlatformData::SetDialogBoxMode(bool on) { m_dialogBoxMode = on; }
+void TPlatformData::SetDialogBoxMode(bool on) {
+    m_dialogBoxMode = on;
+}
 
 // ---- start-up paths and folders
 
@@ -188,9 +199,13 @@ KString InstanceNameOf(const KString& programPath) {
         .Replace(":", "", KStringFlags::All);
 }
 
-const char* GetCommandLineText() { return g_commandLine; }
+const char* GetCommandLineText() {
+    return g_commandLine;
+}
 
-bool IsHostManaged() { return std::strstr(g_commandLine, "-pq=") != nullptr; }
+bool IsHostManaged() {
+    return std::strstr(g_commandLine, "-pq=") != nullptr;
+}
 
 bool FitsDesktop(int32_t width, int32_t height) {
     platform::FrameLayer& frame = platform::FrameLayer::Get();
@@ -201,6 +216,8 @@ bool FitsDesktop(int32_t width, int32_t height) {
     return desktopWidth - room > width && desktopHeight - room - sizes.caption > height;
 }
 
-const KString& GetWindowClassName() { return g_windowClassName; }
+const KString& GetWindowClassName() {
+    return g_windowClassName;
+}
 
 } // namespace KS50

@@ -95,7 +95,7 @@ public:
     bool m_hostTest = false;
     float m_viewportScale = 1.0f;
     bool m_cursorVisible = true;
-    TTextureRef m_cursorTexture;  // empty: the system arrow
+    TTextureRef m_cursorTexture; // empty: the system arrow
     int32_t m_cursorHotX = 0, m_cursorHotY = 0;
     bool m_active = true;
     bool m_deviceLostPause = false;
@@ -111,7 +111,7 @@ public:
     int32_t m_backBufferWidth = 0, m_backBufferHeight = 0;
     uintptr_t m_hostWindow = 0;
     KString m_gameName, m_version, m_internalName;
-    bool m_dialogBoxMode = false;  // read after event dispatch
+    bool m_dialogBoxMode = false; // read after event dispatch
     TRenderFunction m_render = nullptr;
     TUpdateFunction m_update = nullptr;
     TEventFunction m_event = nullptr;

@@ -54,13 +54,19 @@ bool IsButtonDown(MessageType type) {
 std::pair<int32_t, int32_t> ButtonEvent(const platform::Message& message) {
     switch (message.type) {
     case MessageType::LButtonDown:
-    case MessageType::LButtonDblClk: return {TEventType::LeftButtonDown, 0};
-    case MessageType::LButtonUp: return {TEventType::LeftButtonUp, 0};
+    case MessageType::LButtonDblClk:
+        return {TEventType::LeftButtonDown, 0};
+    case MessageType::LButtonUp:
+        return {TEventType::LeftButtonUp, 0};
     case MessageType::RButtonDown:
-    case MessageType::RButtonDblClk: return {TEventType::OtherButton, TButtonParam::RightDown};
-    case MessageType::RButtonUp: return {TEventType::OtherButton, TButtonParam::RightUp};
-    case MessageType::MButtonDown: return {TEventType::OtherButton, TButtonParam::MiddleDown};
-    case MessageType::MButtonUp: return {TEventType::OtherButton, TButtonParam::MiddleUp};
+    case MessageType::RButtonDblClk:
+        return {TEventType::OtherButton, TButtonParam::RightDown};
+    case MessageType::RButtonUp:
+        return {TEventType::OtherButton, TButtonParam::RightUp};
+    case MessageType::MButtonDown:
+        return {TEventType::OtherButton, TButtonParam::MiddleDown};
+    case MessageType::MButtonUp:
+        return {TEventType::OtherButton, TButtonParam::MiddleUp};
     case MessageType::MouseWheel:
         return {TEventType::OtherButton,
                 message.wheelDelta > 0 ? TButtonParam::WheelAway : TButtonParam::WheelTowards};
@@ -99,7 +105,8 @@ void TPlatformData::PostEvent(int32_t type, int32_t param, int32_t modifiers,
     TPlatformEvent event;
     event.type = type;
     event.param = param;
-    if (!position || (position[0] == kCurrentCursorPosition && position[1] == kCurrentCursorPosition))
+    if (!position ||
+        (position[0] == kCurrentCursorPosition && position[1] == kCurrentCursorPosition))
         TRendererImpl::GetMousePosition(event.x, event.y);
     else
         event.x = position[0], event.y = position[1];
@@ -138,7 +145,9 @@ void TPlatformData::DispatchEvents() {
 int64_t TPlatformData::WindowProc(const platform::Message& message, bool& handled) {
     if (!TPlatform::Instance()) return 0;
     switch (message.type) {
-    case MessageType::Activate: SetActive(message.active && !message.minimized); return 0;
+    case MessageType::Activate:
+        SetActive(message.active && !message.minimized);
+        return 0;
     case MessageType::Close:
         if (TWindowManager* manager = TWindowManager::Instance())
             if (TWindowScript* script = manager->GetWindowScript()) script->StopActiveMovie();
@@ -149,14 +158,22 @@ int64_t TPlatformData::WindowProc(const platform::Message& message, bool& handle
         if (!TPlatform::Instance()->IsFullScreen() && !TPlatform::Instance()->CanRunWindowed())
             TPlatform::Instance()->SetFullScreen(true);
         return 0;
-    case MessageType::Char: HandleCharacter(message); return 0;
+    case MessageType::Char:
+        HandleCharacter(message);
+        return 0;
     case MessageType::KeyDown:
-    case MessageType::KeyUp: HandleKey(message); return 0;
+    case MessageType::KeyUp:
+        HandleKey(message);
+        return 0;
     case MessageType::SysKeyDown:
-    case MessageType::SysKeyUp: HandleAltKey(message); return 0;
+    case MessageType::SysKeyUp:
+        HandleAltKey(message);
+        return 0;
     case MessageType::MouseMove:
     case MessageType::MouseHover:
-    case MessageType::MouseLeave: HandleMouse(message); return 0;
+    case MessageType::MouseLeave:
+        HandleMouse(message);
+        return 0;
     case MessageType::User:
         if (message.userNumber == 0) {
             if (TGameState* state = TGameState::Instance())
@@ -201,8 +218,8 @@ void TPlatformData::HandleAltKey(const platform::Message& message) {
         if (!down || !AltEnterAllowed(*this)) return;
         TPlatform& facade = *TPlatform::Instance();
         facade.SetFullScreen(!facade.IsFullScreen());
-        PostEvent(TEventType::FullScreen, facade.IsFullScreen() ? 1 : 0, kCurrentModifiers,
-                  nullptr, true);
+        PostEvent(TEventType::FullScreen, facade.IsFullScreen() ? 1 : 0, kCurrentModifiers, nullptr,
+                  true);
     } else if (message.key == platform::vk::F1) {
         if (down) TRenderer::Instance()->ToggleStatsOverlay();
     } else {
@@ -230,8 +247,10 @@ void TPlatformData::HandleMouse(const platform::Message& message) {
 void TPlatformData::HandleButton(const platform::Message& message) {
     if (InputBlocked()) return;
     platform::FrameLayer& frame = platform::FrameLayer::Get();
-    if (IsButtonDown(message.type)) frame.SetCapture(true);
-    else if (message.type != MessageType::MouseWheel) frame.SetCapture(false);
+    if (IsButtonDown(message.type))
+        frame.SetCapture(true);
+    else if (message.type != MessageType::MouseWheel)
+        frame.SetCapture(false);
     const auto [type, param] = ButtonEvent(message);
     const int32_t modifiers =
         message.type == MessageType::XButtonDown ? kCurrentModifiers : MouseModifiers(message);

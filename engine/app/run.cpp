@@ -33,7 +33,8 @@ bool Has(const char* commandLine, const char* name) {
 // Portal host handlers for the switches that ask for one.
 void AddPortalHandlers(const char* commandLine) {
     for (const char* name : {"-tessar", "-corvale", "-ostrel"})
-        if (Has(commandLine, name)) TGameState::AddHandler(std::make_unique<TTessarCorvaleHandler>());
+        if (Has(commandLine, name))
+            TGameState::AddHandler(std::make_unique<TTessarCorvaleHandler>());
 }
 
 // Handler modules: registered top-level names holding ".qxmod", except "prevue.qxmod".
@@ -83,7 +84,7 @@ int32_t LoadTestHook(const char** commandLine) {
     // Only beside the program: a search path could pick up any module of that name.
     const std::string folder = platform::ProgramFolder();
     if (folder.empty()) return 0;
-    static std::unique_ptr<platform::Module> harness;  // never unloaded
+    static std::unique_ptr<platform::Module> harness; // never unloaded
     if (!harness) harness = platform::Module::Open(folder + "qxHarness.dll");
     if (!harness) return 0;
     auto hook = reinterpret_cast<TTestHook>(harness->Symbol("TestHook"));

@@ -19,8 +19,7 @@ int32_t qxRun(const char* commandLine, int32_t showCommand, TInitFunction init,
 // answer, or 0 when there is no such module or export.
 int32_t LoadTestHook(const char** commandLine);
 // Seeds the C-style generator, then makes the platform data.
-TPlatformData* CreatePlatformData(const char* commandLine, int32_t showCommand,
-                                  bool allowMultiple);
+TPlatformData* CreatePlatformData(const char* commandLine, int32_t showCommand, bool allowMultiple);
 // The engine's frame-layer callbacks over the platform data.
 platform::FrameCallbacks FrameCallbacksFor(TPlatformData& data);
 // Every "options=" pair of the command line as a setting.

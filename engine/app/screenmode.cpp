@@ -136,7 +136,9 @@ void TPlatformData::OnDeviceLost() {
     TRendererImpl::OnDeviceEvent(4);
 }
 
-void TPlatformData::OnDeviceDestroyed() { TRendererImpl::OnDeviceEvent(3); }
+void TPlatformData::OnDeviceDestroyed() {
+    TRendererImpl::OnDeviceEvent(3);
+}
 
 void TPlatformData::OnFrameDeviceLost() {
     if (!m_active) return;
@@ -144,6 +146,8 @@ void TPlatformData::OnFrameDeviceLost() {
     ApplySoundPause();
 }
 
-void TPlatformData::ApplySoundPause() { SetSoundPaused(!m_active || m_deviceLostPause); }
+void TPlatformData::ApplySoundPause() {
+    SetSoundPaused(!m_active || m_deviceLostPause);
+}
 
 } // namespace KS50

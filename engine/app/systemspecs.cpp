@@ -50,15 +50,15 @@ void CopyMachineReport(TiXmlElement& root) {
     if (!LoadXmlDocument(report, "user:dxdiag.xml")) return;
     const TiXmlHandle top = TiXmlHandle(&report).FirstChildElement("DxDiag");
     const TiXmlElement* system = top.FirstChildElement("SystemInformation").ToElement();
-    for (const char* name : {"MachineName", "OperatingSystem", "Language", "PageFile",
-                             "Processor", "Memory", "DirectXVersion"})
+    for (const char* name : {"MachineName", "OperatingSystem", "Language", "PageFile", "Processor",
+                             "Memory", "DirectXVersion"})
         CopyElement(root, system, name);
     const TiXmlElement* display =
         top.FirstChildElement("DisplayDevices").FirstChildElement("DisplayDevice").ToElement();
     for (const char* name :
          {"CardName", "Manufacturer", "ChipType", "DACType", "DeviceKey", "DisplayMemory",
-          "CurrentMode", "MonitorMaxRes", "DriverVersion", "DriverDate", "DriverSize",
-          "DDIVersion", "DeviceIdentifier", "VendorID", "DeviceID", "RevisionID"})
+          "CurrentMode", "MonitorMaxRes", "DriverVersion", "DriverDate", "DriverSize", "DDIVersion",
+          "DeviceIdentifier", "VendorID", "DeviceID", "RevisionID"})
         CopyElement(root, display, name);
     const TiXmlElement* sound = top.FirstChildElement("DirectSound")
                                     .FirstChildElement("SoundDevices")

@@ -13,15 +13,24 @@ constexpr const char* kConversionLetters = "cdieEfgGosuxXpn";
 
 TFormatKind KindOfLetter(const KString& format, int32_t letterIndex) {
     switch (format.At(letterIndex)) {
-    case 'c': return TFormatKind::Character;
-    case 's': return TFormatKind::String;
-    case 'e': case 'E': case 'f': case 'g': case 'G':
+    case 'c':
+        return TFormatKind::Character;
+    case 's':
+        return TFormatKind::String;
+    case 'e':
+    case 'E':
+    case 'f':
+    case 'g':
+    case 'G':
         return format.At(letterIndex - 1) == 'L' ? TFormatKind::LongDouble : TFormatKind::Double;
-    default: return TFormatKind::Integer;
+    default:
+        return TFormatKind::Integer;
     }
 }
 
-KString Unescaped(KString text) { return text.Replace("%%", "%", KStringFlags::All); }
+KString Unescaped(KString text) {
+    return text.Replace("%%", "%", KStringFlags::All);
+}
 
 // The conversion's flags, width and precision, then `size` and the letter.
 // Size prefixes and '*' are dropped: the argument's own type decides the size,
@@ -29,21 +38,26 @@ KString Unescaped(KString text) { return text.Replace("%%", "%", KStringFlags::A
 std::string CleanConversion(const KString& conversion, const char* size, char letter) {
     const char* p = conversion.CStr() + 1;
     std::string out = "%";
-    while (*p && std::string_view("-+ #0'").find(*p) != std::string_view::npos) out += *p++;
-    while (IsDigitAscii(*p)) out += *p++;
+    while (*p && std::string_view("-+ #0'").find(*p) != std::string_view::npos)
+        out += *p++;
+    while (IsDigitAscii(*p))
+        out += *p++;
     if (*p == '.') {
         out += *p++;
-        while (IsDigitAscii(*p)) out += *p++;
+        while (IsDigitAscii(*p))
+            out += *p++;
     }
     return out + size + letter;
 }
 
-char Letter(const TFormatState& state) { return static_cast<char>(state.conversion.At(-1)); }
+char Letter(const TFormatState& state) {
+    return static_cast<char>(state.conversion.At(-1));
+}
 
 // 32-bit arguments print as C's int; 64-bit ones with the "ll" size.
 void PrintInteger(TFormatState& state, int64_t value, bool wide) {
     const char letter = Letter(state);
-    if (letter == 'n') return;  // never writes through an argument
+    if (letter == 'n') return; // never writes through an argument
     KString text;
     if (letter == 'p')
         text = KString::Printf(CleanConversion(state.conversion, "", 'p').c_str(),
@@ -57,31 +71,45 @@ void PrintInteger(TFormatState& state, int64_t value, bool wide) {
     state.output += text;
 }
 
-void PrintInteger(TFormatState& state, int32_t value) { PrintInteger(state, value, false); }
-void PrintInteger(TFormatState& state, int64_t value) { PrintInteger(state, value, true); }
+void PrintInteger(TFormatState& state, int32_t value) {
+    PrintInteger(state, value, false);
+}
+void PrintInteger(TFormatState& state, int64_t value) {
+    PrintInteger(state, value, true);
+}
 
 void PrintReal(TFormatState& state, long double value) {
     if (state.kind == TFormatKind::LongDouble)
         state.output +=
             KString::Printf(CleanConversion(state.conversion, "L", Letter(state)).c_str(), value);
     else
-        state.output += KString::Printf(CleanConversion(state.conversion, "", Letter(state)).c_str(),
-                                        static_cast<double>(value));
+        state.output +=
+            KString::Printf(CleanConversion(state.conversion, "", Letter(state)).c_str(),
+                            static_cast<double>(value));
 }
 
 void PrintText(TFormatState& state, const KString& text) {
-    state.output += KString::Printf(CleanConversion(state.conversion, "", 's').c_str(), text.CStr());
+    state.output +=
+        KString::Printf(CleanConversion(state.conversion, "", 's').c_str(), text.CStr());
 }
 
 // One argument under the current kind; each view is computed only when needed.
 template <class Character, class Integer, class Real, class Text>
 void Print(TFormatState& state, Character character, Integer integer, Real real, Text text) {
     switch (state.kind) {
-    case TFormatKind::Character: state.output.AppendCodePoint(character()); return;
-    case TFormatKind::Integer: PrintInteger(state, integer()); return;
+    case TFormatKind::Character:
+        state.output.AppendCodePoint(character());
+        return;
+    case TFormatKind::Integer:
+        PrintInteger(state, integer());
+        return;
     case TFormatKind::Double:
-    case TFormatKind::LongDouble: PrintReal(state, real()); return;
-    case TFormatKind::String: PrintText(state, text()); return;
+    case TFormatKind::LongDouble:
+        PrintReal(state, real());
+        return;
+    case TFormatKind::String:
+        PrintText(state, text());
+        return;
     }
 }
 
@@ -134,12 +162,24 @@ bool TFormatState::Next(const KString& format) {
 
 // ---- value to text
 
-KString ToKString(int value) { return KString::Printf("%d", value); }
-KString ToKString(unsigned value) { return KString::Printf("%u", value); }
-KString ToString(long value) { return KString::Printf("%ld", value); }
-KString ToString(unsigned long value) { return KString::Printf("%lu", value); }
-KString ToString(bool value) { return KString(value ? "[true]" : "[false]"); }
-KString ToKString(float value) { return KString::Printf("%f", static_cast<double>(value)); }
+KString ToKString(int value) {
+    return KString::Printf("%d", value);
+}
+KString ToKString(unsigned value) {
+    return KString::Printf("%u", value);
+}
+KString ToString(long value) {
+    return KString::Printf("%ld", value);
+}
+KString ToString(unsigned long value) {
+    return KString::Printf("%lu", value);
+}
+KString ToString(bool value) {
+    return KString(value ? "[true]" : "[false]");
+}
+KString ToKString(float value) {
+    return KString::Printf("%f", static_cast<double>(value));
+}
 
 KString ToKString(const void* pointer) {
     if (!pointer) return KString("[null]");
@@ -154,31 +194,36 @@ KString EscapePercent(const KString& text) {
 // ---- arguments
 
 void FormatArg(TFormatState& state, int value) {
-    Print(state, [&] { return value; }, [&] { return static_cast<int32_t>(value); },
-          [&] { return static_cast<long double>(value); }, [&] { return ToKString(value); });
+    Print(
+        state, [&] { return value; }, [&] { return static_cast<int32_t>(value); },
+        [&] { return static_cast<long double>(value); }, [&] { return ToKString(value); });
 }
 
 void FormatArg(TFormatState& state, unsigned value) {
-    Print(state, [&] { return static_cast<int32_t>(value); },
-          [&] { return static_cast<int32_t>(value); },
-          [&] { return static_cast<long double>(value); }, [&] { return ToKString(value); });
+    Print(
+        state, [&] { return static_cast<int32_t>(value); },
+        [&] { return static_cast<int32_t>(value); },
+        [&] { return static_cast<long double>(value); }, [&] { return ToKString(value); });
 }
 
 void FormatArg(TFormatState& state, long value) {
-    Print(state, [&] { return static_cast<int32_t>(value); },
-          [&] { return static_cast<int64_t>(value); },
-          [&] { return static_cast<long double>(value); }, [&] { return ToString(value); });
+    Print(
+        state, [&] { return static_cast<int32_t>(value); },
+        [&] { return static_cast<int64_t>(value); },
+        [&] { return static_cast<long double>(value); }, [&] { return ToString(value); });
 }
 
 void FormatArg(TFormatState& state, unsigned long value) {
-    Print(state, [&] { return static_cast<int32_t>(value); },
-          [&] { return static_cast<int64_t>(value); },
-          [&] { return static_cast<long double>(value); }, [&] { return ToString(value); });
+    Print(
+        state, [&] { return static_cast<int32_t>(value); },
+        [&] { return static_cast<int64_t>(value); },
+        [&] { return static_cast<long double>(value); }, [&] { return ToString(value); });
 }
 
 void FormatArg(TFormatState& state, bool value) {
-    Print(state, [&] { return value ? 'T' : 'F'; }, [&] { return static_cast<int32_t>(value); },
-          [&] { return value ? 1.0L : 0.0L; }, [&] { return ToString(value); });
+    Print(
+        state, [&] { return value ? 'T' : 'F'; }, [&] { return static_cast<int32_t>(value); },
+        [&] { return value ? 1.0L : 0.0L; }, [&] { return ToString(value); });
 }
 
 void FormatArg(TFormatState& state, float value) {
@@ -188,25 +233,27 @@ void FormatArg(TFormatState& state, float value) {
         if (!(value < 2147483648.0f)) return INT32_MAX;
         return static_cast<int32_t>(value);
     };
-    Print(state, truncated, truncated, [&] { return static_cast<long double>(value); },
-          [&] { return ToKString(value); });
+    Print(
+        state, truncated, truncated, [&] { return static_cast<long double>(value); },
+        [&] { return ToKString(value); });
 }
 
 void FormatArg(TFormatState& state, const char* value) {
-    Print(state, [&] { return value ? DecodeUtf8(value) : 0; }, [&] { return Address(value); },
-          [&] { return UnsignedAddress(value); },
-          [&] { return KString(value ? value : "(null)"); });
+    Print(
+        state, [&] { return value ? DecodeUtf8(value) : 0; }, [&] { return Address(value); },
+        [&] { return UnsignedAddress(value); }, [&] { return KString(value ? value : "(null)"); });
 }
 
 void FormatArg(TFormatState& state, const KString& value) {
-    Print(state, [&] { return value.At(0); }, [&] { return value.ToInt(0); },
-          [&] { return static_cast<long double>(value.ToFloat(0)); }, [&] { return value; });
+    Print(
+        state, [&] { return value.At(0); }, [&] { return value.ToInt(0); },
+        [&] { return static_cast<long double>(value.ToFloat(0)); }, [&] { return value; });
 }
 
 void FormatArg(TFormatState& state, const void* value) {
-    Print(state, [&] { return static_cast<int32_t>('#'); }, [&] { return Address(value); },
-          [&] { return UnsignedAddress(value); },
-          [&] { return ToKString(value); });
+    Print(
+        state, [&] { return static_cast<int32_t>('#'); }, [&] { return Address(value); },
+        [&] { return UnsignedAddress(value); }, [&] { return ToKString(value); });
 }
 
 } // namespace KS50

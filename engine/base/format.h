@@ -10,15 +10,21 @@
 namespace KS50 {
 
 // Numbers leak into nothing outside the formatter, but keep the system's order.
-enum class TFormatKind : int32_t { String = 0, Character = 1, Integer = 2, Double = 3, LongDouble = 4 };
+enum class TFormatKind : int32_t {
+    String = 0,
+    Character = 1,
+    Integer = 2,
+    Double = 3,
+    LongDouble = 4
+};
 
 // The formatter's cursor over a format.
 struct TFormatState {
-    int32_t position = 0;           // code-point index where scanning resumes
-    int32_t end = -1;               // last code point of the current conversion
-    int32_t argumentNumber = -1;    // -1: the next automatic one
+    int32_t position = 0;        // code-point index where scanning resumes
+    int32_t end = -1;            // last code point of the current conversion
+    int32_t argumentNumber = -1; // -1: the next automatic one
     int32_t nextAutomatic = 1;
-    KString conversion;             // from "%" to its letter
+    KString conversion; // from "%" to its letter
     KString output;
     TFormatKind kind = TFormatKind::String;
 
@@ -54,16 +60,15 @@ void FormatArg(TFormatState& state, const char* value);
 void FormatArg(TFormatState& state, const KString& value);
 void FormatArg(TFormatState& state, const void* value);
 
-template <class A>
-KString Format(const KString& format, A first) {
+template <class A> KString Format(const KString& format, A first) {
     TFormatState state;
-    while (state.Next(format)) FormatArg(state, first);
+    while (state.Next(format))
+        FormatArg(state, first);
     return state.output;
 }
 
 // A conversion numbered 2 takes the second argument; every other one the first.
-template <class A, class B>
-KString Format(const KString& format, A first, B second) {
+template <class A, class B> KString Format(const KString& format, A first, B second) {
     TFormatState state;
     while (state.Next(format)) {
         if (state.argumentNumber == 2)

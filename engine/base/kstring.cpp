@@ -31,18 +31,21 @@ KStringBuffer* AllocateBuffer(uint32_t capacity) {
 // form one code point by the lead-byte rule (stray continuation bytes).
 int32_t PreviousCodePoint(const char* data, int32_t offset) {
     int32_t start = offset - 1;
-    while (start > 0 && IsContinuationByte(static_cast<unsigned char>(data[start]))) --start;
+    while (start > 0 && IsContinuationByte(static_cast<unsigned char>(data[start])))
+        --start;
     return start + StepCodePoint(data + start) == offset ? start : -1;
 }
 
 int32_t WalkForward(const char* data, int32_t offset, int32_t steps) {
-    for (int32_t i = 0; i < steps && data[offset]; ++i) offset += StepCodePoint(data + offset);
+    for (int32_t i = 0; i < steps && data[offset]; ++i)
+        offset += StepCodePoint(data + offset);
     return offset;
 }
 
 // Offset of index `to` walking back from (from, offset); -1 when the walk is not sound.
 int32_t WalkBackward(const char* data, int32_t offset, int32_t from, int32_t to) {
-    for (int32_t i = from; i > to && offset >= 0; --i) offset = PreviousCodePoint(data, offset);
+    for (int32_t i = from; i > to && offset >= 0; --i)
+        offset = PreviousCodePoint(data, offset);
     return offset;
 }
 
@@ -173,11 +176,17 @@ KString& KString::Assign(const char* bytes, int32_t count) {
 
 // ---- reading
 
-const char* KString::CStr() const { return m_buffer ? m_buffer->data : ""; }
+const char* KString::CStr() const {
+    return m_buffer ? m_buffer->data : "";
+}
 
-int32_t KString::ByteLength() const { return m_buffer ? m_buffer->ByteLength() : 0; }
+int32_t KString::ByteLength() const {
+    return m_buffer ? m_buffer->ByteLength() : 0;
+}
 
-int32_t KString::Length() const { return m_buffer ? m_buffer->Length() : 0; }
+int32_t KString::Length() const {
+    return m_buffer ? m_buffer->Length() : 0;
+}
 
 bool KString::IsAscii() const {
     for (const char* p = CStr(); *p; ++p)
@@ -236,7 +245,7 @@ void KString::Reserve(uint32_t capacity) {
 
 KString& KString::operator+=(const KString& other) {
     if (!other.m_buffer) return *this;
-    const KString hold(other);  // keeps the bytes alive when other is this string
+    const KString hold(other); // keeps the bytes alive when other is this string
     const int32_t otherBytes = hold.ByteLength();
     const int32_t otherCount = hold.m_buffer->codePointCount.load(std::memory_order_relaxed);
     MakePrivate();
@@ -386,15 +395,21 @@ KString operator+(const KString& a, int32_t codePoint) {
     return result;
 }
 
-KString MakeEngineString(const char* text) { return KString(text); }
+KString MakeEngineString(const char* text) {
+    return KString(text);
+}
 
-float StrToFloat(const char* text) { return KString(text).ToFloat(0); }
+float StrToFloat(const char* text) {
+    return KString(text).ToFloat(0);
+}
 
 int32_t LowerAscii(int32_t codePoint) {
     if (codePoint < 0 || codePoint >= 128) return 0;
     return codePoint >= 'A' && codePoint <= 'Z' ? codePoint - 'A' + 'a' : codePoint;
 }
 
-bool IsDigitAscii(int32_t codePoint) { return codePoint >= '0' && codePoint <= '9'; }
+bool IsDigitAscii(int32_t codePoint) {
+    return codePoint >= '0' && codePoint <= '9';
+}
 
 } // namespace KS50

@@ -12,11 +12,11 @@ namespace KS50 {
 // Search options; a search ignores the bits it does not use.
 struct KStringFlags {
     enum : uint32_t {
-        IgnoreCase = 1,   // ASCII letters only
-        All = 2,          // every occurrence (Replace only)
-        Backwards = 4,    // search backwards from the start position
-        IndexAfter = 8,   // answer the index just after the match
-        Anchored = 16,    // test only the start position
+        IgnoreCase = 1, // ASCII letters only
+        All = 2,        // every occurrence (Replace only)
+        Backwards = 4,  // search backwards from the start position
+        IndexAfter = 8, // answer the index just after the match
+        Anchored = 16,  // test only the start position
     };
     KStringFlags(uint32_t a = 0, uint32_t b = 0, uint32_t c = 0, uint32_t d = 0, uint32_t e = 0)
         : value(a | b | c | d | e) {}
@@ -29,9 +29,9 @@ struct KStringFlags {
 struct KStringBuffer {
     char* data;
     std::atomic<int32_t> referenceCount;
-    std::atomic<int32_t> codePointCount;  // -1: not counted yet
-    std::atomic<int32_t> byteLength;      // -1: not counted yet
-    uint32_t capacity;                    // bytes for data, terminator included
+    std::atomic<int32_t> codePointCount; // -1: not counted yet
+    std::atomic<int32_t> byteLength;     // -1: not counted yet
+    uint32_t capacity;                   // bytes for data, terminator included
     uint32_t cachedIndex;
     int32_t cachedOffset;
     int32_t ownerThread;
@@ -94,8 +94,10 @@ public:
 
     // Searching (all answer a code-point index or -1).
     int32_t StartIndex(int32_t start, KStringFlags flags) const;
-    int32_t FindChar(int32_t codePoint, KStringFlags flags = 0, int32_t start = kDefaultStart) const;
-    int32_t Find(const KString& needle, KStringFlags flags = 0, int32_t start = kDefaultStart) const;
+    int32_t FindChar(int32_t codePoint, KStringFlags flags = 0,
+                     int32_t start = kDefaultStart) const;
+    int32_t Find(const KString& needle, KStringFlags flags = 0,
+                 int32_t start = kDefaultStart) const;
     int32_t ScanSet(const KString& set, int32_t start, bool negate) const;
     int32_t FindFirstOf(const KString& set, int32_t start = 0) const;
     KString& Replace(const KString& find, const KString& replacement, KStringFlags flags = 0,

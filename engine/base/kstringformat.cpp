@@ -13,15 +13,19 @@ namespace {
 
 constexpr size_t kFirstAttempt = 4096;
 
-bool IsFlagOrWidth(char c) { return std::strchr("-+ #0123456789.*'", c) != nullptr; }
-bool IsSizePrefix(char c) { return std::strchr("hlLqjztIw", c) != nullptr; }
+bool IsFlagOrWidth(char c) {
+    return std::strchr("-+ #0123456789.*'", c) != nullptr;
+}
+bool IsSizePrefix(char c) {
+    return std::strchr("hlLqjztIw", c) != nullptr;
+}
 
 // Copies one size prefix at `p` in glibc's spelling; returns the characters read.
 size_t TranslateSize(const char* p, std::string& out) {
     if (std::strncmp(p, "I64", 3) == 0) return out += "ll", 3;
     if (std::strncmp(p, "I32", 3) == 0) return 3;
     if (*p == 'I') return out += "z", 1;
-    if (*p == 'w') return 1;  // wide text is UTF-8 here
+    if (*p == 'w') return 1; // wide text is UTF-8 here
     out += *p;
     return 1;
 }
@@ -35,8 +39,10 @@ const char* TranslateFormat(const char* format, std::string& translated) {
             continue;
         }
         translated += *p++;
-        while (*p && IsFlagOrWidth(*p)) translated += *p++;
-        while (*p && IsSizePrefix(*p)) p += TranslateSize(p, translated);
+        while (*p && IsFlagOrWidth(*p))
+            translated += *p++;
+        while (*p && IsSizePrefix(*p))
+            p += TranslateSize(p, translated);
         if (*p) translated += *p++;
     }
     return translated.c_str();

@@ -83,7 +83,7 @@ KString& KString::Replace(const KString& find, const KString& replacement, KStri
                           int32_t start) {
     MakePrivate();
     if (IsEmpty() || find.IsEmpty()) return *this;
-    const KString what(find), with(replacement);  // either may share this buffer
+    const KString what(find), with(replacement); // either may share this buffer
     const int32_t byteGrowth = with.ByteLength() - what.ByteLength();
     const int32_t countGrowth = with.Length() - what.Length();
     const bool backwards = flags.value & KStringFlags::Backwards;
@@ -107,7 +107,8 @@ KString& KString::Replace(const KString& find, const KString& replacement, KStri
 
 int32_t KString::ScanSet(const KString& set, int32_t start, bool negate) const {
     std::vector<int32_t> members;
-    for (int32_t i = 0, n = set.Length(); i < n; ++i) members.push_back(set.At(i));
+    for (int32_t i = 0, n = set.Length(); i < n; ++i)
+        members.push_back(set.At(i));
     std::sort(members.begin(), members.end());
     for (int32_t i = std::max(start, 0), n = Length(); i < n; ++i) {
         const bool member = std::binary_search(members.begin(), members.end(), At(i));

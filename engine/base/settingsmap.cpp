@@ -11,7 +11,7 @@ namespace KS50 {
 namespace {
 
 struct Settings {
-    std::mutex lock;  // the sound and loader threads read while the main thread writes
+    std::mutex lock; // the sound and loader threads read while the main thread writes
     TSettingsMap map;
 };
 
@@ -53,10 +53,13 @@ void SetSetting(const KString& key, const KString& value) {
     if (TSettingChangeHandler handler = g_changeHandler.load()) handler(key, value);
 }
 
-bool GetSettingBool(const KString& key) { return GetSetting(key, KString("")).ToInt(0) != 0; }
+bool GetSettingBool(const KString& key) {
+    return GetSetting(key, KString("")).ToInt(0) != 0;
+}
 
 KString DebugCode(const KString& computerId, const KString& encryptionKey) {
-    const uint64_t hash = Fingerprint(computerId, Fingerprint(encryptionKey, 0xCBF29CE484222325ull));
+    const uint64_t hash =
+        Fingerprint(computerId, Fingerprint(encryptionKey, 0xCBF29CE484222325ull));
     return KString::Printf("%016" PRIX64, hash);
 }
 
@@ -68,7 +71,9 @@ void EvaluateCheatMode() {
     SetSetting(SettingKeys::CheatMode, valid ? "1" : "0");
 }
 
-void SetSettingChangeHandler(TSettingChangeHandler handler) { g_changeHandler.store(handler); }
+void SetSettingChangeHandler(TSettingChangeHandler handler) {
+    g_changeHandler.store(handler);
+}
 
 void ClearSettings() {
     Settings& settings = TheSettings();

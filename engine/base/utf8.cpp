@@ -65,7 +65,8 @@ int32_t CountCodePoints(const char* text) {
 
 int32_t BytesForCodePoints(const char* text, int32_t count) {
     const char* p = text;
-    for (int32_t i = 0; i < count && *p; ++i) p += StepCodePoint(p);
+    for (int32_t i = 0; i < count && *p; ++i)
+        p += StepCodePoint(p);
     return static_cast<int32_t>(p - text);
 }
 

@@ -18,7 +18,9 @@ int32_t DecodeUtf8(const char* bytes);
 inline int32_t SequenceLength(unsigned char lead) {
     return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
 }
-inline bool IsContinuationByte(unsigned char byte) { return byte >= 0x80 && byte <= 0xBF; }
+inline bool IsContinuationByte(unsigned char byte) {
+    return byte >= 0x80 && byte <= 0xBF;
+}
 // Both stop at the terminator, also inside a truncated sequence.
 int32_t CountCodePoints(const char* text);
 int32_t BytesForCodePoints(const char* text, int32_t count);

@@ -10,8 +10,12 @@ namespace {
 
 constexpr int32_t kReplacement = 0xFFFD;
 
-bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+bool IsHighSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
 
 // The code point at `text`, with the number of units it takes.
 int32_t ReadUtf16(const char16_t* text, int32_t& units) {
@@ -42,7 +46,9 @@ TWideBuffer::TWideBuffer(const KString& text) {
     *out = 0;
 }
 
-TWideBuffer::~TWideBuffer() { delete[] m_units; }
+TWideBuffer::~TWideBuffer() {
+    delete[] m_units;
+}
 
 KString WideToKString(const char16_t* text) {
     if (!text) return KString("");

@@ -90,7 +90,8 @@ KString DecodeCellText(std::string_view raw) {
         int length = 0;
         at = TXmlCharacters::GetChar(at, value, &length, TIXML_ENCODING_UTF8);
         // A sequence cut short by the cell's end leaves zero bytes behind.
-        for (int i = 0; i < length && value[i]; ++i) decoded += value[i];
+        for (int i = 0; i < length && value[i]; ++i)
+            decoded += value[i];
     }
     return KString(decoded.data(), static_cast<int32_t>(decoded.size()));
 }

@@ -470,7 +470,8 @@ void TRendererImpl::SetCursor(const TTextureRef& texture, int32_t hotX, int32_t 
     const int32_t width = texture->GetWidth(), height = texture->GetHeight();
     std::vector<uint32_t> image(static_cast<size_t>(std::max(width, 0)) * std::max(height, 0));
     for (int32_t y = 0; y < height; ++y)
-        for (int32_t x = 0; x < width; ++x) image[y * width + x] = pixels[y * pitch + x].argb;
+        for (int32_t x = 0; x < width; ++x)
+            image[y * width + x] = pixels[y * pitch + x].argb;
     texture->Unlock();
     // A window system without cursors (the offscreen one) keeps none: the game goes on.
     platform::SetColorCursor(image.data(), width, height, hotX, hotY);

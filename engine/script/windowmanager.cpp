@@ -10,13 +10,17 @@ namespace {
 TWindowManager* g_instance = nullptr;
 } // namespace
 
-TWindowManager::TWindowManager() { g_instance = this; }
+TWindowManager::TWindowManager() {
+    g_instance = this;
+}
 
 TWindowManager::~TWindowManager() {
     if (g_instance == this) g_instance = nullptr;
 }
 
-TWindowManager* TWindowManager::Instance() { return g_instance; }
+TWindowManager* TWindowManager::Instance() {
+    return g_instance;
+}
 
 void TWindowManager::SetWindowScript(std::unique_ptr<TWindowScript> script) {
     m_script = std::move(script);

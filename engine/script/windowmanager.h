@@ -29,7 +29,7 @@ public:
     void Invalidate() { m_changed = true; }
     void DestroyAll();
 
-    bool m_inputBlocked = false;  // mouse input is ignored while set
+    bool m_inputBlocked = false; // mouse input is ignored while set
     bool m_changed = false;
 
 private:

@@ -6,12 +6,16 @@ namespace {
 TSoundManager* g_instance = nullptr;
 } // namespace
 
-TSoundManager::TSoundManager() { g_instance = this; }
+TSoundManager::TSoundManager() {
+    g_instance = this;
+}
 
 TSoundManager::~TSoundManager() {
     if (g_instance == this) g_instance = nullptr;
 }
 
-TSoundManager* TSoundManager::Instance() { return g_instance; }
+TSoundManager* TSoundManager::Instance() {
+    return g_instance;
+}
 
 } // namespace KS50

@@ -16,7 +16,9 @@ struct SurfaceDeleter {
 
 // SDL keeps every cursor it made and frees them when video shuts down; freeing
 // one here could outlive that, so cursors are left to it.
-void Use(SDL_Cursor* cursor) { SDL_SetCursor(cursor); }
+void Use(SDL_Cursor* cursor) {
+    SDL_SetCursor(cursor);
+}
 
 } // namespace
 

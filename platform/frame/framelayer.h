@@ -131,10 +131,10 @@ public:
     std::vector<DisplayMode> GetDisplayModes() const;
 
     // Input state
-    bool GetMousePosition(int32_t& x, int32_t& y) const;  // client pixels
-    bool IsKeyDown(int32_t virtualKey) const;              // Shift, Control, Menu
+    bool GetMousePosition(int32_t& x, int32_t& y) const; // client pixels
+    bool IsKeyDown(int32_t virtualKey) const;            // Shift, Control, Menu
     void SetCapture(bool captured);
-    void TrackMouse(bool hover, bool leave);               // arms hover / leave messages
+    void TrackMouse(bool hover, bool leave); // arms hover / leave messages
     void SetCursorSettings(bool showInFullScreen, bool clipInFullScreen);
     void SetShortcutKeys(bool allowWhenWindowed, bool allowWhenFullScreen);
     void ShowCursor(bool visible);

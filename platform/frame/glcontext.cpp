@@ -92,7 +92,9 @@ void GlContext::SetAttributes(int32_t samples) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
 }
 
-uint32_t CurrentContextGeneration() { return g_contextGeneration.load(); }
+uint32_t CurrentContextGeneration() {
+    return g_contextGeneration.load();
+}
 
 bool GlContext::Create(SDL_Window* window) {
     Destroy();

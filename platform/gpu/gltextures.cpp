@@ -87,7 +87,7 @@ Result GlDevice::UploadTexture(TextureHandle texture, int32_t face, uint32_t wid
 Result GlDevice::ReleaseTexture(TextureHandle texture) {
     ForgetObjectsOfOldContext();
     const GLuint name = NameOf(texture);
-    if (!name) return kOk;  // made in a context that is gone, and gone with it
+    if (!name) return kOk; // made in a context that is gone, and gone with it
     if (const auto found = m_targets.find(texture); found != m_targets.end()) {
         glDeleteFramebuffers(1, &found->second.framebuffer);
         if (found->second.depth) glDeleteRenderbuffers(1, &found->second.depth);

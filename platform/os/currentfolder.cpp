@@ -10,6 +10,8 @@ std::string GetCurrentFolder() {
     return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
 }
 
-bool SetCurrentFolder(const std::string& folder) { return chdir(folder.c_str()) == 0; }
+bool SetCurrentFolder(const std::string& folder) {
+    return chdir(folder.c_str()) == 0;
+}
 
 } // namespace platform

@@ -10,8 +10,12 @@ std::unique_ptr<Module> Module::Open(const std::string& path) {
     return handle ? std::unique_ptr<Module>(new Module(handle)) : nullptr;
 }
 
-Module::~Module() { dlclose(m_handle); }
+Module::~Module() {
+    dlclose(m_handle);
+}
 
-void* Module::Symbol(const char* name) const { return dlsym(m_handle, name); }
+void* Module::Symbol(const char* name) const {
+    return dlsym(m_handle, name);
+}
 
 } // namespace platform

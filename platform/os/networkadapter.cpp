@@ -43,7 +43,8 @@ bool FirstAdapterAddress(std::vector<uint8_t>& address) {
         if (!(in >> text) || text.find_first_not_of("0123456789abcdefABCDEF:") != std::string::npos)
             continue;
         std::vector<uint8_t> bytes = ParseAddress(text);
-        if (!bytes.empty() && std::any_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b; })) {
+        if (!bytes.empty() &&
+            std::any_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b; })) {
             address = std::move(bytes);
             return true;
         }

@@ -49,7 +49,7 @@ private:
 struct SingleInstance::State {
     FileDescriptor lock;
     FileDescriptor listener;
-    int wake[2] = {-1, -1};  // closing the write end stops the listener
+    int wake[2] = {-1, -1}; // closing the write end stops the listener
     std::function<void()> onRaise;
     std::thread thread;
 

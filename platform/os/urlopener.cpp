@@ -29,7 +29,9 @@ bool StartOpener(const std::string& program, const std::string& address) {
     return true;
 }
 
-void SetUrlOpener(UrlOpener opener) { g_opener = std::move(opener); }
+void SetUrlOpener(UrlOpener opener) {
+    g_opener = std::move(opener);
+}
 
 bool OpenWithOpener(const std::string& program, const std::string& address) {
     return g_opener ? g_opener(program, address) : StartOpener(program, address);

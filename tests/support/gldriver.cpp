@@ -14,8 +14,12 @@ void KeepGlDriverLoaded() {
 }
 
 #if defined(__SANITIZE_ADDRESS__)
-DriverLeakPause::DriverLeakPause() { __lsan_disable(); }
-DriverLeakPause::~DriverLeakPause() { __lsan_enable(); }
+DriverLeakPause::DriverLeakPause() {
+    __lsan_disable();
+}
+DriverLeakPause::~DriverLeakPause() {
+    __lsan_enable();
+}
 #else
 DriverLeakPause::DriverLeakPause() = default;
 DriverLeakPause::~DriverLeakPause() = default;

@@ -18,11 +18,13 @@ int main(int argc, char** argv) {
     KS50::SetSetting("gamename", "probe");
     KS50::OpenLog(argv[1]);
     std::string commandLine;
-    for (int i = 2; i < argc; ++i) commandLine += std::string(argv[i]) + " ";
+    for (int i = 2; i < argc; ++i)
+        commandLine += std::string(argv[i]) + " ";
     const bool multiple = commandLine.find("--multiple") != std::string::npos;
     KS50::TPlatformData data(commandLine.c_str(), 0, multiple);
     std::printf("running\n");
     std::fflush(stdout);
-    for (int i = 0; i < 600; ++i) usleep(100000);
+    for (int i = 0; i < 600; ++i)
+        usleep(100000);
     return 0;
 }

@@ -18,7 +18,8 @@ using namespace KS50;
 using Facade = PlatformFixture;
 
 TEST_F(Facade, RandomRanges) {
-    for (int i = 0; i < 1000; ++i) EXPECT_EQ(RandRange(3, 3), 3);
+    for (int i = 0; i < 1000; ++i)
+        EXPECT_EQ(RandRange(3, 3), 3);
     std::set<int32_t> seen;
     for (int i = 0; i < 10000; ++i) {
         const int32_t value = RandRange(0, 9);
@@ -27,15 +28,16 @@ TEST_F(Facade, RandomRanges) {
         seen.insert(value);
     }
     EXPECT_EQ(seen.size(), 10u);
-    for (int i = 0; i < 10000; ++i) ASSERT_LT(RandFloat(), 1.0f);
+    for (int i = 0; i < 10000; ++i)
+        ASSERT_LT(RandFloat(), 1.0f);
 }
 
 TEST(DisplayModeList, ModesWithOneProductAreOneEntry) {
     TDisplayModeList list;
     EXPECT_EQ(list.Next(nullptr), nullptr);
     list.Add({800, 600, 32});
-    list.Add({600, 800, 32});   // same product
-    list.Add({800, 600, 32});   // differs only in refresh rate
+    list.Add({600, 800, 32}); // same product
+    list.Add({800, 600, 32}); // differs only in refresh rate
     list.Add({1024, 768, 32});
     list.Add({640, 480, 32});
     std::vector<int32_t> widths;

@@ -31,7 +31,7 @@ TEST(PlatformData, SettingReactions) {
     TPlatformData data("", 0, true);
     data.OnSettingChanged("viewportscale", "0.5");
     EXPECT_FLOAT_EQ(data.m_viewportScale, 0.5f);
-    data.OnSettingChanged("ViewportScale", "2");  // keys are case-sensitive
+    data.OnSettingChanged("ViewportScale", "2"); // keys are case-sensitive
     EXPECT_FLOAT_EQ(data.m_viewportScale, 0.5f);
 
     SetSetting("specs", "old");
@@ -90,7 +90,7 @@ TEST(PlatformData, WorkingFolderSwitch) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.commandLine);
         TPlatformData data(c.commandLine.c_str(), 0, true);
-        data.m_hosted = true;  // hosted without "-pq=": folders stay as they are
+        data.m_hosted = true; // hosted without "-pq=": folders stay as they are
         SetupWorkingDirectories(data, "game");
         EXPECT_EQ(platform::GetCurrentFolder(), c.folder);
         EXPECT_STREQ(GetSetting("workingdir").CStr(), data.m_assetFolder.CStr());

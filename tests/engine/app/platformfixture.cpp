@@ -22,7 +22,9 @@ void PlatformFixture::SetUp() {
     new KS50::TPlatform(data);
 }
 
-void PlatformFixture::TearDown() { KS50::TPlatform::Destroy(); }
+void PlatformFixture::TearDown() {
+    KS50::TPlatform::Destroy();
+}
 
 bool PlatformFixture::Send(const platform::Message& message) {
     bool handled = false;

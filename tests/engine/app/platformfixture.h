@@ -18,7 +18,7 @@ protected:
 
     KS50::TPlatformData* data = nullptr;
     static std::vector<KS50::TPlatformEvent> events;
-    static bool answer;  // what the recording callback returns
+    static bool answer; // what the recording callback returns
 
 private:
     static bool Record(KS50::TPlatformEvent* event);

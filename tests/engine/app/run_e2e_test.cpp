@@ -24,7 +24,8 @@ protected:
         ChildProcess probe(program, switches,
                            {"XDG_DATA_HOME=" + data.Path(), "XDG_RUNTIME_DIR=" + data.Path()});
         std::vector<std::string> lines;
-        for (std::string line; !(line = probe.ReadLine(20000)).empty();) lines.push_back(line);
+        for (std::string line; !(line = probe.ReadLine(20000)).empty();)
+            lines.push_back(line);
         exitCode = probe.Wait(20000);
         return lines;
     }
@@ -78,7 +79,7 @@ TEST_F(RunEndToEnd, InactiveWindowRendersAtMostTwentyFramesASecond) {
     std::vector<int> rates;
     for (const std::string& line : lines)
         if (int rate = 0; std::sscanf(line.c_str(), "frames %d", &rate) == 1) rates.push_back(rate);
-    ASSERT_EQ(rates.size(), 2u);  // a second active, then a second inactive
+    ASSERT_EQ(rates.size(), 2u); // a second active, then a second inactive
     EXPECT_GT(rates[0], 25) << "an active window renders continuously";
     EXPECT_LE(rates[1], 21) << "an inactive one sleeps 50 ms a frame";
 }

@@ -32,7 +32,9 @@ void Say(const char* format, int a = 0, int b = 0, int c = 0, int d = 0, int e =
     std::fflush(stdout);
 }
 
-void Push(SDL_Event event) { SDL_PushEvent(&event); }
+void Push(SDL_Event event) {
+    SDL_PushEvent(&event);
+}
 
 SDL_Event KeyEvent(Uint32 type, SDL_Keycode key, SDL_Scancode scancode, Uint16 mod) {
     SDL_Event event{};
@@ -65,7 +67,7 @@ void PushInput() {
     wheel.wheel.y = -1;
     Push(wheel);
     SDL_Event quit{};
-    quit.type = SDL_QUIT;  // the window system's close request
+    quit.type = SDL_QUIT; // the window system's close request
     Push(quit);
 }
 
@@ -85,8 +87,10 @@ void Pace() {
     Say("frames %d", g_phaseFrames);
     g_phaseStart = now, g_phaseFrames = 0;
     if (g_frames > 0 && g_scenario == "pacing") {
-        if (platform::FrameLayer::Get().IsActive()) PushFocusLost();
-        else TPlatform::Instance()->Quit(0);
+        if (platform::FrameLayer::Get().IsActive())
+            PushFocusLost();
+        else
+            TPlatform::Instance()->Quit(0);
     }
 }
 
@@ -117,7 +121,9 @@ void Render() {
     if (g_scenario == "pacing") Pace();
 }
 
-void Shutdown() { Say("shutdown"); }
+void Shutdown() {
+    Say("shutdown");
+}
 
 } // namespace
 
@@ -126,7 +132,8 @@ int main(int argc, char** argv) {
     g_scenario = argv[1];
     testsupport::KeepGlDriverLoaded();
     std::string commandLine;
-    for (int i = 2; i < argc; ++i) commandLine += std::string(argv[i]) + " ";
+    for (int i = 2; i < argc; ++i)
+        commandLine += std::string(argv[i]) + " ";
     LoadSettings();
     SetSetting("gamename", "runprobe");
     return qxRun(commandLine.c_str(), 0, Init, Event, Render, Update, Shutdown, true);

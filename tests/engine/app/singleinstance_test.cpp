@@ -40,7 +40,7 @@ TEST_F(SingleInstanceTest, SecondCopyKnocksAndLeaves) {
     auto first = Start(logs / "first");
     ASSERT_EQ(first->ReadLine(5000), "running");
     auto second = Start(logs / "second");
-    EXPECT_EQ(second->ReadLine(5000), "");  // never runs
+    EXPECT_EQ(second->ReadLine(5000), ""); // never runs
     EXPECT_EQ(second->Wait(5000), 0);
     EXPECT_TRUE(LogContains("first", "Another copy was started"));
 }

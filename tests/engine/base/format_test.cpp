@@ -23,7 +23,7 @@ TEST(Format, PositionalAndAutomaticNumbers) {
     EXPECT_STREQ(Format("%1% %2%", "a", "b").CStr(), "a b");
     EXPECT_STREQ(Format("%s/%s/%s", "a", "b").CStr(), "a/b/a");
     EXPECT_STREQ(Format("%3%", "a", "b").CStr(), "a");
-    EXPECT_STREQ(Format("%12%", 7).CStr(), "%12%");  // only one digit is positional
+    EXPECT_STREQ(Format("%12%", 7).CStr(), "%12%"); // only one digit is positional
     EXPECT_STREQ(Format("%1%%1%", 7).CStr(), "77");
 }
 
@@ -64,9 +64,10 @@ TEST(Format, FloatUnderEachKind) {
         const char* format;
         float value;
         const char* expected;
-    } cases[] = {{"%5.2f", 59.5f, "59.50"}, {"%9.1f", 0.0f, "      0.0"}, {"%d", 2.9f, "2"},
-                 {"%d", -2.9f, "-2"}, {"%c", 65.7f, "A"}, {"%s", 1.5f, "1.500000"},
-                 {"%5ws|", 1.0f, "1.000000|"}, {"%d", 3.0e10f, "2147483647"}};
+    } cases[] = {
+        {"%5.2f", 59.5f, "59.50"},    {"%9.1f", 0.0f, "      0.0"}, {"%d", 2.9f, "2"},
+        {"%d", -2.9f, "-2"},          {"%c", 65.7f, "A"},           {"%s", 1.5f, "1.500000"},
+        {"%5ws|", 1.0f, "1.000000|"}, {"%d", 3.0e10f, "2147483647"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.format);
         EXPECT_STREQ(Format(c.format, c.value).CStr(), c.expected);
@@ -77,7 +78,8 @@ TEST(Format, AddressesPrintFullWidth) {
     int object = 0;
     const void* pointer = &object;
     char expected[64];
-    std::snprintf(expected, sizeof expected, "[%" PRIxPTR "]", reinterpret_cast<uintptr_t>(pointer));
+    std::snprintf(expected, sizeof expected, "[%" PRIxPTR "]",
+                  reinterpret_cast<uintptr_t>(pointer));
     EXPECT_STREQ(ToKString(pointer).CStr(), expected);
     EXPECT_STREQ(Format("%s", pointer).CStr(), expected);
     std::snprintf(expected, sizeof expected, "%" PRIxPTR, reinterpret_cast<uintptr_t>(pointer));

@@ -55,8 +55,8 @@ TEST(KString, IndexesCountCodePoints) {
         int32_t index;
         int32_t codePoint;
     };
-    const Case cases[] = {{0, 'a'}, {1, 0xE9}, {2, 0x20AC}, {3, 0x1F600}, {4, 0},
-                          {100, 0}, {-1, 0x1F600}, {-4, 'a'}, {-10, 'a'}};
+    const Case cases[] = {{0, 'a'}, {1, 0xE9},     {2, 0x20AC}, {3, 0x1F600}, {4, 0},
+                          {100, 0}, {-1, 0x1F600}, {-4, 'a'},   {-10, 'a'}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
         EXPECT_EQ(s.At(c.index), c.codePoint);
@@ -72,7 +72,8 @@ TEST(KString, IndexWalkAgreesWithDecodingFromStart) {
     // Walk forwards, backwards and jump around: the position cache must agree
     // with a fresh walk from the start every time.
     std::string text;
-    for (int i = 0; i < 50; ++i) text += i % 3 ? "x" : "\xE2\x82\xAC";
+    for (int i = 0; i < 50; ++i)
+        text += i % 3 ? "x" : "\xE2\x82\xAC";
     const KString s(text.c_str());
     const int32_t order[] = {10, 11, 49, 48, 30, 29, 2, 25, 5, 1, 40, 0, 49};
     for (int32_t index : order) {
@@ -82,12 +83,14 @@ TEST(KString, IndexWalkAgreesWithDecodingFromStart) {
 }
 
 TEST(KString, StrayContinuationBytesStayOneCodePointEach) {
-    const KString s("a\x80\x80" "b\xC3\xA9" "c");
+    const KString s("a\x80\x80"
+                    "b\xC3\xA9"
+                    "c");
     EXPECT_EQ(s.Length(), 6);
     EXPECT_EQ(s.At(1), 0);
     EXPECT_EQ(s.At(3), 'b');
     EXPECT_EQ(s.At(5), 'c');
-    EXPECT_EQ(s.At(2), 0);  // walking back over stray bytes must not lose its place
+    EXPECT_EQ(s.At(2), 0); // walking back over stray bytes must not lose its place
     EXPECT_EQ(s.At(3), 'b');
     EXPECT_EQ(s.At(4), 0xE9);
     EXPECT_STREQ(s.Mid(3, 2).CStr(), "b\xC3\xA9");
@@ -99,8 +102,8 @@ TEST(KString, MidAndEraseEdges) {
         const char* expected;
     };
     const MidCase mids[] = {
-        {-2, -1, "ef"}, {10, 1, ""}, {2, 100, "cdef"}, {0, 0, ""},
-        {1, -2, ""},    {-9, 2, "ab"}, {5, -1, "f"},  {6, -1, ""},
+        {-2, -1, "ef"}, {10, 1, ""},   {2, 100, "cdef"}, {0, 0, ""},
+        {1, -2, ""},    {-9, 2, "ab"}, {5, -1, "f"},     {6, -1, ""},
     };
     for (const MidCase& c : mids) {
         SCOPED_TRACE(testing::Message() << "Mid(" << c.start << ", " << c.count << ")");
@@ -112,7 +115,7 @@ TEST(KString, MidAndEraseEdges) {
         int32_t length;
     };
     const EraseCase erases[] = {
-        {-3, -1, "abc", 3}, {-10, 2, "cdef", 4}, {1, 2, "adef", 4}, {6, 1, "abcdef", 6},
+        {-3, -1, "abc", 3},  {-10, 2, "cdef", 4}, {1, 2, "adef", 4}, {6, 1, "abcdef", 6},
         {2, 0, "abcdef", 6}, {4, 100, "abcd", 4}, {0, -5, "", 0},
     };
     for (const EraseCase& c : erases) {
@@ -147,9 +150,9 @@ TEST(KString, InsertEdges) {
 }
 
 TEST(KString, UncountedInsertKeepsLengthRight) {
-    KString s("\xC3\xA9\xC3\xA9");  // counted on demand
+    KString s("\xC3\xA9\xC3\xA9"); // counted on demand
     EXPECT_EQ(s.Length(), 2);
-    KString uncounted("\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC");  // count not known yet
+    KString uncounted("\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"); // count not known yet
     s.Insert(1, uncounted);
     EXPECT_EQ(s.Length(), 5);
     EXPECT_EQ(s.At(4), 0xE9);
@@ -200,7 +203,10 @@ TEST(KString, NumbersFromAnIndex) {
     EXPECT_EQ(KString("ab12").ToInt(-1), 2);
     EXPECT_EQ(KString("ab12").ToInt(4), 0);
     EXPECT_EQ(KString("-42x").ToInt(), -42);
-    EXPECT_EQ(KString("\xE2\x82\xAC" "7").ToInt(1), 7);
+    EXPECT_EQ(KString("\xE2\x82\xAC"
+                      "7")
+                  .ToInt(1),
+              7);
     EXPECT_EQ(KString("ff").ToULong(0, 16), 255u);
     EXPECT_FLOAT_EQ(KString("x2.5").ToFloat(1), 2.5f);
     EXPECT_EQ(KString().ToFloat(0), 0.0f);
@@ -216,14 +222,15 @@ TEST(KString, AsciiHelpers) {
     EXPECT_TRUE(IsDigitAscii('0'));
     EXPECT_TRUE(IsDigitAscii('9'));
     EXPECT_FALSE(IsDigitAscii('a'));
-    EXPECT_FALSE(IsDigitAscii(0x660));  // Arabic-Indic zero is not an ASCII digit
+    EXPECT_FALSE(IsDigitAscii(0x660)); // Arabic-Indic zero is not an ASCII digit
 }
 
 TEST(KString, OtherThreadsReadSharedBufferWithoutTouchingIt) {
     std::string text;
-    for (int i = 0; i < 2000; ++i) text += i % 2 ? "b" : "\xC3\xA9";
+    for (int i = 0; i < 2000; ++i)
+        text += i % 2 ? "b" : "\xC3\xA9";
     const KString shared(text.c_str());
-    ASSERT_EQ(shared.At(701), 'b');  // the owner moves the cache in place
+    ASSERT_EQ(shared.At(701), 'b'); // the owner moves the cache in place
     const KStringBuffer* before = BufferOf(shared);
     const uint32_t cachedIndex = before->cachedIndex;
     const int32_t ownerThread = before->ownerThread;
@@ -239,8 +246,10 @@ TEST(KString, OtherThreadsReadSharedBufferWithoutTouchingIt) {
             if (copy.ToInt(1) != 0) ++faults[t];
         });
     }
-    for (std::thread& reader : readers) reader.join();
-    for (int t = 0; t < 4; ++t) EXPECT_EQ(faults[t], 0) << "reader " << t;
+    for (std::thread& reader : readers)
+        reader.join();
+    for (int t = 0; t < 4; ++t)
+        EXPECT_EQ(faults[t], 0) << "reader " << t;
     EXPECT_EQ(before->cachedIndex, cachedIndex);
     EXPECT_EQ(BufferOf(shared), before);
 }

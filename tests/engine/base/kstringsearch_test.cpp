@@ -62,7 +62,12 @@ TEST(KStringSearch, Find) {
         {"abab", "ab", kAnchored, 1, -1},
         {"abab", "abc", 0, kDefault, -1},
         {"ab", "", 0, 1, 1},
-        {"\xE2\x82\xAC" "x\xE2\x82\xAC" "y", "\xE2\x82\xAC" "y", 0, kDefault, 2},
+        {"\xE2\x82\xAC"
+         "x\xE2\x82\xAC"
+         "y",
+         "\xE2\x82\xAC"
+         "y",
+         0, kDefault, 2},
         {"\xC3\x89T\xC3\x89", "\xC3\x89t", kIgnoreCase, kDefault, 0},
         {"", "a", 0, kDefault, -1},
     };
@@ -119,7 +124,10 @@ TEST(KStringSearch, ScanSetAndFindFirstOf) {
     EXPECT_EQ(KString("%-10.3f").ScanSet(letters, 0, false), 6);
     EXPECT_EQ(KString("%-10.3f").ScanSet(KString("%-0123456789."), 0, true), 6);
     EXPECT_EQ(KString("abc").ScanSet(KString("xyz"), 0, false), -1);
-    EXPECT_EQ(KString("a\xE2\x82\xAC" "b").ScanSet(KString("\xE2\x82\xAC"), 0, false), 1);
+    EXPECT_EQ(KString("a\xE2\x82\xAC"
+                      "b")
+                  .ScanSet(KString("\xE2\x82\xAC"), 0, false),
+              1);
     EXPECT_EQ(KString("%s %d").FindFirstOf(letters, 2), 4);
     EXPECT_EQ(KString("%s").FindFirstOf(letters, 2), -1);
     EXPECT_EQ(KString("%s").FindFirstOf(KString(), 0), -1);
@@ -143,7 +151,7 @@ TEST(KStringSearch, CompareWithoutLocaleModule) {
         {KString("abc"), KString("ab"), 0, 1},
         {KString("ABC"), KString("abc"), kIgnoreCase, 0},
         {KString("ABC"), KString("abc"), 0, -1},
-        {KString("\xC3\xA9"), KString("z"), 0, 1},  // unsigned bytes
+        {KString("\xC3\xA9"), KString("z"), 0, 1}, // unsigned bytes
         // A byte difference beyond one signed byte keeps its sign.
         {KString("\xFF"), KString("A"), kIgnoreCase, 1},
         {KString("A"), KString("\xFF"), kIgnoreCase, -1},

@@ -26,7 +26,7 @@ TEST(SettingsMap, ReadsWithDefaultsAndBooleans) {
         const char* value;
         bool expected;
     };
-    const Case cases[] = {{"0", false}, {"1", true}, {"2", true}, {"-1", true},
+    const Case cases[] = {{"0", false},    {"1", true},    {"2", true}, {"-1", true},
                           {"true", false}, {"yes", false}, {"", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -43,7 +43,7 @@ TEST(SettingsMap, OnlyTheDebugInputsRerunTheEvaluation) {
     SetSetting("cheatcode", "wrong");
     EXPECT_STREQ(GetSetting("cheatmode").CStr(), "0");
 
-    SetSetting("cheatmode", "1");  // forced; only the three inputs re-evaluate
+    SetSetting("cheatmode", "1"); // forced; only the three inputs re-evaluate
     SetSetting("windowtitle", "anything");
     EXPECT_STREQ(GetSetting("cheatmode").CStr(), "1");
 

@@ -8,7 +8,8 @@ using namespace KS50;
 
 TEST(WideBuffer, RoundTripsEveryPlane) {
     const char* const texts[] = {"", "plain", "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80",
-                                 "\xEF\xBB\xBF" "bom kept"};
+                                 "\xEF\xBB\xBF"
+                                 "bom kept"};
     for (const char* text : texts) {
         SCOPED_TRACE(text);
         const TWideBuffer wide{KString(text)};
@@ -20,7 +21,8 @@ TEST(WideBuffer, RoundTripsEveryPlane) {
 }
 
 TEST(WideBuffer, BrokenInputBecomesReplacementCharacters) {
-    const TWideBuffer stray{KString("a\x80" "b")};
+    const TWideBuffer stray{KString("a\x80"
+                                    "b")};
     EXPECT_EQ(std::u16string(stray.Get()), u"a\uFFFDb");
     const char16_t lone[] = {u'x', 0xD800, u'y', 0};
     EXPECT_STREQ(WideToKString(lone).CStr(), "x\xEF\xBF\xBDy");

@@ -40,7 +40,8 @@ std::string Deflate(const std::string& plain) {
 
 std::string LittleEndian32(uint32_t value) {
     std::string bytes;
-    for (int i = 0; i < 4; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
     return bytes;
 }
 
@@ -102,7 +103,8 @@ TEST_F(StringTableTest, RowsAndCellsOfTheSpreadsheetForm) {
         {"NEXT_ROW_CELL", ""},
         {"UTF8", "Grüße €"},
     };
-    for (const auto& [label, expected] : cases) EXPECT_EQ(Text(table, label), expected) << label;
+    for (const auto& [label, expected] : cases)
+        EXPECT_EQ(Text(table, label), expected) << label;
 }
 
 TEST_F(StringTableTest, TruncatedRowsAddNothingAndStayInBounds) {
@@ -130,17 +132,17 @@ TEST_F(StringTableTest, TruncatedRowsAddNothingAndStayInBounds) {
 TEST_F(StringTableTest, EscapesExpandArgumentsLabelsAndPercents) {
     TStringTable table;
     ASSERT_TRUE((LoadFile(table, "strings.xml",
-                         Sheet({{"LEVEL", "Level %1% of %2%"},
-                                {"DONE", "Done: 100%%"},
-                                {"SEVEN", "%7%"},
-                                {"ZERO", "%0%"},
-                                {"HUGE", "%99999999999%"},
-                                {"OTHER", "Other %1% 100%%"},
-                                {"REF", "[%OTHER%]"},
-                                {"BADREF", "[%NOWHERE%]"},
-                                {"ARG", "[%1%]"},
-                                {"THIRD", "a%3%b"},
-                                {"UMLAUT", "Für %1%!"}}))));
+                          Sheet({{"LEVEL", "Level %1% of %2%"},
+                                 {"DONE", "Done: 100%%"},
+                                 {"SEVEN", "%7%"},
+                                 {"ZERO", "%0%"},
+                                 {"HUGE", "%99999999999%"},
+                                 {"OTHER", "Other %1% 100%%"},
+                                 {"REF", "[%OTHER%]"},
+                                 {"BADREF", "[%NOWHERE%]"},
+                                 {"ARG", "[%1%]"},
+                                 {"THIRD", "a%3%b"},
+                                 {"UMLAUT", "Für %1%!"}}))));
     struct Case {
         const char* label;
         std::vector<const char*> arguments;
@@ -167,7 +169,8 @@ TEST_F(StringTableTest, EscapesExpandArgumentsLabelsAndPercents) {
     };
     for (const Case& c : cases) {
         KString a[5];
-        for (size_t i = 0; i < c.arguments.size(); ++i) a[i] = c.arguments[i];
+        for (size_t i = 0; i < c.arguments.size(); ++i)
+            a[i] = c.arguments[i];
         EXPECT_EQ(std::string(table.GetString(c.label, a[0], a[1], a[2], a[3], a[4]).CStr()),
                   c.expected)
             << c.label << " with " << c.arguments.size() << " arguments";
@@ -191,22 +194,21 @@ TEST_F(StringTableTest, StringTestModeMasksAllButSpaces) {
     // The setting is read once per process, so the check runs in a fresh one.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     TStringTable table;
-    ASSERT_TRUE((LoadFile(table, "strings.xml",
-                         Sheet({{"PLAY", "Play now"}, {"GREET", "Grüß %1%"}}))));
+    ASSERT_TRUE(
+        (LoadFile(table, "strings.xml", Sheet({{"PLAY", "Play now"}, {"GREET", "Grüß %1%"}}))));
     EXPECT_EXIT(
         {
             SetSetting("stringtest", "1");
             std::fprintf(stderr, "[%s][%s][%s]", table.GetString("PLAY").CStr(),
-                         table.GetString("GREET", "dich").CStr(),
-                         table.GetString("ABSENT").CStr());
+                         table.GetString("GREET", "dich").CStr(), table.GetString("ABSENT").CStr());
             std::exit(0);
         },
         testing::ExitedWithCode(0), "\\[xxxx xxx\\]\\[xxxx xxxx\\]\\[#####\\]");
 }
 
 TEST_F(StringTableTest, CompressedFileLoadsLikeItsPlainForm) {
-    const TRows rows = {{"A", "Fish &amp; chips"}, {"B", "Level %1% of %2%"},
-                        {"FLASH_X", "Grüße €"}, {"C", ""}};
+    const TRows rows = {
+        {"A", "Fish &amp; chips"}, {"B", "Level %1% of %2%"}, {"FLASH_X", "Grüße €"}, {"C", ""}};
     TStringTable plain;
     TStringTable packed;
     ASSERT_TRUE(LoadFile(plain, "plain.xml", Sheet(rows)));
@@ -225,8 +227,8 @@ TEST_F(StringTableTest, CompressedFileLoadsLikeItsPlainForm) {
     // A header that promises more text than the stream holds still loads.
     TStringTable roomy;
     const std::string stream = Deflate(Sheet(rows));
-    ASSERT_TRUE(LoadFile(roomy, "roomy.xml", Zxml(static_cast<uint32_t>(stream.size()),
-                                                  100000, stream)));
+    ASSERT_TRUE(
+        LoadFile(roomy, "roomy.xml", Zxml(static_cast<uint32_t>(stream.size()), 100000, stream)));
     EXPECT_EQ(Text(roomy, "A"), "Fish & chips");
 }
 
@@ -290,23 +292,29 @@ TEST_F(StringTableTest, UserAndCommonStringFilesOverrideStringsXml) {
     EXPECT_EQ(table.LoadStringFiles("common:"), 1);
     const std::pair<const char*, const char*> cases[] = {
         {"TITLE", "base"}, {"USER", "user"}, {"COMMON", "common"}, {"BOTH", "common"}};
-    for (const auto& [label, expected] : cases) EXPECT_EQ(Text(table, label), expected) << label;
+    for (const auto& [label, expected] : cases)
+        EXPECT_EQ(Text(table, label), expected) << label;
 }
 
 TEST_F(StringTableTest, FlashEntriesPreferTheFlashPrefix) {
     std::vector<KString> labels = {"earlier"};
     TStringTable prefixed;
-    ASSERT_TRUE((LoadFile(prefixed, "a.xml",
-                         Sheet({{"FLASH_B", "b"}, {"flash1", "x"}, {"FLASH_A", "a"}, {"X", "x"}}))));
+    ASSERT_TRUE(
+        (LoadFile(prefixed, "a.xml",
+                  Sheet({{"FLASH_B", "b"}, {"flash1", "x"}, {"FLASH_A", "a"}, {"X", "x"}}))));
     prefixed.CollectFlashEntries(labels);
     EXPECT_EQ(labels, (std::vector<KString>{"earlier", "FLASH_A", "FLASH_B"}));
 
     labels.clear();
     TStringTable numbered;
     ASSERT_TRUE((LoadFile(numbered, "b.xml",
-                         Sheet({{"flash1", "1"}, {"flash12_3", "2"}, {"flash7_x", "3"},
-                                {"flash_1", "no"}, {"flashy", "no"}, {"FLASH", "no"},
-                                {"xflash1", "no"}}))));
+                          Sheet({{"flash1", "1"},
+                                 {"flash12_3", "2"},
+                                 {"flash7_x", "3"},
+                                 {"flash_1", "no"},
+                                 {"flashy", "no"},
+                                 {"FLASH", "no"},
+                                 {"xflash1", "no"}}))));
     numbered.CollectFlashEntries(labels);
     EXPECT_EQ(labels, (std::vector<KString>{"flash1", "flash12_3", "flash7_x"}));
 }

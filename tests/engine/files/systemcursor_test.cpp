@@ -28,7 +28,8 @@ TEST(SystemCursor, BuiltInImageUnlessTheGameHasOne) {
     ClearFileRegistry();
     RegisterMemoryFile("__systemcursor__.png", kOwn, sizeof kOwn);
     RegisterSystemCursorImage();
-    EXPECT_EQ(ReadAll("__systemcursor__.png", bytes, sizeof bytes), static_cast<int32_t>(sizeof kOwn));
+    EXPECT_EQ(ReadAll("__systemcursor__.png", bytes, sizeof bytes),
+              static_cast<int32_t>(sizeof kOwn));
     EXPECT_STREQ(bytes, kOwn);
     ClearFileRegistry();
 }

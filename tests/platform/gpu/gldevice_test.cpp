@@ -117,7 +117,7 @@ TEST_F(GlDeviceTest, TexturesOfAnEarlierContextStayGone) {
     gpu::TextureHandle fresh = 0;
     ASSERT_EQ(device->CreateTexture(4, 4, fresh), gpu::kOk);
     EXPECT_NE(fresh, old);
-    EXPECT_EQ(device->ReleaseTexture(old), gpu::kOk);  // nothing left to release
+    EXPECT_EQ(device->ReleaseTexture(old), gpu::kOk); // nothing left to release
     const uint32_t pixels[16] = {};
     EXPECT_NE(device->UploadTexture(old, -1, 4, 4, pixels), gpu::kOk);
     EXPECT_EQ(device->UploadTexture(fresh, -1, 4, 4, pixels), gpu::kOk) << "still alive";
