@@ -19,10 +19,9 @@ const char* BuildRelativePath(const char* path) {
 
 } // namespace
 
-void ReportDxError(uint32_t result, const std::source_location& where) {
+void ReportDxError(uint32_t result, const char* file, int line) {
     const KString text = Format("DX Error: %s (0x%x)", platform::gpu::ErrorText(result), result);
-    WriteLog(text + Format(", File %s, Line %d", BuildRelativePath(where.file_name()),
-                           static_cast<int>(where.line())));
+    WriteLog(text + Format(", File %s, Line %d", BuildRelativePath(file), line));
 }
 
 } // namespace KS50

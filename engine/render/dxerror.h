@@ -3,11 +3,12 @@
 // File <source file>, Line <line>".
 
 #include <cstdint>
-#include <source_location>
 
 namespace KS50 {
 
-void ReportDxError(uint32_t result,
-                   const std::source_location& where = std::source_location::current());
+// The defaults name the caller's file and line. They are the compiler built-ins
+// rather than std::source_location, which clang 14 lacks over libstdc++ 12.
+void ReportDxError(uint32_t result, const char* file = __builtin_FILE(),
+                   int line = __builtin_LINE());
 
 } // namespace KS50
