@@ -1,0 +1,1 @@
+"""Generators of the game's demo content; tools/make_content.py runs them."""

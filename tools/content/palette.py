@@ -1,0 +1,31 @@
+"""The one palette every generated picture draws from, so that tiles, board
+and screens read as one game. Colours are RGB(A) tuples."""
+
+# Tile body: ivory face, a bone-coloured slab under it, a jade base.
+IVORY_LIGHT = (255, 252, 240)
+IVORY = (246, 238, 216)
+IVORY_SHADE = (222, 209, 178)
+BONE_SIDE = (205, 188, 150)
+BONE_SIDE_DARK = (176, 158, 120)
+JADE = (46, 122, 96)
+JADE_DARK = (28, 84, 66)
+TILE_OUTLINE = (120, 100, 70)
+
+# Ink on the faces.
+INK_RED = (196, 36, 36)
+INK_GREEN = (28, 128, 64)
+INK_BLUE = (28, 74, 158)
+INK_BLACK = (34, 32, 40)
+INK_GOLD = (214, 160, 30)
+INK_PURPLE = (124, 58, 150)
+INK_PINK = (226, 96, 140)
+
+# Board and interface.
+FELT_DARK = (14, 52, 50)
+FELT = (28, 86, 78)
+FELT_LIGHT = (52, 120, 104)
+PANEL = (34, 46, 58)
+PANEL_LIGHT = (62, 80, 98)
+PANEL_EDGE = (196, 166, 96)
+TEXT_LIGHT = (246, 238, 216)
+GLOW = (255, 214, 90)

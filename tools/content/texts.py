@@ -1,0 +1,83 @@
+"""The game's wording ("termins.txt", INI form with CR LF line ends), the
+rewards, and the stage catalogue."""
+
+from . import xmlfile
+
+# Reward records: (type, value, hint key, complete key, description, earned text).
+REWARDS = [
+    ("scores", 10000, "RewardScoresHint", "RewardScoresDone",
+     "Reach a total score of 10000.", "You reached a total score of 10000!"),
+    ("pairs10", 0, "RewardFirstHint", "RewardFirstDone",
+     "Finish your first level.", "You finished your first level!"),
+    ("percent", 50, "RewardPercentHint", "RewardPercentDone",
+     "Earn stars on half of all levels.", "You earned stars on half of all levels!"),
+    ("removecolls", 500, "RewardTilesHint", "RewardTilesDone",
+     "Remove 500 tiles.", "You removed 500 tiles!"),
+    ("3stars", 3, "RewardStarsHint", "RewardStarsDone",
+     "Finish three levels with three stars.", "Three levels with three stars!"),
+    ("hint", 3, "RewardNoHintHint", "RewardNoHintDone",
+     "Finish three levels without a hint.", "Three levels without a hint!"),
+    ("shuffle", 3, "RewardNoShuffleHint", "RewardNoShuffleDone",
+     "Finish three levels without a shuffle.", "Three levels without a shuffle!"),
+]
+
+TERMINS = [
+    ("game", [
+        ("GameName", "Orvane Mahjong"),
+        ("Matches", "Matches:"),
+        ("TilesRemaining", "Tiles left:"),
+        ("GameUsual", "Classic Mahjong"),
+        ("GameLogicalPair", "Logical Pairs"),
+        ("GameSolitare", "Solitaire Three"),
+        ("GameFindNumber", "Find the Number"),
+        ("GameOneMinute", "One Minute"),
+        ("GameAllByPicture", "Bottom Up"),
+        ("GameCrossedLines", "Crossed Lines"),
+    ]),
+    ("messages", [
+        ("needcollhere", "This tile waits for a matching piece."),
+        ("WrongTool1", "That does not fit here."),
+        ("WrongTool2", "Try something else here."),
+    ]),
+    ("rewards", [(key, text) for _t, _v, key, _d, text, _e in REWARDS]
+     + [(key, text) for _t, _v, _h, key, _d, text in REWARDS]),
+]
+
+
+def termins_text():
+    lines = []
+    for section, pairs in TERMINS:
+        lines.append(f"[{section}]")
+        lines += [f"{key}={value}" for key, value in pairs]
+    # Plain English fits the game's 8-bit code page as ASCII.
+    return ("\r\n".join(lines) + "\r\n").encode("ascii")
+
+
+def write_termins(assets):
+    (assets / "termins.txt").write_bytes(termins_text())
+
+
+def write_rewards(assets):
+    children = []
+    for k, (kind, value, hint, done, _d, _e) in enumerate(REWARDS):
+        x = 152 + k * 120
+        children.append(("reward", {"type": kind, "hint": hint, "hintcomplete": done,
+                                    "value": value, "x": x, "y": 600, "tipx": x, "tipy": 540}))
+    xmlfile.write(assets / "rewards.xml", "rewards", children)
+
+
+def write_stages(assets, built_layouts, background, tileset):
+    """Stage 1: the layouts smallest first, plain game on the given tileset;
+    seven background records (one per game type's pair index) and the
+    plain game's tilesets."""
+    levels = [("level", {"type": "mahjong", "filename": f"{stem}.xml", "laytype": 0,
+                         "name": layout.name, "tileset": tileset})
+              for stem, layout, _ini in sorted(built_layouts, key=lambda b: len(b[1].tiles))]
+    lines = ['  <stages folder="layouts/">', "    <stage>"]
+    lines += [xmlfile.element(*level, "      ") for level in levels]
+    lines.append("    </stage>")
+    lines += [xmlfile.element("back", {"back": background}, "    ") for _ in range(7)]
+    lines.append(xmlfile.element("tilesets", {"gametype": 0, "canchange": "true",
+                                              "needreshuffle": "false", "tilesets": tileset}, "    "))
+    lines.append("  </stages>")
+    xmlfile.write(assets / "stages.xml", "game", lines)

@@ -1,0 +1,95 @@
+"""The classic tileset: 42 ordinary faces in face order, then one face per
+special tile type; its pictures, its XML file, the catalogue entry, a
+preview and a contact sheet of every face."""
+
+from PIL import Image, ImageDraw
+
+from . import draw, faces, tilebody, xmlfile
+from .palette import FELT, FELT_DARK, TEXT_LIGHT
+
+NAME = "classic"
+FOLDER = "tilesets/classic/"
+
+SPECIALS = [("swap", 1), ("change", 2), ("remover", 4), ("freetiles", 5), ("pair", 6),
+            ("lock", 8), ("chain", 9), ("target", 16)]
+
+
+def entries():
+    """(sprite stem, group, type, drawer) in face order: faces 28-31 are group 1
+    and 36-39 group 2, the groups whose members all match one another."""
+    out = []
+    out += [(f"dot{n}", 0, 0, lambda l, n=n: faces.dots(l, n)) for n in range(1, 10)]
+    out += [(f"bamboo{n}", 0, 0, lambda l, n=n: faces.bamboo(l, n)) for n in range(1, 10)]
+    out += [(f"char{n}", 0, 0, lambda l, n=n: faces.character(l, n)) for n in range(1, 10)]
+    out += [(f"flower{n}", 1, 0, lambda l, n=n: faces.flower(l, n)) for n in range(1, 5)]
+    out += [(f"wind{name}", 0, 0, lambda l, n=n: faces.wind(l, n))
+            for n, name in enumerate(["east", "south", "west", "north"])]
+    out += [(f"season{n}", 2, 0, lambda l, n=n: faces.season(l, n)) for n in range(1, 5)]
+    out += [(f"dragon{kind}", 0, 0, lambda l, k=kind: faces.dragon(l, k))
+            for kind in ("red", "green", "white")]
+    out += [(kind, 0, tile_type, lambda l, k=kind: faces.special(l, k))
+            for kind, tile_type in SPECIALS]
+    return out
+
+
+def tile_picture(drawer):
+    canvas = tilebody.body()
+    layer = canvas.layer()
+    drawer(layer)
+    canvas.paste(layer)
+    return canvas.finish()
+
+
+def write(assets, previews):
+    pictures = {}
+    for stem, _group, _type, drawer in entries():
+        pictures[stem] = tile_picture(drawer)
+        draw.save_png(pictures[stem], assets / (FOLDER + stem + ".png"))
+    xmlfile.write(assets / "tilesets/classic.xml", "tileset", [
+        ("tile", {"group": group, "type": tile_type, "sprite": FOLDER + stem})
+        for stem, group, tile_type, _drawer in entries()])
+    xmlfile.write(assets / "tilesets/tilesets.xml", "tilesets", [
+        ("tileset", {"path": "tilesets/classic.xml", "name": NAME,
+                     "preview": "tilesets/classicpreview"})])
+    over, grey = tilebody.hover_overlay(), tilebody.blocked_overlay()
+    draw.save_png(over, assets / "textures/over.png")
+    draw.save_png(grey, assets / "textures/collgrey.png")
+    draw.save_png(_preview(pictures), assets / "tilesets/classicpreview.png")
+    draw.save_png(_contact_sheet(pictures, over, grey), previews / "classic-faces.png")
+    return pictures
+
+
+def _preview(pictures):
+    """Three tiles in a short row, as the tileset picker shows them."""
+    image = Image.new("RGBA", (154, 69), (0, 0, 0, 0))
+    for k, stem in enumerate(["dot5", "char8", "dragonred"]):
+        image.alpha_composite(pictures[stem], (k * 48, 0))
+    return image
+
+
+def _contact_sheet(pictures, over, grey):
+    """Every face at 1:1 with its name, then the normal, hover, selected and
+    blocked states of one tile, over the board's felt colour."""
+    columns, cell_w, cell_h = 10, 74, 92
+    stems = list(pictures)
+    rows = (len(stems) + columns - 1) // columns + 1
+    width, height = columns * cell_w + 16, rows * cell_h + 16
+    image = draw.vertical_gradient((width, height), FELT + (255,), FELT_DARK + (255,))
+    label = draw.flat_font("DejaVuSans", 9)
+    for k, stem in enumerate(stems):
+        x, y = 16 + (k % columns) * cell_w, 8 + (k // columns) * cell_h
+        image.alpha_composite(pictures[stem], (x, y))
+        _label(image, x + 29, y + 78, stem, label)
+    y = 8 + (rows - 1) * cell_h
+    states = [("normal", []), ("hover", [over]), ("selected", [over]), ("blocked", [grey])]
+    for k, (name, overlays) in enumerate(states):
+        x = 16 + k * cell_w
+        image.alpha_composite(pictures["bamboo5"], (x, y))
+        for overlay in overlays:
+            image.alpha_composite(overlay, (x, y))
+        _label(image, x + 29, y + 78, name, label)
+    return image
+
+
+def _label(image, cx, cy, words, face):
+    ImageDraw.Draw(image).text((cx, cy), words, font=face, fill=TEXT_LIGHT + (255,), anchor="mm")

@@ -1,0 +1,49 @@
+#!/usr/bin/env python3
+"""Makes the game's demo content in assets/ and its previews in
+tools/previews/: the classic tileset, the layouts, stage 1, the board's
+pictures and interface records, the wording and the rewards. Needs Pillow,
+DejaVu and Noto CJK (./dev content installs them); the same inputs always
+give the same bytes. Ends with the asset check."""
+
+import subprocess
+import sys
+from pathlib import Path
+
+TOOLS = Path(__file__).resolve().parent
+sys.path.insert(0, str(TOOLS))
+
+from content import board, layouts, layoutfile, texts, tileset  # noqa: E402
+import preview_layout  # noqa: E402
+
+ASSETS = TOOLS.parent / "assets"
+PREVIEWS = TOOLS / "previews"
+MARGIN = 16
+
+
+def write_layout_previews(built):
+    """Each layout dealt and drawn at 1:1, cut to the pile and a margin."""
+    for stem, layout, _ini in built:
+        picture = preview_layout.render(ASSETS / f"layouts/{stem}.xml", ASSETS).convert("RGB")
+        xs = [layoutfile.screen_xy(t)[0] for t in layout.tiles]
+        ys = [layoutfile.screen_xy(t)[1] for t in layout.tiles]
+        crop = (max(0, min(xs) - MARGIN), max(0, min(ys) - MARGIN),
+                min(1024, max(xs) + layoutfile.TILE_W + MARGIN),
+                min(768, max(ys) + layoutfile.TILE_H + MARGIN))
+        picture.crop(crop).save(PREVIEWS / f"{stem}.png", optimize=True)
+
+
+def main():
+    tileset.write(ASSETS, PREVIEWS)
+    built = layouts.write(ASSETS)
+    board.write(ASSETS)
+    texts.write_termins(ASSETS)
+    texts.write_rewards(ASSETS)
+    texts.write_stages(ASSETS, built, board.BACKGROUND, tileset.NAME)
+    write_layout_previews(built)
+    check = [sys.executable, str(TOOLS / "check_assets.py"), str(ASSETS),
+             "--gitattributes", str(TOOLS.parent / ".gitattributes")]
+    sys.exit(subprocess.run(check).returncode)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,97 @@
+#!/usr/bin/env python3
+"""Renders a layout file as the board shows it: the classic faces dealt in
+pairs, drawn at the game's geometry and in its drawing order over the board
+background. Needs Pillow (./dev content installs it).
+
+    preview_layout.py assets/layouts/lantern.xml -o lantern.png [--grey]
+"""
+
+import argparse
+import random
+import sys
+import xml.etree.ElementTree as ElementTree
+from pathlib import Path
+
+from PIL import Image
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from content import layoutfile  # noqa: E402
+
+ASSETS = Path(__file__).resolve().parent.parent / "assets"
+BACKGROUND = "textures/backgrounds/felt.png"  # the stages' "back" picture
+
+
+def face_list():
+    """The game's 144 faces: 1-27 four times, 28-31 once, 32-35 four times,
+    36-39 once, 40-42 four times."""
+    faces = []
+    for first, last, times in ((1, 27, 4), (28, 31, 1), (32, 35, 4), (36, 39, 1), (40, 42, 4)):
+        for face in range(first, last + 1):
+            faces += [face] * times
+    return faces
+
+
+def deal(layout, entries, seed):
+    """A face per tile: ordinary tiles in pairs from the shuffled face list,
+    special tiles the last entry of their type."""
+    rng = random.Random(seed)
+    faces = face_list()
+    rng.shuffle(faces)
+    ordinary = [i for i, t in enumerate(layout.tiles) if t.type == 0]
+    rng.shuffle(ordinary)
+    dealt = {}
+    for k in range(0, len(ordinary) - 1, 2):
+        face = faces[(k // 2) % len(faces)]
+        dealt[ordinary[k]] = dealt[ordinary[k + 1]] = face
+    for i, tile in enumerate(layout.tiles):
+        if tile.type:
+            found = [p for p, (_sprite, kind) in enumerate(entries) if kind == tile.type]
+            dealt[i] = found[-1] + 1 if found else 1
+    return dealt
+
+
+def selectable(layout, occupied, tile):
+    """Uncovered, with a free left or right side (the game's rule)."""
+    top = tile.layer == layout.layers - 1
+    if not top and any((tile.layer + 1, tile.row + dr, tile.col + dc) in occupied
+                       for dr in (0, 1) for dc in (0, 1)):
+        return False
+    left = all((tile.layer, tile.row + dr, tile.col - 1) not in occupied for dr in (0, 1))
+    right = all((tile.layer, tile.row + dr, tile.col + 2) not in occupied for dr in (0, 1))
+    return tile.col == 0 or left or right
+
+
+def render(layout_path, assets=ASSETS, seed=1, grey=False):
+    layout = layoutfile.read(layout_path)
+    tileset = ElementTree.parse(assets / "tilesets/classic.xml").getroot()
+    entries = [(tile.get("sprite"), int(tile.get("type", 0))) for tile in tileset.findall("tile")]
+    pictures = {}
+    board = Image.open(assets / BACKGROUND).convert("RGBA")
+    over_grey = Image.open(assets / "textures/collgrey.png")
+    occupied = {cell for t in layout.tiles for cell in t.cells()}
+    faces = deal(layout, entries, seed)
+    for i in layoutfile.draw_order(layout):
+        tile = layout.tiles[i]
+        sprite = entries[faces[i] - 1][0]
+        if sprite not in pictures:
+            pictures[sprite] = Image.open(assets / (sprite + ".png"))
+        xy = layoutfile.screen_xy(tile)
+        board.alpha_composite(pictures[sprite], xy)
+        if grey and not selectable(layout, occupied, tile):
+            board.alpha_composite(over_grey, xy)
+    return board
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("layout", type=Path)
+    parser.add_argument("-o", "--output", type=Path, required=True)
+    parser.add_argument("--assets", type=Path, default=ASSETS)
+    parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--grey", action="store_true", help="grey the tiles that are not free")
+    args = parser.parse_args()
+    render(args.layout, args.assets, args.seed, args.grey).save(args.output, optimize=True)
+
+
+if __name__ == "__main__":
+    main()
