@@ -33,6 +33,8 @@ BOARD_RECORDS = ["board", "hintbtn", "shufflebtn", "menubtn", "undobtn", "checkb
                  "progress2"]
 # Interface records whose "param" names a picture.
 PICTURE_PARAMS = ["progress", "progress2"]
+# The board picks background pair 0 to 6 by game type.
+BACK_PAIRS = 7
 # Files the game reads in the INI form.
 INI_NAMES = ["termins.txt", "help.txt"]
 # The plain game deals 42 ordinary faces; these are the matching groups.
@@ -160,26 +162,34 @@ class Checker:
         if stages is None:
             self.error("stages.xml", "has no \"stages\" element")
             return
-        folder = stages.get("folder", "")
+        by_game_type = {}
+        for record in stages.findall("tilesets"):
+            names = [n.strip() for n in record.get("tilesets", "").split(",") if n.strip()]
+            by_game_type.setdefault(int(record.get("gametype", 0)), names)
+            for name in names:
+                if name not in tilesets:
+                    self.error("stages.xml", f"names the tileset {name}, which the catalogue lacks")
         used = {}
         for level in stages.iter("level"):
-            relative = folder + level.get("filename", "")
-            tileset = level.get("tileset", "")
-            if tileset and tileset not in tilesets:
-                self.error("stages.xml", f"names the tileset {tileset}, which the catalogue lacks")
+            relative = stages.get("folder", "") + level.get("filename", "")
+            game_type = int(level.get("laytype", 0))
+            # A level without a tileset plays on its game type's first one.
+            tileset = level.get("tileset") or (by_game_type.get(game_type) or [""])[0]
+            if tileset not in tilesets:
+                self.error("stages.xml", f"{relative} plays on the tileset {tileset!r}, which the "
+                                         f"catalogue lacks")
             if not self.check_file("stages.xml", relative):
                 continue
             layout = self.check_layout(relative)
-            if layout and int(level.get("laytype", 0)) not in VARIANT_TYPES:
+            if layout and game_type not in VARIANT_TYPES:
                 used.setdefault(tileset, set()).update(t.type for t in layout.tiles if t.type)
-        for back in stages.findall("back"):
+        backs = stages.findall("back")
+        if len(backs) < BACK_PAIRS:
+            self.error("stages.xml", f"has {len(backs)} \"back\" records, not {BACK_PAIRS}")
+        for back in backs:
             self.check_picture("stages.xml", back.get("back", ""))
             if back.get("hero"):
                 self.check_picture("stages.xml", back.get("hero"))
-        for record in stages.findall("tilesets"):
-            for name in filter(None, (n.strip() for n in record.get("tilesets", "").split(","))):
-                if name not in tilesets:
-                    self.error("stages.xml", f"names the tileset {name}, which the catalogue lacks")
         for name, types in used.items():
             if name in tilesets:
                 self.check_plain_tileset(name, tilesets[name], types)
