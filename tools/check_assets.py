@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Checks the game's content folder: INI-form files end their lines with
+"""Checks the game's content folder: names are lower case, INI-form files end their lines with
 CR LF (and .gitattributes keeps them so), every picture, layout and tileset
 that the data files or the code name exists in exactly that case, every
 layout keeps the layout rules, and the plain game's tilesets have every face
@@ -233,7 +233,14 @@ class Checker:
             self.check_keys("rewards.xml", [reward.get("hint", ""), reward.get("hintcomplete", "")],
                             known_keys)
 
+    def check_lower_case(self):
+        for path in sorted(self.root.rglob("*")):
+            relative = path.relative_to(self.root).as_posix()
+            if relative != relative.lower():
+                self.error(relative, "the name is not lower case")
+
     def run(self, gitattributes):
+        self.check_lower_case()
         self.check_line_ends(gitattributes)
         keys = self.termins_keys()
         self.check_keys("code", CODE_KEYS, keys)

@@ -27,6 +27,8 @@ CASES = [
      ["code: textures/over has both a .jpg and a .png"]),
     ("rgb-without-alpha.png", "textures/collgrey.png",
      ["code: textures/collgrey.png is not an RGBA PNG"]),
+    ("rgb-without-alpha.png", "textures/Capital.png",
+     ["textures/Capital.png: the name is not lower case"]),
     ("interface-no-arrow.xml", "ui/interface.xml",
      ['ui/interface.xml: has no record "strelka"']),
     ("tileset-short.xml", "tilesets/classic.xml",
