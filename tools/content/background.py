@@ -20,7 +20,8 @@ def _radial():
             dx, dy = (x - small_w / 2) / (small_w / 2), (y - small_h * 0.45) / (small_h / 2)
             t = min(1.0, math.sqrt(dx * dx * 0.8 + dy * dy) / 1.25)
             t = t * t * (3 - 2 * t)
-            field.putpixel((x, y), tuple(round(a + (b - a) * t) for a, b in zip(FELT_LIGHT, FELT_DARK)))
+            colour = tuple(round(a + (b - a) * t) for a, b in zip(FELT_LIGHT, FELT_DARK))
+            field.putpixel((x, y), colour)
     return field.resize((WIDTH, HEIGHT), Image.BICUBIC)
 
 

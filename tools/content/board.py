@@ -45,8 +45,8 @@ def write_pictures(assets):
         draw.save_png(widgets.button(words, BUTTON_W, BUTTON_H), assets / (BUTTONS + name + ".png"))
     draw.save_png(widgets.check_box(CHECK_SIZE), assets / (BUTTONS + "checkbox.png"))
     draw.save_png(widgets.arrow_button(ARROW_SIZE), assets / (BUTTONS + "strelka.png"))
-    draw.save_png(widgets.plate_with_words("Show free tiles", FREE_TILES_W, BUTTON_H, CHECK_SIZE + 10),
-                  assets / "textures/loc/show_free_tiles.png")
+    plate = widgets.plate_with_words("Show free tiles", FREE_TILES_W, BUTTON_H, CHECK_SIZE + 10)
+    draw.save_png(plate, assets / "textures/loc/show_free_tiles.png")
     for name, words in (("levelcompletetext", "Level Complete!"), ("timeisover", "Time Is Up!"),
                         ("timebonus", "Time Bonus!")):
         draw.save_png(widgets.banner(words), assets / f"textures/loc/{name}.png")

@@ -1,6 +1,6 @@
 """The classic faces, each drawn onto a tile body: dots, bamboo, characters,
-winds, dragons, flowers, seasons, and the special tiles' pictograms. Offsets
-are in output pixels from the face's centre (tilebody.CX, tilebody.CY)."""
+winds, dragons, flowers and seasons (the special tiles are in pictograms).
+Offsets are in output pixels from the face's centre (tilebody.CX, tilebody.CY)."""
 
 import math
 
@@ -137,153 +137,99 @@ def _stem(layer, x0, y0, x1, y1):
     draw.line(layer, [(x0, y0), (x1, y1)], (70, 110, 50, 255), 1.6)
 
 
+def _plum(layer):
+    """Five round pink petals on a dark branch."""
+    draw.line(layer, [(CX - 16, CY + 22), (CX - 4, CY + 8), (CX + 2, CY - 4)], (92, 60, 40, 255),
+              2.2)
+    for bx, by, r in ((CX + 3, CY - 8, 7.5), (CX - 10, CY + 12, 5)):
+        for k in range(5):
+            a = -math.pi / 2 + k * 2 * math.pi / 5
+            draw.ellipse(layer, bx + r * 0.62 * math.cos(a), by + r * 0.62 * math.sin(a),
+                         r * 0.5, r * 0.5, fill=INK_PINK + (255,))
+        draw.ellipse(layer, bx, by, r * 0.28, r * 0.28, fill=INK_GOLD + (255,))
+
+
+def _orchid(layer):
+    """Purple petals on a curved stem."""
+    _stem(layer, CX, CY + 24, CX - 2, CY - 2)
+    _leaf(layer, CX - 1, CY + 22, -2.2, 20, 5, LEAF)
+    _leaf(layer, CX, CY + 22, -0.9, 18, 5, LEAF)
+    _petals(layer, CX - 1, CY - 8, 5, 13, 7.5, INK_PURPLE, -math.pi / 2)
+    draw.ellipse(layer, CX - 1, CY - 8, 2.6, 2.6, fill=INK_GOLD + (255,))
+
+
+def _chrysanthemum(layer):
+    """Many thin golden petals."""
+    _stem(layer, CX, CY + 24, CX, CY)
+    _leaf(layer, CX, CY + 16, -0.5, 12, 5, LEAF)
+    _petals(layer, CX, CY - 6, 16, 14, 3.6, INK_GOLD)
+    _petals(layer, CX, CY - 6, 12, 9, 3.2, ORANGE, 0.26)
+    draw.ellipse(layer, CX, CY - 6, 3, 3, fill=(150, 80, 20, 255))
+
+
+def _fan(layer, x, y, petals, width, colour):
+    """Petals (angle from straight up, length) fanned out from (x, y)."""
+    for turn, length in petals:
+        _leaf(layer, x, y, -math.pi / 2 + turn, length, width, colour)
+
+
+def _lotus(layer):
+    """A pink cup over a round leaf."""
+    draw.ellipse(layer, CX, CY + 17, 15, 5, fill=LEAF + (255,))
+    _fan(layer, CX, CY + 10, ((0, 20), (-0.55, 17), (0.55, 17), (-1.1, 13), (1.1, 13)), 8,
+         INK_PINK)
+
+
+def _spring(layer):
+    """A sprouting seedling."""
+    draw.ellipse(layer, CX, CY + 19, 13, 4, fill=(150, 110, 70, 255))
+    _stem(layer, CX, CY + 18, CX, CY - 6)
+    _leaf(layer, CX, CY - 4, -0.45, 17, 8, INK_GREEN)
+    _leaf(layer, CX, CY - 4, math.pi + 0.45, 17, 8, LEAF)
+    _leaf(layer, CX, CY + 6, -0.2, 11, 5, LEAF)
+
+
+def _summer(layer):
+    """The sun."""
+    for k in range(12):
+        a = k * math.pi / 6
+        _leaf(layer, CX + 10 * math.cos(a), CY + 10 * math.sin(a), a, 9, 4, ORANGE)
+    draw.ellipse(layer, CX, CY, 10, 10, fill=INK_GOLD + (255,))
+    draw.ellipse(layer, CX - 2.5, CY - 2.5, 4, 4, fill=(255, 230, 140, 255))
+
+
+def _autumn(layer):
+    """A maple leaf."""
+    _stem(layer, CX, CY + 24, CX, CY + 6)
+    _fan(layer, CX, CY + 8, ((0, 24), (-0.95, 19), (0.95, 19), (-1.9, 12), (1.9, 12)), 10,
+         (208, 84, 28))
+
+
+def _winter(layer):
+    """A snowflake."""
+    colour = (60, 120, 200, 255)
+    for k in range(6):
+        a = k * math.pi / 3 + math.pi / 2
+        draw.line(layer, [(CX, CY), (CX + 18 * math.cos(a), CY + 18 * math.sin(a))], colour, 2.2)
+        for d in (9, 14):
+            bx, by = CX + d * math.cos(a), CY + d * math.sin(a)
+            for turn in (-0.8, 0.8):
+                draw.line(layer, [(bx, by), (bx + 5 * math.cos(a + turn),
+                                             by + 5 * math.sin(a + turn))], colour, 1.5)
+    draw.ellipse(layer, CX, CY, 3, 3, fill=colour)
+
+
+FLOWERS = [_plum, _orchid, _chrysanthemum, _lotus]
+SEASONS = [_spring, _summer, _autumn, _winter]
+
+
 def flower(layer, n):
-    """Group 1: plum, orchid, chrysanthemum, lotus."""
-    if n == 1:  # plum: five round pink petals on a dark branch
-        draw.line(layer, [(CX - 16, CY + 22), (CX - 4, CY + 8), (CX + 2, CY - 4)],
-                  (92, 60, 40, 255), 2.2)
-        for bx, by, r in ((CX + 3, CY - 8, 7.5), (CX - 10, CY + 12, 5)):
-            for k in range(5):
-                a = -math.pi / 2 + k * 2 * math.pi / 5
-                draw.ellipse(layer, bx + r * 0.62 * math.cos(a), by + r * 0.62 * math.sin(a),
-                             r * 0.5, r * 0.5, fill=INK_PINK + (255,))
-            draw.ellipse(layer, bx, by, r * 0.28, r * 0.28, fill=INK_GOLD + (255,))
-    elif n == 2:  # orchid: purple petals on a curved stem
-        _stem(layer, CX, CY + 24, CX - 2, CY - 2)
-        _leaf(layer, CX - 1, CY + 22, -2.2, 20, 5, LEAF)
-        _leaf(layer, CX, CY + 22, -0.9, 18, 5, LEAF)
-        _petals(layer, CX - 1, CY - 8, 5, 13, 7.5, INK_PURPLE, -math.pi / 2)
-        draw.ellipse(layer, CX - 1, CY - 8, 2.6, 2.6, fill=INK_GOLD + (255,))
-    elif n == 3:  # chrysanthemum: many thin golden petals
-        _stem(layer, CX, CY + 24, CX, CY)
-        _leaf(layer, CX, CY + 16, -0.5, 12, 5, LEAF)
-        _petals(layer, CX, CY - 6, 16, 14, 3.6, INK_GOLD)
-        _petals(layer, CX, CY - 6, 12, 9, 3.2, ORANGE, 0.26)
-        draw.ellipse(layer, CX, CY - 6, 3, 3, fill=(150, 80, 20, 255))
-    else:  # lotus: pink cup over a round leaf
-        draw.ellipse(layer, CX, CY + 17, 15, 5, fill=LEAF + (255,))
-        for a, length in ((-math.pi / 2, 20), (-math.pi / 2 - 0.55, 17), (-math.pi / 2 + 0.55, 17),
-                          (-math.pi / 2 - 1.1, 13), (-math.pi / 2 + 1.1, 13)):
-            _leaf(layer, CX, CY + 10, a, length, 8, INK_PINK)
+    """Group 1: plum, orchid, chrysanthemum, lotus, with a red index."""
+    FLOWERS[n - 1](layer)
     _index(layer, str(n), INK_RED)
 
 
 def season(layer, n):
-    """Group 2: spring, summer, autumn, winter."""
-    if n == 1:  # spring: a sprouting seedling
-        draw.ellipse(layer, CX, CY + 19, 13, 4, fill=(150, 110, 70, 255))
-        _stem(layer, CX, CY + 18, CX, CY - 6)
-        _leaf(layer, CX, CY - 4, -0.45, 17, 8, INK_GREEN)
-        _leaf(layer, CX, CY - 4, math.pi + 0.45, 17, 8, LEAF)
-        _leaf(layer, CX, CY + 6, -0.2, 11, 5, LEAF)
-    elif n == 2:  # summer: the sun
-        for k in range(12):
-            a = k * math.pi / 6
-            _leaf(layer, CX + 10 * math.cos(a), CY + 10 * math.sin(a), a, 9, 4, ORANGE)
-        draw.ellipse(layer, CX, CY, 10, 10, fill=INK_GOLD + (255,))
-        draw.ellipse(layer, CX - 2.5, CY - 2.5, 4, 4, fill=(255, 230, 140, 255))
-    elif n == 3:  # autumn: a maple leaf
-        _stem(layer, CX, CY + 24, CX, CY + 6)
-        for a, length in ((-math.pi / 2, 24), (-math.pi / 2 - 0.95, 19), (-math.pi / 2 + 0.95, 19),
-                          (-math.pi / 2 - 1.9, 12), (-math.pi / 2 + 1.9, 12)):
-            _leaf(layer, CX, CY + 8, a, length, 10, (208, 84, 28))
-    else:  # winter: a snowflake
-        colour = (60, 120, 200, 255)
-        for k in range(6):
-            a = k * math.pi / 3 + math.pi / 2
-            ex, ey = CX + 18 * math.cos(a), CY + 18 * math.sin(a)
-            draw.line(layer, [(CX, CY), (ex, ey)], colour, 2.2)
-            for d in (9, 14):
-                bx, by = CX + d * math.cos(a), CY + d * math.sin(a)
-                for turn in (-0.8, 0.8):
-                    draw.line(layer, [(bx, by), (bx + 5 * math.cos(a + turn),
-                                                 by + 5 * math.sin(a + turn))], colour, 1.5)
-        draw.ellipse(layer, CX, CY, 3, 3, fill=colour)
+    """Group 2: spring, summer, autumn, winter, with a blue index."""
+    SEASONS[n - 1](layer)
     _index(layer, str(n), INK_BLUE)
-
-
-def _badge(layer, colour):
-    """A soft coloured disc behind a pictogram, so special tiles stand out."""
-    draw.ellipse(layer, CX, CY, 19, 19, fill=colour + (60,))
-    draw.ellipse(layer, CX, CY, 19, 19, outline=colour + (200,), width=1.4)
-
-
-def _ring(layer, cx, cy, rx, ry, angle, colour, width):
-    """The outline of an ellipse turned by angle (radians): one chain link."""
-    ca, sa = math.cos(angle), math.sin(angle)
-    points = []
-    for k in range(33):
-        t = k * 2 * math.pi / 32
-        x, y = rx * math.cos(t), ry * math.sin(t)
-        points.append((cx + x * ca - y * sa, cy + x * sa + y * ca))
-    draw.line(layer, points, colour, width)
-
-
-def _arrow(layer, x0, x1, y, colour):
-    direction = 1 if x1 > x0 else -1
-    draw.line(layer, [(x0, y), (x1 - 6 * direction, y)], colour, 3.2)
-    draw.polygon(layer, [(x1, y), (x1 - 8 * direction, y - 6), (x1 - 8 * direction, y + 6)],
-                 fill=colour)
-
-
-def special(layer, kind):
-    if kind == "swap":
-        _badge(layer, INK_BLUE)
-        _arrow(layer, CX - 13, CX + 14, CY - 6, INK_BLUE + (255,))
-        _arrow(layer, CX + 13, CX - 14, CY + 7, (40, 140, 200, 255))
-    elif kind == "change":
-        _badge(layer, INK_PURPLE)
-        colour = INK_PURPLE + (255,)
-        for start in (200, 20):
-            draw.arc(layer, CX, CY, 12, start, start + 140, colour, 3)
-            a = math.radians(start + 140)
-            tx, ty = CX + 12 * math.cos(a), CY + 12 * math.sin(a)
-            t = a + math.pi / 2
-            draw.polygon(layer, [(tx + 5 * math.cos(t), ty + 5 * math.sin(t)),
-                                 (tx + 5 * math.cos(a), ty + 5 * math.sin(a)),
-                                 (tx - 5 * math.cos(a), ty - 5 * math.sin(a))], fill=colour)
-    elif kind == "remover":
-        _badge(layer, INK_GOLD)
-        draw.polygon(layer, [(CX + 5, CY - 21), (CX - 10, CY + 3), (CX - 1, CY + 3), (CX - 6, CY + 21),
-                             (CX + 10, CY - 4), (CX + 1, CY - 4)], fill=(250, 196, 40, 255),
-                     outline=(140, 80, 10, 255), width=1.2)
-    elif kind == "freetiles":
-        _badge(layer, INK_GREEN)
-        draw.polygon(layer, [(CX - 17 + 34 * k / 16, CY - 11 * math.sin(math.pi * k / 16))
-                             for k in range(17)] +
-                     [(CX + 17 - 34 * k / 16, CY + 11 * math.sin(math.pi * k / 16))
-                      for k in range(17)], fill=(255, 255, 255, 255), outline=INK_GREEN + (255,),
-                     width=1.6)
-        draw.ellipse(layer, CX, CY, 7, 7, fill=INK_GREEN + (255,))
-        draw.ellipse(layer, CX, CY, 3, 3, fill=INK_BLACK + (255,))
-        draw.ellipse(layer, CX - 2.5, CY - 2.5, 1.4, 1.4, fill=(255, 255, 255, 255))
-    elif kind == "pair":
-        _badge(layer, INK_RED)
-        top, mid, bottom = CY - 13, CY - 4, CY + 18
-        draw.polygon(layer, [(CX - 9, top), (CX + 9, top), (CX + 17, mid), (CX, bottom),
-                             (CX - 17, mid)], fill=(214, 40, 72, 255), outline=(120, 10, 40, 255),
-                     width=1.2)
-        draw.polygon(layer, [(CX - 9, top), (CX + 9, top), (CX + 5, mid), (CX - 5, mid)],
-                     fill=(246, 120, 150, 255))
-        draw.line(layer, [(CX - 17, mid), (CX + 17, mid)], (120, 10, 40, 255), 1)
-        draw.line(layer, [(CX - 5, mid), (CX, bottom), (CX + 5, mid)], (150, 20, 50, 255), 0.8)
-    elif kind == "lock":
-        _badge(layer, INK_BLACK)
-        draw.arc(layer, CX, CY - 6, 8, 180, 360, (90, 90, 100, 255), 3.4)
-        draw.line(layer, [(CX - 8, CY - 6), (CX - 8, CY)], (90, 90, 100, 255), 3.4)
-        draw.line(layer, [(CX + 8, CY - 6), (CX + 8, CY)], (90, 90, 100, 255), 3.4)
-        draw.rounded(layer, CX - 13, CY - 1, CX + 13, CY + 18, 3, fill=INK_GOLD + (255,),
-                     outline=(130, 90, 20, 255), width=1.2)
-        draw.ellipse(layer, CX, CY + 6, 2.8, 2.8, fill=INK_BLACK + (255,))
-        draw.line(layer, [(CX, CY + 7), (CX, CY + 13)], INK_BLACK + (255,), 2)
-    elif kind == "chain":
-        _badge(layer, (96, 100, 112))
-        for dx, angle, rx, ry in ((-9, 0.79, 8, 4.6), (0, -0.79, 7, 3.4), (9, 0.79, 8, 4.6)):
-            _ring(layer, CX + dx, CY + dx, rx, ry, angle, (80, 84, 96, 255), 2.6)
-    elif kind == "target":
-        for r, colour in ((19, INK_RED), (15, (255, 255, 255)), (11, INK_RED), (7, (255, 255, 255)),
-                          (3.5, INK_RED)):
-            draw.ellipse(layer, CX, CY, r, r, fill=colour + (255,))
-    else:
-        raise ValueError(kind)
-

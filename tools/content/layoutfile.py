@@ -158,7 +158,8 @@ def rule_errors(layout):
     occupied = {}
     for i, t in enumerate(tiles):
         if not (0 <= t.layer <= MAX_LAYER and 0 <= t.row <= MAX_ROW and 0 <= t.col <= MAX_COL):
-            errors.append(f"tile {i} at layer {t.layer}, row {t.row}, column {t.col} is off the grid")
+            errors.append(f"tile {i} at layer {t.layer}, row {t.row}, column {t.col} "
+                          "is off the grid")
             continue
         x, y = screen_xy(t)
         if x < 0 or y < 0 or x + TILE_W > SCREEN_W or y + TILE_H > SCREEN_H:

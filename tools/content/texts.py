@@ -77,7 +77,7 @@ def write_stages(assets, built_layouts, background, tileset):
     lines += [xmlfile.element(*level, "      ") for level in levels]
     lines.append("    </stage>")
     lines += [xmlfile.element("back", {"back": background}, "    ") for _ in range(7)]
-    lines.append(xmlfile.element("tilesets", {"gametype": 0, "canchange": "true",
-                                              "needreshuffle": "false", "tilesets": tileset}, "    "))
+    plain_game = {"gametype": 0, "canchange": "true", "needreshuffle": "false", "tilesets": tileset}
+    lines.append(xmlfile.element("tilesets", plain_game, "    "))
     lines.append("  </stages>")
     xmlfile.write(assets / "stages.xml", "game", lines)

@@ -4,14 +4,17 @@ preview and a contact sheet of every face."""
 
 from PIL import Image, ImageDraw
 
-from . import draw, faces, tilebody, xmlfile
+from . import draw, faces, pictograms, tilebody, xmlfile
 from .palette import FELT, FELT_DARK, TEXT_LIGHT
 
 NAME = "classic"
 FOLDER = "tilesets/classic/"
 
-SPECIALS = [("swap", 1), ("change", 2), ("remover", 4), ("freetiles", 5), ("pair", 6),
-            ("lock", 8), ("chain", 9), ("target", 16)]
+# (sprite stem, tile type, pictogram) of the special tiles.
+SPECIALS = [("swap", 1, pictograms.swap), ("change", 2, pictograms.change),
+            ("remover", 4, pictograms.remover), ("freetiles", 5, pictograms.free_tiles),
+            ("pair", 6, pictograms.pair), ("lock", 8, pictograms.lock),
+            ("chain", 9, pictograms.chain), ("target", 16, pictograms.target)]
 
 
 def entries():
@@ -27,8 +30,7 @@ def entries():
     out += [(f"season{n}", 2, 0, lambda l, n=n: faces.season(l, n)) for n in range(1, 5)]
     out += [(f"dragon{kind}", 0, 0, lambda l, k=kind: faces.dragon(l, k))
             for kind in ("red", "green", "white")]
-    out += [(kind, 0, tile_type, lambda l, k=kind: faces.special(l, k))
-            for kind, tile_type in SPECIALS]
+    out += [(stem, 0, tile_type, drawer) for stem, tile_type, drawer in SPECIALS]
     return out
 
 
