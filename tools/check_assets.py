@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks the game's content folder: names are lower case, INI-form files end their lines with
 CR LF (and .gitattributes keeps them so), every picture, layout and tileset
-that the data files or the code name exists in exactly that case, every
+that the data files or the code name exists in exactly that case (tiles and
+button strips at their size), every
 layout keeps the layout rules, and the plain game's tilesets have every face
 the game deals. Standard library only.
 
@@ -11,6 +12,7 @@ the game deals. Standard library only.
 import argparse
 import fnmatch
 import os
+import struct
 import sys
 import xml.etree.ElementTree as ElementTree
 from pathlib import Path
@@ -18,10 +20,14 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from content import layoutfile  # noqa: E402
 
-# Pictures the code loads by name.
-CODE_PICTURES = ["textures/over", "textures/collgrey", "textures/gui/sh1",
-                 "textures/loc/show_free_tiles", "textures/loc/levelcompletetext",
-                 "textures/loc/timeisover", "textures/loc/timebonus"]
+# Pictures the code loads by name, with the size the board needs where it needs one.
+TILE_SIZE = (58, 69)
+CODE_PICTURES = {"textures/over": TILE_SIZE, "textures/collgrey": TILE_SIZE,
+                 "textures/gui/sh1": (1024, 768), "textures/loc/show_free_tiles": None,
+                 "textures/loc/levelcompletetext": None, "textures/loc/timeisover": None,
+                 "textures/loc/timebonus": None}
+# Interface records whose picture is a strip of four frames of the record's size.
+BUTTON_TYPES = ["button", "regenerbutton2"]
 # Text keys the code looks up.
 CODE_KEYS = ["GameName", "Matches", "TilesRemaining", "GameUsual", "GameLogicalPair",
              "GameSolitare", "GameFindNumber", "GameOneMinute", "GameAllByPicture",
@@ -69,9 +75,10 @@ class Checker:
             return False
         return True
 
-    def check_picture(self, where, name):
+    def check_picture(self, where, name, size=None):
         """The image record's rule: name.jpg (with name.png as its alpha) or
-        the bare name; ours are PNG with alpha and never beside a JPEG."""
+        the bare name; ours are PNG with alpha, never beside a JPEG, and of
+        the given (width, height) when one is given."""
         png, jpg = self.exists(name + ".png"), self.exists(name + ".jpg")
         if png and jpg:
             self.error(where, f"{name} has both a .jpg and a .png")
@@ -82,6 +89,10 @@ class Checker:
             header = (self.root / (name + ".png")).read_bytes()[:26]
             if header[:8] != b"\x89PNG\r\n\x1a\n" or header[25] != 6:
                 self.error(where, f"{name}.png is not an RGBA PNG")
+            found = struct.unpack(">II", header[16:24]) if len(header) == 26 else None
+            if size and found != size:
+                self.error(where, f"{name}.png is {found[0]} by {found[1]}, not {size[0]} by "
+                                  f"{size[1]}")
 
     def xml_root(self, relative):
         if not self.check_file("content", relative):
@@ -143,7 +154,7 @@ class Checker:
             tilesets[name] = [(int(t.get("type", 0)), int(t.get("group", 0)))
                               for t in root.findall("tile")]
             for tile in root.findall("tile"):
-                self.check_picture(path, tile.get("sprite", ""))
+                self.check_picture(path, tile.get("sprite", ""), TILE_SIZE)
         return tilesets
 
     def check_layout(self, relative):
@@ -219,10 +230,19 @@ class Checker:
         for name, record in records.items():
             for attribute in ("image", "tumb"):
                 if record.get(attribute):
-                    self.check_picture("ui/interface.xml", record.get(attribute))
+                    self.check_picture("ui/interface.xml", record.get(attribute),
+                                       self.strip_size(record, attribute))
             if name in PICTURE_PARAMS:
                 self.check_picture("ui/interface.xml", record.get("param", ""))
             self.check_keys("ui/interface.xml", [record.get("text", "")], known_keys)
+
+    @staticmethod
+    def strip_size(record, attribute):
+        """A button's picture: four frames of the record's size stacked."""
+        rect = record.get("rect", "").split(".")
+        if attribute != "image" or record.get("type") not in BUTTON_TYPES or len(rect) != 4:
+            return None
+        return int(rect[2]), 4 * int(rect[3])
 
     def check_rewards(self, known_keys):
         root = self.xml_root("rewards.xml")
@@ -244,8 +264,8 @@ class Checker:
         self.check_line_ends(gitattributes)
         keys = self.termins_keys()
         self.check_keys("code", CODE_KEYS, keys)
-        for name in CODE_PICTURES:
-            self.check_picture("code", name)
+        for name, size in CODE_PICTURES.items():
+            self.check_picture("code", name, size)
         tilesets = self.check_tilesets()
         self.check_stages(tilesets)
         for path in sorted((self.root / "layouts").glob("*")):
