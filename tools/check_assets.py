@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
-"""Checks the game's content folder: names are lower case, INI-form files end their lines with
-CR LF (and .gitattributes keeps them so), every picture, layout and tileset
-that the data files or the code name exists in exactly that case (tiles and
-button strips at their size), every
-layout keeps the layout rules, and the plain game's tilesets have every face
-the game deals. Standard library only.
+"""Checks the game's content folder: names are lower case; INI-form files
+end their lines with CR LF (and .gitattributes keeps them so); every
+picture, layout and tileset that the data files or the code name exists in
+exactly that case (tiles and button strips at their size); every layout
+keeps the layout rules; the plain game's tilesets have every face the game
+deals. Standard library only.
 
     check_assets.py assets [--gitattributes .gitattributes]
 """
