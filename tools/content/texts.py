@@ -31,7 +31,7 @@ TERMINS = [
         ("GameSolitare", "Solitaire Three"),
         ("GameFindNumber", "Find the Number"),
         ("GameOneMinute", "One Minute"),
-        ("GameAllByPicture", "Bottom Up"),
+        ("GameAllByPicture", "Match the Picture"),
         ("GameCrossedLines", "Crossed Lines"),
     ]),
     ("messages", [
