@@ -9,8 +9,10 @@
 #include "engine/app/platformdata.h"
 #include "engine/base/log.h"
 #include "engine/base/settingsmap.h"
+#include "engine/render/jpeg2000codec.h"
 #include "platform/os/urlopener.h"
 #include "tests/engine/app/platformfixture.h"
+#include "tests/support/imagefixtures.h"
 #include "tests/support/tempfolder.h"
 
 using namespace KS50;
@@ -93,4 +95,19 @@ TEST_F(Facade, OwnsTheManagersUntilShutdown) {
     EXPECT_NE(TPlatform::Instance()->GetWindowManager(), nullptr);
     EXPECT_NE(TPlatform::Instance()->GetStringTable(), nullptr);
     EXPECT_NE(TPlatform::Instance()->GetTaskList(), nullptr);
+}
+
+TEST_F(Facade, RegistersTheJpeg2000Formats) {
+    testsupport::TempFolder folder;
+    const testsupport::Picture picture = testsupport::MakePicture(4, 4, true);
+    folder.Write("p.jp2",
+                 testsupport::EncodeJpeg2000(testsupport::Jpeg2000Of(picture, true, true)));
+    uint8_t* pixels = nullptr;
+    int32_t width = 0, height = 0;
+    bool hasAlpha = true;
+    EXPECT_TRUE(LoadJpeg2000Pixels(KString(("::" + (folder / "p.jp2")).c_str()), pixels, width,
+                                   height, hasAlpha));
+    EXPECT_EQ(width, 4);
+    EXPECT_FALSE(hasAlpha);
+    ReleaseJpeg2000Pixels(pixels);
 }
