@@ -127,7 +127,8 @@ bool ReadPng(TPngReader& reader, uint8_t*& previous) {
     std::free(previous);
     previous = nullptr;
     const size_t stride = static_cast<size_t>(reader.width) * kChannels;
-    reader.pixels = static_cast<uint8_t*>(std::calloc(reader.height, stride));
+    // Every row is decoded into, so the buffer needs no zeroing.
+    reader.pixels = static_cast<uint8_t*>(std::malloc(reader.height * stride));
     if (!reader.pixels) png_error(reader.png, "Visual PNG: out of memory");
     reader.rows = AllocateRows(reader.png, reader.pixels, reader.height,
                                static_cast<ptrdiff_t>(stride), "Visual PNG: out of memory");
