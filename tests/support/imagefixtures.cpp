@@ -78,6 +78,7 @@ std::string EncodePng(const PngSpec& spec) {
         png_set_tRNS(png, info, grey ? nullptr : spec.transparency.data(),
                      grey ? 1 : static_cast<int>(spec.transparency.size()), &colour);
     }
+    if (spec.gamma > 0.0) png_set_gAMA(png, info, spec.gamma);
     png_write_info(png, info);
     const size_t stride = spec.rows.size() / spec.height;
     std::vector<png_bytep> rows(spec.height);

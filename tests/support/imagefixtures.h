@@ -30,6 +30,7 @@ struct PngSpec {
     std::vector<uint8_t> rows;         // height rows of packed samples, no filter bytes
     std::vector<uint8_t> palette;      // red, green, blue per entry
     std::vector<uint8_t> transparency; // the tRNS chunk's bytes, when not empty
+    double gamma = 0.0;                // the gAMA chunk's value, when not 0
 };
 std::string EncodePng(const PngSpec& spec);
 // An 8-bit RGBA PNG of the picture.

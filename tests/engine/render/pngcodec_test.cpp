@@ -118,6 +118,21 @@ TEST_F(PngCodecTest, EveryKindBecomesBgra) {
     EXPECT_EQ(LogLines(), 0);
 }
 
+TEST_F(PngCodecTest, GammaChunkIsCorrectedForTheScreen) {
+    PngSpec spec{1, 1, PNG_COLOR_TYPE_RGB, 8, false, {128, 64, 255}, {}, {}, 0.0};
+    for (const auto& [gamma, expected] : {std::pair{0.0, std::vector<int>{255, 64, 128}},
+                                          // Linear samples shown at 2.2: v ^ (1 / 2.2).
+                                          std::pair{1.0, std::vector<int>{255, 136, 186}}}) {
+        SCOPED_TRACE(gamma);
+        spec.gamma = gamma;
+        Loaded image;
+        Load(Place("gamma.png", EncodePng(spec)), image);
+        ASSERT_TRUE(image.ok);
+        for (int byte = 0; byte < 3; ++byte)
+            EXPECT_NEAR(image.At(0, 0)[byte], expected[byte], 1);
+    }
+}
+
 TEST_F(PngCodecTest, InterlacedLoadsLikePlain) {
     const Picture picture = MakePicture(37, 23, false);
     Loaded plain, interlaced;
