@@ -2,6 +2,7 @@
 
 #include "engine/app/platform.h"
 #include "engine/app/platformdata.h"
+#include "engine/base/log.h"
 #include "platform/frame/framelayer.h"
 
 namespace KS50 {
@@ -33,6 +34,26 @@ bool RunPass(platform::FrameLayer& frame) {
     }
 }
 
+// The engine makes its device earlier; this is the frame layer's own fallback.
+// A run that can have no window or no device ends with -1; the platform has
+// logged why.
+void MakeDefaultDevice(platform::FrameLayer& frame) {
+    if (frame.HasDevice()) return;
+    if (frame.HasWindow() || frame.CreateMainWindow("", platform::DefaultWindowPosition,
+                                                    platform::DefaultWindowPosition)) {
+        if (frame.CreateDevice(platform::DeviceSettings())) return;
+        WriteLog("RunMainLoop: no device could be created; ending with -1");
+    } else {
+        WriteLog("RunMainLoop: no window could be created; ending with -1");
+    }
+    frame.PostQuitMessage(-1);
+}
+
+bool QuitWaiting(platform::FrameLayer& frame) {
+    platform::Message message;
+    return frame.PeekMessage(message, false) && message.type == platform::MessageType::Quit;
+}
+
 } // namespace
 
 void DrainEventQueue() {
@@ -41,13 +62,8 @@ void DrainEventQueue() {
 
 int32_t RunMainLoop() {
     platform::FrameLayer& frame = platform::FrameLayer::Get();
-    if (!frame.HasDevice()) {
-        // The engine makes its device earlier; this is the frame layer's own fallback.
-        if (!frame.HasWindow())
-            frame.CreateMainWindow("", platform::DefaultWindowPosition,
-                                   platform::DefaultWindowPosition);
-        frame.CreateDevice(platform::DeviceSettings());
-    }
+    // A failed screen mode has asked to quit already.
+    if (!QuitWaiting(frame)) MakeDefaultDevice(frame);
     platform::Message message;
     frame.PeekMessage(message, false);
     while (RunPass(frame)) {

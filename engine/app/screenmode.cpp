@@ -3,6 +3,7 @@
 #include "engine/app/platformdata.h"
 
 #include "engine/app/platform.h"
+#include "engine/base/log.h"
 #include "engine/base/settingkeys.h"
 #include "engine/base/settingsmap.h"
 #include "engine/render/dxtexturedata.h"
@@ -36,6 +37,7 @@ void WidenForLetterbox(TPlatformData& data) {
         data.m_backBufferHeight = static_cast<int32_t>(desktopHeight * width / desktopWidth);
 }
 
+// The platform layer has logged why a window could not be made.
 bool CreateWindowOnce() {
     platform::FrameLayer& frame = platform::FrameLayer::Get();
     if (frame.HasWindow()) return true;
@@ -47,7 +49,10 @@ bool CreateWindowOnce() {
     return false;
 }
 
-// Creates or resets the device, lowering the multisample level by 2 until one works.
+// Creates or resets the device, lowering the multisample level by 2 until one
+// works. A first device that cannot be made at any level ends the run with -1
+// (the platform layer or the acceptance rules have logged why); a later mode
+// change that fails leaves the frame layer retrying a lost device.
 void CreateDevice(const TPlatformData& data, bool fullScreen, int32_t multisample) {
     platform::FrameLayer& frame = platform::FrameLayer::Get();
     platform::DeviceSettings settings;
@@ -55,11 +60,17 @@ void CreateDevice(const TPlatformData& data, bool fullScreen, int32_t multisampl
     settings.backBufferHeight = data.m_backBufferHeight;
     settings.windowed = !fullScreen;
     settings.waitForVerticalBlank = fullScreen || GetSettingBool(SettingKeys::VsyncWinMode);
+    const bool hadDevice = frame.HasDevice();
     for (int32_t level = multisample;; level -= 2) {
         settings.multisample = level == 2 || level == 4 || level == 6 ? level : 0;
         const bool created = frame.CreateDevice(settings);
-        if ((created && frame.GetDeviceSettings().multisample == level) || level <= 0) return;
+        if ((created && frame.GetDeviceSettings().multisample == level) || level <= 0) break;
     }
+    if (hadDevice || frame.HasDevice()) return;
+    WriteLog(KString::Printf("SetScreenMode: no device for %dx%d %s; ending with -1",
+                             settings.backBufferWidth, settings.backBufferHeight,
+                             fullScreen ? "full screen" : "windowed"));
+    frame.PostQuitMessage(-1);
 }
 
 void SetSoundPaused(bool paused) {
@@ -108,14 +119,14 @@ void TPlatformData::OnFrameRender() {
 
 void TPlatformData::OnDeviceCreated() {
     TDxTextureData::ChooseFormats(platform::FrameLayer::Get().GetDeviceCaps());
-    TRendererImpl::OnDeviceEvent(2);
+    TRendererImpl::OnDeviceEvent(TDeviceEvent::Created);
 }
 
 void TPlatformData::OnDeviceReset() {
-    TRendererImpl::OnDeviceEvent(1);
+    TRendererImpl::OnDeviceEvent(TDeviceEvent::Reset);
     SetActive(true);
     TDxTextureData::ChooseFormats(platform::FrameLayer::Get().GetDeviceCaps());
-    TRendererImpl::OnDeviceEvent(0);
+    TRendererImpl::OnDeviceEvent(TDeviceEvent::ResetFinished);
     TRenderer::Instance()->SetOption("initcache", "1");
     SetCursorTexture(m_cursorTexture, m_cursorHotX, m_cursorHotY);
 }
@@ -133,11 +144,11 @@ void TPlatformData::SetCursorTexture(const TTextureRef& texture, int32_t hotX, i
 void TPlatformData::OnDeviceLost() {
     m_deviceLostPause = false;
     ApplySoundPause();
-    TRendererImpl::OnDeviceEvent(4);
+    TRendererImpl::OnDeviceEvent(TDeviceEvent::Lost);
 }
 
 void TPlatformData::OnDeviceDestroyed() {
-    TRendererImpl::OnDeviceEvent(3);
+    TRendererImpl::OnDeviceEvent(TDeviceEvent::Destroyed);
 }
 
 void TPlatformData::OnFrameDeviceLost() {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/base/format.h"
+#include "platform/os/failurereport.h"
 #include "platform/os/folders.h"
 #include "platform/os/timer.h"
 
@@ -68,6 +69,10 @@ void WriteLine(TLogState& log, const KString& line) {
     std::fflush(file);
     std::fclose(file);
 }
+
+void WriteFailureLine(const char* line) {
+    WriteLog(KString(line));
+}
 } // namespace
 
 void OpenLog(const char* folderOrNotice) {
@@ -87,6 +92,8 @@ void OpenLog(const char* folderOrNotice) {
                                  : KString("logfile.txt");
     std::remove(log.path.CStr());
     log.writeOffset = 0;
+    // The platform layer's failures belong in the same log.
+    platform::SetFailureSink(WriteFailureLine);
 }
 
 void WriteLog(const KString& message) {

@@ -11,7 +11,8 @@ namespace KS50 {
 
 // A text that begins with "__MEMORYMAX__=" records the memory limit and leaves
 // the log alone; null turns the log off; any other text names the log folder,
-// which is created (one level) when missing, and deletes the previous log there.
+// which is created (one level) when missing, and deletes the previous log there;
+// the platform layer's failure lines go to the log from then on.
 void OpenLog(const char* folderOrNotice);
 // Appends "<ctime text>: <message>\n" from any thread. Past 102400 bytes the
 // writing wraps to byte 51200 behind a banner; a file that cannot be opened

@@ -53,6 +53,12 @@ WindowFrameSizes GetFrameSizes(SDL_Window* window) {
     return sizes;
 }
 
+int32_t GetRefreshRate(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    if (!StartSdlVideo() || SDL_GetCurrentDisplayMode(DisplayOf(window), &mode) != 0) return 0;
+    return mode.refresh_rate;
+}
+
 std::vector<DisplayMode> ListDisplayModes(SDL_Window* window) {
     std::vector<DisplayMode> modes;
     if (!StartSdlVideo()) return modes;

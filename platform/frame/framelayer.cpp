@@ -2,14 +2,17 @@
 
 #include "platform/frame/displaymodes.h"
 #include "platform/frame/eventpump.h"
+#include "platform/frame/framepacer.h"
 #include "platform/frame/glcontext.h"
 #include "platform/frame/mainwindow.h"
 #include "platform/frame/sdlsession.h"
 #include "platform/frame/timerset.h"
+#include "platform/os/failurereport.h"
 
 #include <SDL.h>
 
 #include <chrono>
+#include <thread>
 
 namespace platform {
 
@@ -42,6 +45,8 @@ struct FrameLayer::State {
     DeviceSettings lostSettings;      // what to restore once it can
     TimerSet timers;
     EventPump pump{timers};
+    FramePacer pacer;                  // on while vsync was asked for and refused
+    bool vsyncRefusalReported = false; // once per process
     bool active = true, paused = false;
     bool clockStarted = false;
     std::chrono::steady_clock::time_point clockStart, lastFrame;
@@ -55,6 +60,8 @@ struct FrameLayer::State {
     bool MakeContext(int32_t samples);
     bool OpenDevice(const DeviceSettings& wanted);
     void ApplySettings(const DeviceSettings& wanted);
+    void ApplyPresentation(bool waitForVerticalBlank);
+    void PaceFrame();
     void CloseDevice();
     bool CycleDevice(const DeviceSettings& wanted);
     void MarkDeviceLost(const DeviceSettings& wanted);
@@ -106,10 +113,32 @@ void FrameLayer::State::ApplySettings(const DeviceSettings& wanted) {
     if (window.SetMode(wanted.backBufferWidth, wanted.backBufferHeight, !wanted.windowed))
         context.MakeCurrent(window.Get());
     window.Show();
-    context.SetWaitForVerticalBlank(wanted.waitForVerticalBlank);
+    ApplyPresentation(wanted.waitForVerticalBlank);
     settings = wanted;
     settings.multisample = context.GetSamples();
     ApplyGrab();
+}
+
+// Where the driver refuses to wait for the vertical blank, frames wait for the
+// display's refresh period instead, so a windowed game does not spin.
+void FrameLayer::State::ApplyPresentation(bool waitForVerticalBlank) {
+    if (context.SetWaitForVerticalBlank(waitForVerticalBlank) || !waitForVerticalBlank) {
+        pacer.Stop();
+        return;
+    }
+    const std::string reason = SDL_GetError();
+    pacer.Start(GetRefreshRate(window.Get()));
+    if (vsyncRefusalReported) return;
+    vsyncRefusalReported = true;
+    const auto hertz = std::chrono::seconds(1) / pacer.GetPeriod();
+    ReportFailure("Vsync is unavailable (SDL_GL_SetSwapInterval(1): %s); frames are paced to "
+                  "%lld Hz by waiting",
+                  reason.c_str(), static_cast<long long>(hertz));
+}
+
+void FrameLayer::State::PaceFrame() {
+    if (!pacer.IsOn()) return;
+    std::this_thread::sleep_for(pacer.WaitAfterFrame(FramePacer::Clock::now()));
 }
 
 // Raises lost and destroyed while the context is still current, then drops it.
@@ -275,6 +304,7 @@ void FrameLayer::RenderFrame() {
     if (!state.context) return;
     if (state.callbacks.frameRender) state.callbacks.frameRender(time, elapsed);
     state.context.Present(state.window.Get());
+    state.PaceFrame();
 }
 
 void FrameLayer::SetPauseRendering(bool paused) {
@@ -304,6 +334,7 @@ void FrameLayer::Shutdown(int32_t exitCode) {
     // Back to the state of a fresh layer, the exit code aside.
     state.deviceLost = false;
     state.settings = {};
+    state.pacer.Stop();
     state.requestedMultisample = 0;
     state.active = true;
     state.paused = false;

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "platform/frame/framelayer.h"
+#include "platform/os/failurereport.h"
 
 namespace platform {
 
@@ -99,7 +100,13 @@ uint32_t CurrentContextGeneration() {
 bool GlContext::Create(SDL_Window* window) {
     Destroy();
     m_context = SDL_GL_CreateContext(window);
-    if (!m_context) return false;
+    if (!m_context) {
+        int samples = 0;
+        SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
+        ReportFailure("SDL_GL_CreateContext (compatibility profile, %d samples) failed: %s",
+                      samples, SDL_GetError());
+        return false;
+    }
     g_contextGeneration.fetch_add(1);
     m_caps = ReadCaps();
     int samples = 0;
@@ -116,12 +123,15 @@ void GlContext::Destroy() {
     m_samples = 0;
 }
 
-void GlContext::MakeCurrent(SDL_Window* window) {
-    if (m_context) SDL_GL_MakeCurrent(window, m_context);
+bool GlContext::MakeCurrent(SDL_Window* window) {
+    if (!m_context) return false;
+    if (SDL_GL_MakeCurrent(window, m_context) == 0) return true;
+    ReportFailure("SDL_GL_MakeCurrent failed: %s", SDL_GetError());
+    return false;
 }
 
-void GlContext::SetWaitForVerticalBlank(bool wait) {
-    if (m_context) SDL_GL_SetSwapInterval(wait ? 1 : 0);
+bool GlContext::SetWaitForVerticalBlank(bool wait) {
+    return m_context && SDL_GL_SetSwapInterval(wait ? 1 : 0) == 0;
 }
 
 void GlContext::Present(SDL_Window* window) {

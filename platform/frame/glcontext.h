@@ -27,10 +27,11 @@ public:
     void Destroy();
     explicit operator bool() const { return m_context != nullptr; }
 
-    void MakeCurrent(SDL_Window* window);
+    // False (and reported) when the context cannot be made current.
+    bool MakeCurrent(SDL_Window* window);
     // Presentation interval one (wait for the vertical blank) or immediate;
-    // drivers that cannot choose keep their own.
-    void SetWaitForVerticalBlank(bool wait);
+    // false when the driver refuses (SDL_GetError says why): it keeps its own.
+    bool SetWaitForVerticalBlank(bool wait);
     void Present(SDL_Window* window);
 
     // Valid after Create.

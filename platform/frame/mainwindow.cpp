@@ -3,6 +3,7 @@
 #include "platform/frame/framelayer.h"
 #include "platform/frame/sdlsession.h"
 #include "platform/frame/utf8text.h"
+#include "platform/os/failurereport.h"
 
 #include <SDL.h>
 
@@ -14,6 +15,11 @@ namespace {
 
 constexpr std::size_t kMaxTitleCharacters = 256;
 constexpr int kInitialWidth = 640, kInitialHeight = 480;
+
+const char* DriverName() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver ? driver : "none";
+}
 
 int ToSdlPosition(int32_t position) {
     return position == DefaultWindowPosition ? SDL_WINDOWPOS_UNDEFINED : position;
@@ -38,7 +44,11 @@ bool MainWindow::Create(const std::string& title, int32_t x, int32_t y) {
     m_window.reset(SDL_CreateWindow(CutUtf8(title, kMaxTitleCharacters).c_str(), ToSdlPosition(x),
                                     ToSdlPosition(y), kInitialWidth, kInitialHeight,
                                     SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN));
-    if (!m_window) return false;
+    if (!m_window) {
+        ReportFailure("SDL_CreateWindow of %dx%d (driver %s) failed: %s", kInitialWidth,
+                      kInitialHeight, DriverName(), SDL_GetError());
+        return false;
+    }
     SDL_StartTextInput();
     return true;
 }
@@ -92,7 +102,11 @@ bool MainWindow::Replace(int32_t width, int32_t height) {
     // The new window comes first: destroying the last GL window would unload GL.
     SDL_Window* replacement = SDL_CreateWindow(SDL_GetWindowTitle(old), x, y, width, height,
                                                SDL_WINDOW_OPENGL | (shown ? 0 : SDL_WINDOW_HIDDEN));
-    if (!replacement) return false;
+    if (!replacement) {
+        ReportFailure("SDL_CreateWindow of %dx%d for a new pixel format failed: %s", width, height,
+                      SDL_GetError());
+        return false;
+    }
     m_window.reset(replacement);
     return true;
 }
@@ -116,7 +130,9 @@ void MainWindow::SetFullScreen(int32_t width, int32_t height, bool fullScreen) {
             closest.w > 0 && closest.h > 0)
             SDL_SetWindowDisplayMode(window, &closest);
     }
-    SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN : 0);
+    if (SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN : 0) != 0)
+        ReportFailure("SDL_SetWindowFullscreen(%s) at %dx%d failed: %s",
+                      fullScreen ? "full screen" : "windowed", width, height, SDL_GetError());
 }
 
 } // namespace platform

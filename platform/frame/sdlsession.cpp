@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/os/failurereport.h"
+
 namespace platform {
 
 namespace {
@@ -10,6 +12,8 @@ uint32_t g_firstEventType = 0;
 // parts of the program, and only ours are stopped.
 bool g_eventsStartedHere = false;
 bool g_videoStartedHere = false;
+// Many calls try to start video; a failure is reported once until it works.
+bool g_videoFailureReported = false;
 } // namespace
 
 bool StartSdlEvents() {
@@ -17,7 +21,10 @@ bool StartSdlEvents() {
         // Closing the window is a message for the engine, not a reason for SDL to quit.
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         g_eventsStartedHere = SDL_InitSubSystem(SDL_INIT_TIMER | SDL_INIT_EVENTS) == 0;
-        if (!g_eventsStartedHere) return false;
+        if (!g_eventsStartedHere) {
+            ReportFailure("SDL could not start its events: %s", SDL_GetError());
+            return false;
+        }
     }
     if (g_firstEventType == 0) {
         const Uint32 first = SDL_RegisterEvents(3);
@@ -29,7 +36,14 @@ bool StartSdlEvents() {
 
 bool StartSdlVideo() {
     if (!StartSdlEvents()) return false;
-    if (!g_videoStartedHere) g_videoStartedHere = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (g_videoStartedHere) return true;
+    g_videoStartedHere = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!g_videoStartedHere && !g_videoFailureReported) {
+        const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+        ReportFailure("SDL could not start video (SDL_VIDEODRIVER %s): %s",
+                      driver ? driver : "unset", SDL_GetError());
+    }
+    g_videoFailureReported = !g_videoStartedHere;
     return g_videoStartedHere;
 }
 

@@ -4,7 +4,10 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <string>
+
 #include "platform/frame/framelayer.h"
+#include "platform/os/failurereport.h"
 
 namespace platform::gpu {
 
@@ -52,18 +55,68 @@ void main() {
 }
 )";
 
+// The driver's info log of a shader or a program.
+std::string InfoLog(GLuint object, bool program) {
+    GLint length = 0;
+    if (program)
+        glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+    else
+        glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    if (length <= 1) return "no log";
+    std::string log(static_cast<size_t>(length), '\0');
+    if (program)
+        glGetProgramInfoLog(object, length, nullptr, log.data());
+    else
+        glGetShaderInfoLog(object, length, nullptr, log.data());
+    log.resize(std::char_traits<char>::length(log.c_str()));
+    return log;
+}
+
 GLuint Compile(GLenum type, const char* source) {
     const GLuint shader = glCreateShader(type);
+    if (!shader) {
+        ReportFailure("glCreateShader failed: GL error 0x%x", glGetError());
+        return 0;
+    }
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (ok) return shader;
+    ReportFailure("GLSL %s shader failed to compile: %s",
+                  type == GL_VERTEX_SHADER ? "vertex" : "fragment", InfoLog(shader, false).c_str());
     glDeleteShader(shader);
     return 0;
 }
 
+GLuint Link(GLuint vertex, GLuint pixel) {
+    const GLuint program = glCreateProgram();
+    if (!program) {
+        ReportFailure("glCreateProgram failed: GL error 0x%x", glGetError());
+        return 0;
+    }
+    glAttachShader(program, vertex);
+    glAttachShader(program, pixel);
+    glLinkProgram(program);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (linked) return program;
+    ReportFailure("GLSL program failed to link: %s", InfoLog(program, true).c_str());
+    glDeleteProgram(program);
+    return 0;
+}
+
 } // namespace
+
+uint32_t BuildGlslProgram(const char* vertexSource, const char* pixelSource) {
+    const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource);
+    const GLuint pixel = Compile(GL_FRAGMENT_SHADER, pixelSource);
+    const GLuint program = vertex && pixel ? Link(vertex, pixel) : 0;
+    // The program keeps what it needs of its shaders; deleting 0 does nothing.
+    glDeleteShader(vertex);
+    glDeleteShader(pixel);
+    return program;
+}
 
 bool GlLightingProgram::Use(float ySign, const float (&vertexConstants)[kVertexConstants][4],
                             const float (&pixelConstants)[kPixelConstants][4]) {
@@ -85,27 +138,13 @@ void GlLightingProgram::Stop() {
 }
 
 bool GlLightingProgram::Build() {
-    const GLuint vertex = Compile(GL_VERTEX_SHADER, kVertexSource);
-    const GLuint pixel = Compile(GL_FRAGMENT_SHADER, kPixelSource);
-    const GLuint program = vertex && pixel ? glCreateProgram() : 0;
-    if (program) {
-        glAttachShader(program, vertex);
-        glAttachShader(program, pixel);
-        glLinkProgram(program);
-    }
-    glDeleteShader(vertex);
-    glDeleteShader(pixel);
-    GLint linked = GL_FALSE;
-    if (program) glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        if (program) glDeleteProgram(program);
-        return false;
-    }
+    const GLuint program = BuildGlslProgram(kVertexSource, kPixelSource);
+    if (!program) return false;
     m_program = program;
     glUseProgram(program);
-    glUniform1i(glGetUniformLocation(program, "normals"), 0);
-    glUniform1i(glGetUniformLocation(program, "ramp"), 2);
-    glUniform1i(glGetUniformLocation(program, "image"), 3);
+    glUniform1i(glGetUniformLocation(program, "normals"), kLightingNormalStage);
+    glUniform1i(glGetUniformLocation(program, "ramp"), kLightingRampStage);
+    glUniform1i(glGetUniformLocation(program, "image"), kLightingImageStage);
     m_vertexConstants = glGetUniformLocation(program, "vc[0]");
     m_pixelConstants = glGetUniformLocation(program, "pc[0]");
     m_ySign = glGetUniformLocation(program, "ySign");

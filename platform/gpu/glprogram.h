@@ -9,6 +9,10 @@
 
 namespace platform::gpu {
 
+// Compiles and links a GLSL program in the current context; 0 when the driver
+// refuses it, with its compile or link log reported as a failure.
+uint32_t BuildGlslProgram(const char* vertexSource, const char* pixelSource);
+
 class GlLightingProgram {
 public:
     // Builds the program for the current context when it has none for it yet;

@@ -5,6 +5,11 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <cerrno>
+
+#include "platform/os/errortext.h"
+#include "platform/os/failurereport.h"
+
 namespace platform {
 
 namespace {
@@ -154,11 +159,21 @@ int64_t SqliteDatabase::LastInsertId() const {
 
 bool SqliteDatabase::MoveAside(const std::string& path, const std::string& newPath) {
     if (!RenameWithoutReplacing(path, newPath)) return false;
-    // A journal left beside a fresh file would be played back into it.
+    // A journal left beside a fresh file would be played back into it: when
+    // the journal cannot follow, the database goes back and nothing has moved.
     const std::string journal = path + kJournalSuffix;
-    if (access(journal.c_str(), F_OK) == 0)
-        RenameWithoutReplacing(journal, newPath + kJournalSuffix);
-    return true;
+    const std::string newJournal = newPath + kJournalSuffix;
+    if (access(journal.c_str(), F_OK) != 0 || RenameWithoutReplacing(journal, newJournal))
+        return true;
+    const std::string reason = ErrorText(errno);
+    if (RenameWithoutReplacing(newPath, path))
+        ReportFailure("Cannot move the journal %s to %s (%s); the database stays at %s",
+                      journal.c_str(), newJournal.c_str(), reason.c_str(), path.c_str());
+    else
+        ReportFailure("Cannot move the journal %s to %s (%s), nor the database back from %s (%s)",
+                      journal.c_str(), newJournal.c_str(), reason.c_str(), newPath.c_str(),
+                      ErrorText(errno).c_str());
+    return false;
 }
 
 bool SqliteDatabase::OpenWith(const std::string& path, int flags) {

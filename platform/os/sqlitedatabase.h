@@ -103,7 +103,7 @@ public:
     const std::string& LastErrorText() const { return m_errorText; }
 
     // Renames a database file and its rollback journal, never replacing an
-    // existing file. False when the database file could not be moved.
+    // existing file. False (nothing moved) when either cannot be moved.
     static bool MoveAside(const std::string& path, const std::string& newPath);
 
 private:

@@ -90,3 +90,32 @@ TEST_F(RunEndToEnd, HarnessBesideTheProgramRewritesTheCommandLine) {
     EXPECT_EQ(exitCode, 255);
     EXPECT_TRUE(lines.empty());
 }
+
+TEST_F(RunEndToEnd, WithoutUsableVideoTheRunEndsWithMinusOneAndTheLogSaysWhy) {
+    struct Case {
+        const char* environment;
+        const char* why; // starts the one log line that says why
+    } cases[] = {
+        {"SDL_VIDEODRIVER=nonexistent",
+         "SDL could not start video (SDL_VIDEODRIVER nonexistent): "},
+        {"SDL_VIDEO_EGL_DRIVER=/nonexistent/libEGL.so", "SDL_CreateWindow of 640x480"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.environment);
+        ChildProcess probe(
+            QX_RUN_PROBE, {"events"},
+            {c.environment, "XDG_DATA_HOME=" + data.Path(), "XDG_RUNTIME_DIR=" + data.Path()});
+        std::vector<std::string> lines;
+        for (std::string line; !(line = probe.ReadLine(20000)).empty();)
+            lines.push_back(line);
+        EXPECT_EQ(probe.Wait(20000), 255);
+        EXPECT_EQ(lines, (std::vector<std::string>{"init", "shutdown"}));
+        const std::string log = Log();
+        const size_t at = log.find(c.why);
+        ASSERT_NE(at, std::string::npos) << log;
+        EXPECT_EQ(log.find(c.why, at + 1), std::string::npos) << "said once: " << log;
+        // The library's own reason follows on the same line.
+        const size_t end = log.find('\n', at);
+        EXPECT_GT(end - at, std::string(c.why).size() + 5) << log;
+    }
+}
