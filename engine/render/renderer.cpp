@@ -1,11 +1,13 @@
 #include "renderer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "engine/base/settingsmap.h"
 #include "engine/base/timer.h"
+#include "engine/render/blendmodes.h"
 #include "engine/render/rendererdata.h"
 #include "engine/render/rendererimpl.h"
 #include "engine/render/texturetracker.h"
@@ -15,7 +17,10 @@ namespace KS50 {
 
 namespace {
 
-std::unique_ptr<TRenderer> g_renderer;
+// Made on first use and destroyed only by Destroy, never by the exit of the
+// process: static objects it reaches into (the texture tracker, textures held
+// elsewhere) may already be gone then.
+TRenderer* g_renderer = nullptr;
 // When the frame rate was last logged; process-wide.
 uint32_t g_lastReport = 0;
 
@@ -37,16 +42,17 @@ TRenderer::~TRenderer() {
 }
 
 TRenderer* TRenderer::Instance() {
-    if (!g_renderer) g_renderer = std::make_unique<TRenderer>();
-    return g_renderer.get();
+    if (!g_renderer) g_renderer = new TRenderer();
+    return g_renderer;
 }
 
 TRenderer* TRenderer::Existing() {
-    return g_renderer.get();
+    return g_renderer;
 }
 
 void TRenderer::Destroy() {
-    g_renderer.reset();
+    // Existing() answers null while the renderer goes.
+    delete std::exchange(g_renderer, nullptr);
 }
 
 bool TRenderer::BeginDraw() {
@@ -217,8 +223,49 @@ void TRenderer::ClearZBuffer(float z) {
     m_impl->ClearZBuffer(z);
 }
 
-// Filling comes with the draw calls; nothing is drawn yet.
-void TRenderer::FillRect(const TRect&, const TColor&, const TTextureRef&) {}
+// R is relative to the viewport on the screen; a target texture takes it as it is.
+void TRenderer::FillRect(const TRect& rect, const TColor& color, const TTextureRef& target) {
+    m_data->drawCache->Flush();
+    if (target && target->IsRenderTarget()) {
+        FillRenderTarget(rect, color, target);
+        return;
+    }
+    TRect area = rect;
+    int32_t width = 0, height = 0;
+    if (target) {
+        width = target->GetWidth();
+        height = target->GetHeight();
+    } else {
+        const TRect viewport = GetViewport();
+        area = TRect{rect.left + viewport.left, rect.top + viewport.top, rect.right + viewport.left,
+                     rect.bottom + viewport.top}
+                   .Intersect(viewport);
+        width = m_data->screenWidth;
+        height = m_data->screenHeight;
+    }
+    if (area.left > width || area.top > height || area.right < 0 || area.bottom < 0) return;
+    m_impl->FillRect(static_cast<uint32_t>(std::max(area.left, 0)),
+                     static_cast<uint32_t>(std::max(area.top, 0)),
+                     static_cast<uint32_t>(std::min(area.right, width)),
+                     static_cast<uint32_t>(std::min(area.bottom, height)), color, target);
+    m_data->projection2dSet = false;
+}
+
+void TRenderer::FillRenderTarget(const TRect& rect, const TColor& color,
+                                 const TTextureRef& target) {
+    const TRect whole{0, 0, target->GetWidth(), target->GetHeight()};
+    PushViewport(whole);
+    PushClipRect(whole);
+    if (BeginRenderTarget(target)) {
+        FillRect(rect, color, TTextureRef());
+        EndRenderTarget();
+    } else {
+        WriteLog("Attempt to draw to a render target texture with FillRect, and "
+                 "BeginRenderTarget() failed");
+    }
+    PopClipRect();
+    PopViewport();
+}
 
 void TRenderer::PushViewport(const TRect& viewport) {
     m_data->viewports.push_back(viewport);
@@ -263,11 +310,11 @@ void TRenderer::ResetDefault2dEffect() {
     effect.Assign(effect.m_alphaWrite, 1);
     effect.Assign(effect.m_addressU, 0);
     effect.Assign(effect.m_addressV, 0);
-    effect.SetBlendMode(0);
+    effect.SetBlendMode(kBlendNormal);
     effect.Assign(effect.m_filter, 1);
     effect.Assign(effect.m_depthTest, 0);
     effect.Assign(effect.m_depthWrite, 0);
-    effect.Assign(effect.m_cullMode, 1);
+    effect.Assign(effect.m_cullMode, kCullNone);
 }
 
 void TRenderer::RestoreIdentityMatrices() {

@@ -29,6 +29,8 @@ public:
     static TRenderer* Instance();
     // Null when none has been made.
     static TRenderer* Existing();
+    // The only way the renderer ends: the run's shutdown calls it before the
+    // device goes; a process that exits without it leaves the renderer alone.
     static void Destroy();
 
     // Starts a frame, holding the frame mutex; false (mutex released) when the
@@ -85,6 +87,7 @@ private:
     bool CheckCanBegin(const char* in2dMessage, const char* in3dMessage,
                        const char* outsideMessage) const;
     void ResetDefault2dEffect();
+    void FillRenderTarget(const TRect& rect, const TColor& color, const TTextureRef& target);
     void RestoreIdentityMatrices();
     void UpdateStatistics();
     void ReportFrameRate(uint32_t now);

@@ -52,9 +52,11 @@ uint32_t VertexCount(Primitive type, uint32_t primitiveCount) {
 }
 
 Device* GetDevice() {
-    static GlDevice glDevice;
+    // Never destroyed, like the frame layer whose context it draws into: device
+    // objects held by static objects are released through it at exit.
+    static GlDevice* const glDevice = new GlDevice();
     if (g_installed) return g_installed;
-    return GlDevice::HasContext() ? &glDevice : nullptr;
+    return GlDevice::HasContext() ? glDevice : nullptr;
 }
 
 void InstallDevice(Device* device) {
