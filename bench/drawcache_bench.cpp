@@ -47,7 +47,7 @@ struct Board {
 
     void Frame(bool cached) {
         if (!renderer->BeginDraw()) return;
-        impl->SetBlendMode(0);
+        impl->SetBlendMode(kBlendNormal);
         impl->SetTexture(texture);
         TMat4 projection;
         impl->SetProjectionMatrix(projection.SetOrthoOffCenter(0, kWidth, kHeight, 0, 0, 1));
@@ -69,7 +69,8 @@ struct Board {
         gpu::InstallDevice(&recording);
         Frame(cached);
         gpu::InstallDevice(nullptr);
-        TRendererImpl::OnDeviceEvent(1); // the state caches hold the recorder's values
+        TRendererImpl::OnDeviceEvent(
+            TDeviceEvent::Reset); // the state caches hold the recorder's values
         return static_cast<double>(recording.CallsOf(gpu::RecordingDevice::Kind::Draw).size());
     }
 

@@ -5,7 +5,7 @@
 #include "engine/app/platform.h"
 #include "engine/base/format.h"
 #include "engine/base/settingsmap.h"
-#include "platform/gpu/device.h"
+#include "engine/render/renderer.h"
 
 using namespace KS50;
 
@@ -47,8 +47,12 @@ bool GameEvent(TPlatformEvent* event) {
 
 void GameUpdate(float) {}
 
+// The whole viewport in opaque black.
 void GameRender() {
-    platform::gpu::Clear(0.0f, 0.0f, 0.0f, 1.0f);
+    TRenderer* renderer = TRenderer::Instance();
+    const TRect viewport = renderer->GetViewport();
+    renderer->FillRect(TRect{0, 0, viewport.Width(), viewport.Height()},
+                       TColor(0.0f, 0.0f, 0.0f, 1.0f), TTextureRef());
 }
 
 void GameShutdown() {

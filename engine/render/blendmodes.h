@@ -1,11 +1,24 @@
 #pragma once
-// Device blend states of the blend modes whose states depend on nothing else.
+// The engine's blend modes, and the device blend states of those whose states
+// depend on nothing else.
 
 #include <cstdint>
 
 #include "platform/gpu/states.h"
 
 namespace KS50 {
+
+// Scripts and data files carry these numbers.
+enum TBlendMode : int32_t {
+    kBlendKeep = -1, // in a drawing record: the effect's own mode stays
+    kBlendNormal = 0,
+    kBlendOpaque = 1,
+    kBlendAdditive = 2,
+    kBlendSubtractive = 3,
+    kBlendMultiplicative = 4,
+    kBlendCopy = 5,       // render targets: source colour and alpha replace the target's
+    kBlendAccumulate = 6, // render targets: colour blended, alpha added
+};
 
 struct TBlendStates {
     uint32_t separateAlpha; // separate alpha blending on
@@ -15,7 +28,7 @@ struct TBlendStates {
     bool enableFirst; // the two switches go before the factors
 };
 
-// Indexed by blend mode 0 (normal) to 5 (render-target copy).
+// Indexed by blend mode, kBlendNormal to kBlendCopy.
 constexpr TBlendStates kBlendModeStates[] = {
     {0, platform::gpu::BlendSrcAlpha, platform::gpu::BlendInvSrcAlpha, 1, false},
     {0, 0, 0, 0, false},
@@ -25,7 +38,7 @@ constexpr TBlendStates kBlendModeStates[] = {
     {1, platform::gpu::BlendOne, platform::gpu::BlendZero, 1, true},
 };
 
-// Mode 6 on adapters whose separate alpha blending misbehaves.
+// kBlendAccumulate on adapters whose separate alpha blending misbehaves.
 constexpr TBlendStates kAccumulateQuirkStates = {0, platform::gpu::BlendOne,
                                                  platform::gpu::BlendOne, 1, true};
 

@@ -25,9 +25,9 @@ bool TLight::operator==(const TLight& o) const {
 }
 
 void TDeviceState::Reset() {
-    shadeMode = blendMode = filter = cullMode = -1;
+    shadeMode = blendMode = filter = cullMode = kNotSent;
     for (auto& pair : addressModes)
-        pair[0] = pair[1] = -1;
+        pair[0] = pair[1] = kNotSent;
     texture = boundTexture = rampTexture = GetNullTexture();
     depthWrite = depthTest = colorWrite = alphaWrite = 2;
     alphaTestRef = -1;

@@ -36,19 +36,36 @@ struct TMaterial {
     bool operator==(const TMaterial& other) const = default;
 };
 
+// Shade modes; 0 draws as wireframe too.
+enum TShadeMode : int32_t {
+    kShadeFlat = 1,
+    kShadeGouraud = 2,
+    kShadePerPixelLighting = 3,
+    kShadeWireframe = 4,
+};
+
+// Cull modes; any other value culls nothing.
+enum TCullMode : int32_t {
+    kCullNone = 1,
+    kCullClockwise = 2,
+    kCullCounterClockwise = 3,
+};
+
 struct TDeviceState {
     static constexpr int32_t kStages = 8;
+    // What Reset puts in the int fields: no caller sets it.
+    static constexpr int32_t kNotSent = -1;
 
     TDeviceState() { Reset(); }
     // Values no caller sets, so that every field differs from a desired state
     // and the next application sends everything.
     void Reset();
 
-    int32_t shadeMode;                // 1 flat, 2 Gouraud, 3 per-pixel lighting, 4 wireframe
+    int32_t shadeMode;                // TShadeMode
     int32_t blendMode;                // TBlendMode
     int32_t filter;                   // 0 point, 1 linear
     int32_t addressModes[kStages][2]; // U, V: 1 wrap, 2 mirror, else clamp
-    int32_t cullMode;                 // 2 clockwise, 3 counter-clockwise, else none
+    int32_t cullMode;                 // TCullMode
     TTextureRef texture;
     TTextureRef boundTexture; // in the current copy: what stage 0 really holds
     int32_t depthWrite;

@@ -5,6 +5,7 @@
 
 #include "engine/base/matrix.h"
 #include "engine/base/vector.h"
+#include "engine/render/blendmodes.h"
 #include "engine/render/rect.h"
 
 namespace KS50 {
@@ -15,7 +16,7 @@ struct TDrawParams {
                              kPivotOffset = 0x08, kMirrorBySwap = 0x10, kSourceTurned = 0x20;
 
     // Identity, scaled uniformly unless the scale is exactly 1, translated to
-    // the position; white, the given alpha and flags, blend mode -1.
+    // the position; white, the given alpha and flags, kBlendKeep.
     TDrawParams(const TVec2& position, float alpha, float scale, int32_t flags);
 
     TMat3 transform; // row vectors; the third row is the translation
@@ -24,7 +25,7 @@ struct TDrawParams {
     float alpha = 1.0f;
     TRect source; // texels; with kSourceRect
     int32_t flags = 0;
-    int32_t blendMode = -1; // -1 keeps the default 2D effect's mode
+    int32_t blendMode = kBlendKeep; // the default 2D effect's mode stays
 };
 
 } // namespace KS50

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/render/blendmodes.h"
+#include "engine/render/devicestate.h"
+
 namespace KS50 {
 
 class TEffect {
@@ -23,8 +26,8 @@ public:
         m_changed = true;
     }
 
-    int32_t m_blendMode = 0;
-    int32_t m_cullMode = 1;
+    int32_t m_blendMode = kBlendNormal;
+    int32_t m_cullMode = kCullNone;
     uint8_t m_colorWrite = 1;
     uint8_t m_alphaWrite = 1;
     uint8_t m_depthTest = 0;

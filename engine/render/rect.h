@@ -11,6 +11,12 @@ struct TRect {
     int32_t Width() const { return right - left; }
     int32_t Height() const { return bottom - top; }
     bool operator==(const TRect& other) const = default;
+    // The overlap of both; right or bottom below left or top when there is none.
+    TRect Intersect(const TRect& other) const {
+        return {left > other.left ? left : other.left, top > other.top ? top : other.top,
+                right < other.right ? right : other.right,
+                bottom < other.bottom ? bottom : other.bottom};
+    }
 };
 
 } // namespace KS50

@@ -105,12 +105,12 @@ void TRendererImpl::SetScreenSize(int32_t width, int32_t height) {
     if (g_impl && !g_impl->m_savedBackBuffer) g_impl->m_screenRect = {0, 0, width, height};
 }
 
-void TRendererImpl::OnDeviceEvent(int32_t event) {
-    if (event == 0) g_deviceReady = true;
-    if (event == 3 || event == 4) g_deviceReady = false;
+void TRendererImpl::OnDeviceEvent(TDeviceEvent event) {
+    if (event == TDeviceEvent::ResetFinished) g_deviceReady = true;
+    if (event == TDeviceEvent::Destroyed || event == TDeviceEvent::Lost) g_deviceReady = false;
     if (g_impl)
         g_impl->HandleDeviceEvent(event);
-    else if (event == 1)
+    else if (event == TDeviceEvent::Reset)
         InvalidateStateCaches();
 }
 
@@ -210,7 +210,7 @@ void TRendererImpl::ApplyState() {
     TDeviceState& have = m_current;
     if (want.alphaWrite != have.alphaWrite) {
         have.alphaWrite = want.alphaWrite;
-        have.blendMode = -1; // the blend factors read the flag
+        have.blendMode = TDeviceState::kNotSent; // the blend factors read the flag
     }
     if (want.ambient != have.ambient) {
         have.ambient = want.ambient;
@@ -219,7 +219,7 @@ void TRendererImpl::ApplyState() {
     }
     if (want.colorWrite != have.colorWrite) {
         have.colorWrite = want.colorWrite;
-        have.blendMode = -1;
+        have.blendMode = TDeviceState::kNotSent;
     }
     bool stageChanged = false;
     ApplyTexture(stageChanged);
@@ -262,9 +262,9 @@ void TRendererImpl::ApplyTexture(bool& stageChanged) {
 bool TRendererImpl::ApplyShadeMode(int32_t mode) {
     gpu::Device* device = Device();
     if (!device) return false;
-    if (mode != 1 && mode != 2) return true;
-    const auto result =
-        device->SetRenderState(gpu::ShadeMode, mode == 1 ? gpu::ShadeFlat : gpu::ShadeGouraud);
+    if (mode != kShadeFlat && mode != kShadeGouraud) return true;
+    const auto result = device->SetRenderState(
+        gpu::ShadeMode, mode == kShadeFlat ? gpu::ShadeFlat : gpu::ShadeGouraud);
     if (result) ReportDxError(result);
     return result == gpu::kOk;
 }
@@ -283,12 +283,14 @@ bool TRendererImpl::ApplyBlendMode(int32_t mode) {
         SetRenderStateCached(gpu::DestBlend, gpu::BlendOne);
         SetRenderStateCached(gpu::AlphaBlendEnable, 1);
     }
-    if (mode == 6 && !IsMirage3Adapter() && !IsRadeon9600XTAdapter()) return ApplyAccumulateBlend();
-    if (mode < 0 || mode > 6) {
+    if (mode == kBlendAccumulate && !IsMirage3Adapter() && !IsRadeon9600XTAdapter())
+        return ApplyAccumulateBlend();
+    if (mode < kBlendNormal || mode > kBlendAccumulate) {
         WriteLog(Format("Unknown blendMode %x", mode));
         return true;
     }
-    const TBlendStates& states = mode == 6 ? kAccumulateQuirkStates : kBlendModeStates[mode];
+    const TBlendStates& states =
+        mode == kBlendAccumulate ? kAccumulateQuirkStates : kBlendModeStates[mode];
     SetRenderStateCached(gpu::SeparateAlphaBlendEnable, states.separateAlpha);
     if (states.enableFirst) SetRenderStateCached(gpu::AlphaBlendEnable, states.enable);
     if (states.source) SetRenderStateCached(gpu::SrcBlend, states.source);
@@ -297,7 +299,7 @@ bool TRendererImpl::ApplyBlendMode(int32_t mode) {
     return true;
 }
 
-// Mode 6: colour blended as normal or kept, alpha added or kept, by the flags.
+// kBlendAccumulate: colour blended as normal or kept, alpha added or kept, by the flags.
 bool TRendererImpl::ApplyAccumulateBlend() {
     SetRenderStateCached(gpu::SeparateAlphaBlendEnable, 1);
     SetRenderStateCached(gpu::AlphaBlendEnable, 1);
@@ -334,9 +336,9 @@ bool TRendererImpl::ApplyFilter(int32_t filter) {
 bool TRendererImpl::ApplyCullMode(int32_t mode) {
     gpu::Device* device = Device();
     if (!device) return false;
-    const uint32_t value = mode == 2   ? gpu::CullClockwise
-                           : mode == 3 ? gpu::CullCounterClockwise
-                                       : gpu::CullNone;
+    const uint32_t value = mode == kCullClockwise          ? gpu::CullClockwise
+                           : mode == kCullCounterClockwise ? gpu::CullCounterClockwise
+                                                           : gpu::CullNone;
     const auto result = device->SetRenderState(gpu::CullMode, value);
     if (result) ReportDxError(result);
     return result == gpu::kOk;
@@ -359,14 +361,14 @@ void TRendererImpl::SetupTextureStages() {
     SetTextureStageStateCached(0, gpu::ColorArg2, gpu::ArgCurrent);
     SetTextureStageStateCached(0, gpu::ColorOp, gpu::OpModulate);
     const int32_t mode = m_current.blendMode;
-    if (mode == 1 || mode == 3) {
+    if (mode == kBlendOpaque || mode == kBlendSubtractive) {
         // Opaque modes: alpha forced to the factor's opaque white.
         SetTextureStageStateCached(0, gpu::AlphaArg1, gpu::ArgTFactor);
         SetTextureStageStateCached(0, gpu::AlphaOp, gpu::OpSelectArg1);
     } else {
         SetTextureStageStateCached(0, gpu::AlphaArg1, gpu::ArgTexture);
         SetTextureStageStateCached(0, gpu::AlphaOp,
-                                   mode == 5 ? gpu::OpSelectArg1 : gpu::OpModulate);
+                                   mode == kBlendCopy ? gpu::OpSelectArg1 : gpu::OpModulate);
     }
 }
 
@@ -444,13 +446,14 @@ void TRendererImpl::SetTransform(uint32_t type, const TMat4& matrix) {
 
 // Answers from the cache once known; without an adapter name, answers false
 // and asks again next time.
-bool TRendererImpl::IsAdapter(int32_t& answer, const char* name) {
-    if (answer != 2) return answer == 0;
+bool TRendererImpl::IsAdapter(TAdapterQuirk& answer, const char* name) {
+    if (answer != TAdapterQuirk::NotKnown) return answer == TAdapterQuirk::Applies;
     gpu::Device* device = Device();
     const std::string description = device ? device->GetAdapterDescription() : std::string();
     if (description.empty()) return false;
-    answer = description.find(name) != std::string::npos ? 0 : 1;
-    return answer == 0;
+    answer = description.find(name) != std::string::npos ? TAdapterQuirk::Applies
+                                                         : TAdapterQuirk::DoesNotApply;
+    return answer == TAdapterQuirk::Applies;
 }
 
 void TRendererImpl::EnableResourceStats(bool enable) {

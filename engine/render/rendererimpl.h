@@ -7,6 +7,8 @@
 
 #include "engine/base/kstring.h"
 #include "engine/base/matrix.h"
+#include "engine/render/blendmodes.h"
+#include "engine/render/deviceevent.h"
 #include "engine/render/devicestate.h"
 #include "engine/render/rect.h"
 #include "engine/render/vertexarray.h"
@@ -21,6 +23,9 @@ namespace KS50 {
 
 class TDxTextureData;
 class TSurfaceTexture;
+
+// Whether an adapter quirk applies, found once from the adapter's name.
+enum class TAdapterQuirk : int32_t { Applies = 0, DoesNotApply = 1, NotKnown = 2 };
 
 class TRendererImpl {
 public:
@@ -40,19 +45,17 @@ public:
     static void ReportResourceStats() {}
     // The hardware cursor takes the texture's pixels; without a texture nothing changes.
     static void SetCursor(const TTextureRef& texture, int32_t hotX, int32_t hotY);
-    // 0 reset finished, 1 reset, 2 created, 3 destroyed, 4 lost, as the frame
-    // layer numbers them. A reset makes the next ApplyState send every state
-    // again and clears a lost device; the loader is paused from a lost event to
-    // the next reset; the normalisation cube map is built at the reset-finished
-    // event after a reset.
-    static void OnDeviceEvent(int32_t event);
+    // A reset makes the next ApplyState send every state again and clears a
+    // lost device; the loader is paused from a lost event to the next reset;
+    // the normalisation cube map is built at the reset-finished event after a reset.
+    static void OnDeviceEvent(TDeviceEvent event);
     // False while the device is lost.
     static bool IsDeviceReady();
     static void GetMousePosition(int32_t& x, int32_t& y);
 
     // Setters: they write the desired state only.
     void SetShadeMode(int32_t mode) { m_desired.shadeMode = mode; }
-    void SetBlendMode(int32_t mode) { m_desired.blendMode = mode; }
+    void SetBlendMode(int32_t mode) { m_desired.blendMode = mode; } // TBlendMode
     void SetFilter(int32_t filter) { m_desired.filter = filter; }
     void SetAddressModes(int32_t u, int32_t v, int32_t stage);
     void SetCullMode(int32_t mode) { m_desired.cullMode = mode; }
@@ -141,7 +144,7 @@ private:
     friend class TDeviceStateSave;
 
     platform::gpu::Device* Device() const;
-    void HandleDeviceEvent(int32_t event);
+    void HandleDeviceEvent(TDeviceEvent event);
     void BindTarget();
     void BuildNormalCubeMap();
     void ReleaseNormalCubeMap();
@@ -166,12 +169,12 @@ private:
     void ApplyLight(uint32_t index);
     void ApplyMaterial();
     void SetTransform(uint32_t type, const TMat4& matrix);
-    bool IsAdapter(int32_t& answer, const char* name);
+    bool IsAdapter(TAdapterQuirk& answer, const char* name);
 
     TDeviceState m_desired;
     TDeviceState m_current;
-    int32_t m_mirage3 = 2; // 2 not known yet, 0 the quirk applies, 1 it does not
-    int32_t m_radeon9600XT = 2;
+    TAdapterQuirk m_mirage3 = TAdapterQuirk::NotKnown;
+    TAdapterQuirk m_radeon9600XT = TAdapterQuirk::NotKnown;
     bool m_deviceLost = false;
     uint32_t m_vertexFormat = 0;
     int32_t m_program = -1; // last program sent; -1 unknown
@@ -184,7 +187,7 @@ private:
         bool ownDepth = false;
     } m_target; // the active render target
     platform::gpu::TextureHandle m_cubeMap = 0;
-    int32_t m_lastDeviceEvent = 0;
+    TDeviceEvent m_lastDeviceEvent = TDeviceEvent::ResetFinished;
     bool m_loaderPaused = false;
 };
 

@@ -2,6 +2,7 @@
 // primitive counts, the fixed-function and per-pixel lighting pipelines, and
 // rectangle fills.
 #include "engine/base/log.h"
+#include "engine/render/blendmodes.h"
 #include "engine/render/dxerror.h"
 #include "engine/render/quadvertices.h"
 #include "engine/render/renderer.h"
@@ -17,7 +18,6 @@ namespace {
 
 constexpr int32_t kPointList = 1, kLineList = 2, kLineStrip = 3, kTriangleList = 4,
                   kTriangleStrip = 5, kTriangleFan = 6;
-constexpr int32_t kPerPixelLighting = 3, kWireframeShade = 4;
 constexpr float kMaterialAlpha = 0.4f;
 // The device has no cap on primitives per call; this only sizes the draw cache.
 constexpr int32_t kMaxPrimitiveCount = 0x100000;
@@ -87,11 +87,11 @@ int32_t TRendererImpl::VertexStride(int32_t kind) {
     switch (kind) {
     case TVertexArray::kColor:
     case TVertexArray::k2d:
-        return 24;
+        return sizeof(TColorVertex);
     case TVertexArray::kScreen:
-        return 28;
+        return sizeof(TScreenVertex);
     default:
-        return 32;
+        return sizeof(TNormalVertex);
     }
 }
 
@@ -136,9 +136,9 @@ int32_t TRendererImpl::PrepareDraw(int32_t kind, int32_t type, int32_t count) {
     } else {
         SetRenderStateCached(gpu::Lighting, 1);
         const int32_t mode = m_current.shadeMode;
-        if (mode == 1 || mode == 2 || mode == -1) {
+        if (mode == kShadeFlat || mode == kShadeGouraud || mode == TDeviceState::kNotSent) {
             SetVertexFormat(kind);
-        } else if (mode == kPerPixelLighting) {
+        } else if (mode == kShadePerPixelLighting) {
             BeginLightingShaderPath();
         } else {
             SetWireframe(true);
@@ -159,7 +159,7 @@ void TRendererImpl::SetWireframe(bool on) {
 }
 
 void TRendererImpl::AfterDraw(int32_t) {
-    if (m_current.shadeMode == kWireframeShade) SetWireframe(false);
+    if (m_current.shadeMode == kShadeWireframe) SetWireframe(false);
 }
 
 void TRendererImpl::SetProgram(gpu::Program program) {
@@ -182,23 +182,24 @@ void TRendererImpl::BeginLightingShaderPath() {
     SetLightingConstants();
     // The program reads the normal layout.
     m_vertexFormat = gpu::FormatNormalTex;
-    SetTextureStageStateCached(3, gpu::ColorArg1, gpu::ArgCurrent);
-    SetTextureStageStateCached(3, gpu::ColorOp, gpu::OpModulate);
-    SetTextureStageStateCached(3, gpu::ColorArg2, gpu::ArgTexture);
-    SetTextureStageStateCached(3, gpu::AlphaArg1, gpu::ArgTexture);
-    SetTextureStageStateCached(3, gpu::AlphaOp, gpu::OpSelectArg1);
-    SetSamplerStateCached(3, gpu::AddressU, gpu::AddressWrap);
-    SetSamplerStateCached(3, gpu::AddressV, gpu::AddressWrap);
-    SetSamplerStateCached(3, gpu::MinFilter, gpu::FilterLinear);
-    SetSamplerStateCached(3, gpu::MagFilter, gpu::FilterLinear);
-    SetSamplerStateCached(3, gpu::MipFilter, gpu::FilterLinear);
+    constexpr uint32_t image = gpu::kLightingImageStage;
+    SetTextureStageStateCached(image, gpu::ColorArg1, gpu::ArgCurrent);
+    SetTextureStageStateCached(image, gpu::ColorOp, gpu::OpModulate);
+    SetTextureStageStateCached(image, gpu::ColorArg2, gpu::ArgTexture);
+    SetTextureStageStateCached(image, gpu::AlphaArg1, gpu::ArgTexture);
+    SetTextureStageStateCached(image, gpu::AlphaOp, gpu::OpSelectArg1);
+    SetSamplerStateCached(image, gpu::AddressU, gpu::AddressWrap);
+    SetSamplerStateCached(image, gpu::AddressV, gpu::AddressWrap);
+    SetSamplerStateCached(image, gpu::MinFilter, gpu::FilterLinear);
+    SetSamplerStateCached(image, gpu::MagFilter, gpu::FilterLinear);
+    SetSamplerStateCached(image, gpu::MipFilter, gpu::FilterLinear);
     if (m_desired.texture)
         if (TDxTextureData* data = ResolveTextureData(m_desired.texture))
-            Report(device->SetTexture(3, data->GetDeviceTexture()));
+            Report(device->SetTexture(image, data->GetDeviceTexture()));
     if (m_desired.rampTexture)
         if (TDxTextureData* data = ResolveTextureData(m_desired.rampTexture))
-            Report(device->SetTexture(2, data->GetDeviceTexture()));
-    Report(device->SetCubeTexture(0, m_cubeMap));
+            Report(device->SetTexture(gpu::kLightingRampStage, data->GetDeviceTexture()));
+    Report(device->SetCubeTexture(gpu::kLightingNormalStage, m_cubeMap));
     // Stage 0 holds the cube map now: the next ApplyState binds its texture again.
     m_current.texture = m_current.boundTexture = GetNullTexture();
 }
@@ -278,7 +279,7 @@ void TRendererImpl::FillQuad(uint32_t left, uint32_t top, uint32_t right, uint32
         TVec2{-static_cast<float>(viewport.left), -static_cast<float>(viewport.top)}, quad, corners,
         uv, TMat3(), color.a, color);
     SetTexture(TTextureRef());
-    SetBlendMode(5);
+    SetBlendMode(kBlendCopy);
     SetAlphaTestRef(0);
     SetDepthWrite(false);
     SetDepthTest(false);

@@ -20,8 +20,6 @@ namespace gpu = platform::gpu;
 
 namespace {
 
-constexpr int32_t kResetFinished = 0, kReset = 1, kCreated = 2, kDestroyed = 3, kLost = 4;
-
 void Report(gpu::Result result) {
     if (result) ReportDxError(result);
 }
@@ -156,16 +154,17 @@ void TRendererImpl::SetViewport(int32_t x, int32_t y, int32_t width, int32_t hei
                                 1.0f}));
 }
 
-void TRendererImpl::HandleDeviceEvent(int32_t event) {
-    if (event == kReset) ResumeLoader();
-    if (m_lastDeviceEvent == kReset && event == kResetFinished && !m_cubeMap) {
+void TRendererImpl::HandleDeviceEvent(TDeviceEvent event) {
+    using enum TDeviceEvent;
+    if (event == Reset) ResumeLoader();
+    if (m_lastDeviceEvent == Reset && event == ResetFinished && !m_cubeMap) {
         BuildNormalCubeMap();
-    } else if (event == kLost && m_lastDeviceEvent != kLost && !m_loaderPaused) {
+    } else if (event == Lost && m_lastDeviceEvent != Lost && !m_loaderPaused) {
         if (TLoader* loader = TLoader::Instance()) loader->Pause();
         m_loaderPaused = true;
     }
     m_lastDeviceEvent = event;
-    if (event == kReset) {
+    if (event == Reset) {
         SetViewport(0, 0, m_screenRect.Width(), m_screenRect.Height());
         if (gpu::Device* device = Device())
             for (uint32_t index = 0; index < m_desired.lights.size(); ++index)
@@ -176,8 +175,8 @@ void TRendererImpl::HandleDeviceEvent(int32_t event) {
         // Nothing else would ever clear it, and the screen would stay black.
         m_deviceLost = false;
     }
-    if (event == kCreated || event == kDestroyed || event == kLost) m_savedBackBuffer = false;
-    if (event == kDestroyed || event == kLost) ReleaseNormalCubeMap();
+    if (event == Created || event == Destroyed || event == Lost) m_savedBackBuffer = false;
+    if (event == Destroyed || event == Lost) ReleaseNormalCubeMap();
 }
 
 void TRendererImpl::ResumeLoader() {

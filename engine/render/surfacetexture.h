@@ -19,6 +19,9 @@ public:
     int32_t GetHeight() const override { return m_height; }
     bool Lock(TColor32*& pixels, int32_t& pitch) override;
     void Unlock() override { m_data.Unlock(); }
+    bool IsRenderTarget() const override {
+        return (m_data.GetFlags() & TDxTextureData::kRenderTarget) != 0;
+    }
     TDxTextureData* GetData() { return &m_data; }
 
 private:

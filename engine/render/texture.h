@@ -30,6 +30,8 @@ public:
         return false;
     }
     virtual void Unlock() {}
+    // True for a texture that can be drawn into.
+    virtual bool IsRenderTarget() const { return false; }
 };
 
 using TTextureRef = std::shared_ptr<TTexture>;

@@ -2,7 +2,10 @@
 // The vertex layouts: packed as the device's vertex formats, so a buffer goes
 // to the device as it is.
 
+#include <cstddef>
+
 #include "engine/base/color.h"
+#include "platform/gpu/states.h"
 
 namespace KS50 {
 
@@ -38,5 +41,12 @@ static_assert(sizeof(TNormalVertex) == 32);
 static_assert(sizeof(TColorVertex) == 24);
 static_assert(sizeof(T2dVertex) == 24);
 static_assert(sizeof(TScreenVertex) == 28);
+static_assert(offsetof(TNormalVertex, nx) == platform::gpu::kNormalTexLayout.normal);
+static_assert(offsetof(TNormalVertex, u) == platform::gpu::kNormalTexLayout.texCoord);
+static_assert(offsetof(TColorVertex, color) == platform::gpu::kColorTexLayout.color);
+static_assert(offsetof(TColorVertex, u) == platform::gpu::kColorTexLayout.texCoord);
+static_assert(offsetof(T2dVertex, color) == platform::gpu::kColorTexLayout.color);
+static_assert(offsetof(TScreenVertex, color) == platform::gpu::kScreenTexLayout.color);
+static_assert(offsetof(TScreenVertex, u) == platform::gpu::kScreenTexLayout.texCoord);
 
 } // namespace KS50

@@ -248,7 +248,7 @@ Result GlDevice::SetTransform(TransformType type, const Matrix& matrix) {
     if (type == TransformType::Projection) {
         LoadProjection();
     } else {
-        LoadModelView(Multiply(m_transforms[0], m_transforms[1]));
+        LoadModelView(WorldView());
     }
     return LastError();
 }
@@ -280,7 +280,7 @@ Result GlDevice::SetLight(uint32_t index, const Light& light) {
     glLightf(id, GL_CONSTANT_ATTENUATION, directional ? 1.0f : light.attenuation0);
     glLightf(id, GL_LINEAR_ATTENUATION, directional ? 0.0f : light.attenuation1);
     glLightf(id, GL_QUADRATIC_ATTENUATION, directional ? 0.0f : light.attenuation2);
-    LoadModelView(Multiply(m_transforms[0], m_transforms[1]));
+    LoadModelView(WorldView());
     return LastError();
 }
 
@@ -458,7 +458,9 @@ bool GlDevice::BeginDraw(uint32_t format, const void* vertices, uint32_t stride)
     if (m_program == Program::Lighting && !UseProgram()) return false;
     const auto* bytes = static_cast<const uint8_t*>(vertices);
     const bool normals = format == FormatNormalTex;
-    const uint32_t colorOffset = format == FormatScreenTex ? 16 : 12;
+    const VertexLayout& layout = normals                     ? kNormalTexLayout
+                                 : format == FormatScreenTex ? kScreenTexLayout
+                                                             : kColorTexLayout;
     if (format == FormatScreenTex) {
         glMatrixMode(GL_PROJECTION);
         LoadMatrix(Multiply(ScreenProjection(m_viewport), ClipFix(m_target != 0)));
@@ -468,16 +470,15 @@ bool GlDevice::BeginDraw(uint32_t format, const void* vertices, uint32_t stride)
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glVertexPointer(3, GL_FLOAT, static_cast<GLsizei>(stride), bytes);
-    glTexCoordPointer(2, GL_FLOAT, static_cast<GLsizei>(stride),
-                      bytes + (normals ? 24 : colorOffset + 4));
+    glTexCoordPointer(2, GL_FLOAT, static_cast<GLsizei>(stride), bytes + layout.texCoord);
     if (!normals) {
         glEnableClientState(GL_COLOR_ARRAY);
         // The packed ARGB word lies in memory as blue, green, red, alpha.
         glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, static_cast<GLsizei>(stride),
-                       bytes + colorOffset);
+                       bytes + layout.color);
     } else {
         glEnableClientState(GL_NORMAL_ARRAY);
-        glNormalPointer(GL_FLOAT, static_cast<GLsizei>(stride), bytes + 12);
+        glNormalPointer(GL_FLOAT, static_cast<GLsizei>(stride), bytes + layout.normal);
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     }
     return true;
@@ -489,7 +490,7 @@ void GlDevice::EndDraw(uint32_t format) {
     glDisableClientState(GL_VERTEX_ARRAY);
     if (format == FormatScreenTex) {
         LoadProjection();
-        LoadModelView(Multiply(m_transforms[0], m_transforms[1]));
+        LoadModelView(WorldView());
     }
     if (m_program != Program::None) GlLightingProgram::Stop();
 }
@@ -503,6 +504,12 @@ void GlDevice::LoadProjection() {
     LoadMatrix(Multiply(m_transforms[static_cast<uint32_t>(TransformType::Projection)],
                         ClipFix(m_target != 0)));
     glMatrixMode(GL_MODELVIEW);
+}
+
+// Direct3D applies world, then view; GL's model-view is both at once.
+Matrix GlDevice::WorldView() const {
+    return Multiply(m_transforms[static_cast<uint32_t>(TransformType::World)],
+                    m_transforms[static_cast<uint32_t>(TransformType::View)]);
 }
 
 void GlDevice::LoadModelView(const Matrix& matrix) {

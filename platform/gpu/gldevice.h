@@ -73,6 +73,7 @@ private:
     void ApplyCombiner(uint32_t stage);
     void ApplySampler(uint32_t sampler);
     void ApplyTextureEnable(uint32_t stage);
+    Matrix WorldView() const;
     void LoadModelView(const Matrix& matrix);
 
     uint32_t m_renderStates[RenderStateCount] = {};

@@ -109,6 +109,15 @@ enum VertexFormat : uint32_t {
     FormatScreenTex = 0x144,
 };
 
+// Byte offsets of a vertex format's fields after the position; 0 for a field
+// the format does not have.
+struct VertexLayout {
+    uint32_t normal, color, texCoord;
+};
+constexpr VertexLayout kNormalTexLayout{12, 0, 24};
+constexpr VertexLayout kColorTexLayout{0, 12, 16};
+constexpr VertexLayout kScreenTexLayout{0, 16, 20}; // after x, y, z and rhw
+
 // Clear flags.
 enum ClearFlags : uint32_t { ClearTarget = 1, ClearZBuffer = 2, ClearStencil = 4 };
 
@@ -116,6 +125,11 @@ constexpr uint32_t kMaxTextureStages = 4;
 constexpr uint32_t kMaxSamplers = 8;
 constexpr uint32_t kMaxLights = 8;
 // Constant registers of the lighting programs, four floats each.
+// Texture stages of the per-pixel lighting program.
+constexpr uint32_t kLightingNormalStage = 0; // the normalisation cube map
+constexpr uint32_t kLightingRampStage = 2;   // the ramp of light intensities
+constexpr uint32_t kLightingImageStage = 3;  // the object's own texture
+
 constexpr uint32_t kVertexConstants = 9;
 constexpr uint32_t kPixelConstants = 4;
 

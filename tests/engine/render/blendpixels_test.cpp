@@ -49,7 +49,7 @@ protected:
         impl->SetColorWrite(true);
         impl->SetAlphaWrite(true);
         impl->SetAlphaTestRef(1);
-        impl->SetCullMode(1);
+        impl->SetCullMode(kCullNone);
         impl->SetDepthTest(false);
         impl->SetDepthWrite(false);
         impl->SetTexture(TTextureRef());
@@ -76,15 +76,15 @@ protected:
 float Expected(int32_t mode, float source, float destination) {
     const float a = static_cast<float>(static_cast<int>(kAlpha * 255.0f)) / 255.0f;
     switch (mode) {
-    case 0:
+    case kBlendNormal:
         return source * a + destination * (1.0f - a);
-    case 1:
+    case kBlendOpaque:
         return source;
-    case 2:
+    case kBlendAdditive:
         return std::min(1.0f, source * a + destination);
-    case 3:
+    case kBlendSubtractive:
         return destination * (1.0f - source);
-    case 4:
+    case kBlendMultiplicative:
         return destination * source;
     }
     return -1.0f;
@@ -95,7 +95,7 @@ TEST_F(BlendPixels, ModesZeroToFourBlendOverTheBackground) {
     const float source[3] = {static_cast<int>(kSource.r * 255.0f) / 255.0f,
                              static_cast<int>(kSource.g * 255.0f) / 255.0f,
                              static_cast<int>(kSource.b * 255.0f) / 255.0f};
-    for (int32_t mode = 0; mode <= 4; ++mode) {
+    for (int32_t mode = kBlendNormal; mode <= kBlendMultiplicative; ++mode) {
         SCOPED_TRACE(testing::Message() << "blend mode " << mode);
         const std::array<int, 3> pixel = DrawAndRead(mode, 20, 20);
         for (int channel = 0; channel < 3; ++channel) {

@@ -43,7 +43,7 @@ TEST_F(DrawSubmission, ColourVerticesAreUnlitWhateverTheShadeMode) {
     TColorVertex vertices[3];
     TNormalVertex normals[3];
     TScreenVertex screen[3];
-    for (int32_t mode : {1, 2, 3}) {
+    for (int32_t mode : {kShadeFlat, kShadeGouraud, kShadePerPixelLighting}) {
         SCOPED_TRACE(mode);
         impl->SetShadeMode(mode);
         impl->DrawVertices(4, TVertexArray(vertices, 3));
@@ -65,9 +65,9 @@ TEST_F(DrawSubmission, PerPixelLightingBindsTheProgramAndStagesUntilTheNextPlain
     light.direction = TVec3{0.0f, 0.0f, 1.0f};
     light.diffuse = TColor(0.5f, 0.25f, 1.0f, 1.0f);
     impl->SetLight(0, light);
-    impl->SetShadeMode(3);
-    impl->OnDeviceEvent(1);
-    impl->OnDeviceEvent(0); // builds the cube map
+    impl->SetShadeMode(kShadePerPixelLighting);
+    impl->OnDeviceEvent(TDeviceEvent::Reset);
+    impl->OnDeviceEvent(TDeviceEvent::ResetFinished); // builds the cube map
     ASSERT_NE(impl->GetNormalCubeMap(), 0u);
     device.Forget();
     TNormalVertex vertices[3];
@@ -86,7 +86,7 @@ TEST_F(DrawSubmission, PerPixelLightingBindsTheProgramAndStagesUntilTheNextPlain
     EXPECT_EQ(device.CallsOf(Kind::Draw)[0].index, gpu::FormatNormalTex);
 
     device.Forget();
-    impl->SetShadeMode(2);
+    impl->SetShadeMode(kShadeGouraud);
     impl->DrawVertices(4, TVertexArray(vertices, 3));
     EXPECT_TRUE(Has(Kind::Program, 0, static_cast<uint32_t>(gpu::Program::None)));
     // Stage 0 gets the object's texture back.
@@ -94,7 +94,7 @@ TEST_F(DrawSubmission, PerPixelLightingBindsTheProgramAndStagesUntilTheNextPlain
 }
 
 TEST_F(DrawSubmission, WithoutALightTheLightConstantsAreZero) {
-    impl->SetShadeMode(3);
+    impl->SetShadeMode(kShadePerPixelLighting);
     TNormalVertex vertices[3];
     impl->DrawVertices(4, TVertexArray(vertices, 3));
     EXPECT_EQ(device.vertexConstants[7][3], 0.0f);
@@ -106,7 +106,7 @@ TEST_F(DrawSubmission, WireframeFollowsShadeModesZeroAndFour) {
     impl->SetShadeMode(0);
     impl->DrawVertices(4, TVertexArray(vertices, 3));
     EXPECT_EQ(device.LastRenderState(gpu::FillMode), gpu::FillWireframe);
-    impl->SetShadeMode(4);
+    impl->SetShadeMode(kShadeWireframe);
     impl->DrawVertices(4, TVertexArray(vertices, 3));
     EXPECT_EQ(device.LastRenderState(gpu::FillMode), gpu::FillSolid);
 }
@@ -132,14 +132,14 @@ TEST_F(DrawSubmission, FillRectIntoATextureChangesExactlyTheRectangle) {
 }
 
 TEST_F(DrawSubmission, FillRectOnTheScreenDrawsAnOpaqueQuadAndKeepsTheState) {
-    impl->SetBlendMode(0);
+    impl->SetBlendMode(kBlendNormal);
     impl->SetAlphaTestRef(1);
     impl->FillRect(0, 0, 10, 10, TColor(0.0f, 1.0f, 0.0f, 1.0f), TTextureRef());
     const auto draws = device.CallsOf(Kind::Draw);
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_EQ(draws[0].type, 6u);
     EXPECT_EQ(device.LastRenderState(gpu::AlphaTestEnable), 0);
-    EXPECT_EQ(impl->GetDesiredState().blendMode, 0);
+    EXPECT_EQ(impl->GetDesiredState().blendMode, kBlendNormal);
     EXPECT_EQ(impl->GetDesiredState().alphaTestRef, 1);
     EXPECT_FALSE(renderer->IsDrawing());
 }

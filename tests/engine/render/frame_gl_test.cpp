@@ -42,11 +42,11 @@ protected:
 
     // Opaque, untextured, no depth, no culling, projected over width x height from the top-left.
     void FlatState(int32_t width, int32_t height) {
-        impl->SetBlendMode(1);
+        impl->SetBlendMode(kBlendOpaque);
         impl->SetColorWrite(true);
         impl->SetAlphaWrite(true);
         impl->SetAlphaTestRef(0);
-        impl->SetCullMode(1);
+        impl->SetCullMode(kCullNone);
         impl->SetDepthTest(false);
         impl->SetDepthWrite(false);
         impl->SetTexture(TTextureRef());
@@ -138,8 +138,8 @@ TEST_F(FrameGl, PerPixelLightingOfAFlatQuadFollowsTheFormula) {
         pixels[i] = TColor32(0xFFFF8040);
     object->Unlock();
 
-    TRendererImpl::OnDeviceEvent(1);
-    TRendererImpl::OnDeviceEvent(0);
+    TRendererImpl::OnDeviceEvent(TDeviceEvent::Reset);
+    TRendererImpl::OnDeviceEvent(TDeviceEvent::ResetFinished);
     ASSERT_NE(impl->GetNormalCubeMap(), 0u);
     ASSERT_TRUE(renderer->BeginDraw());
     device->Clear(gpu::ClearTarget, kBlack, 1.0f, 0);
@@ -153,7 +153,7 @@ TEST_F(FrameGl, PerPixelLightingOfAFlatQuadFollowsTheFormula) {
     impl->SetMaterial(material);
     impl->SetTexture(object);
     impl->SetRampTexture(ramp);
-    impl->SetShadeMode(3);
+    impl->SetShadeMode(kShadePerPixelLighting);
     // One quad turns 37 degrees from the light (a full 1.0 would wrap to the
     // ramp's first texel), one is edge-on to it.
     auto quad = [&](float left, float nx, float nz) {

@@ -23,43 +23,43 @@ TEST_F(Frames, ALostDeviceStopsFramesUntilTheNextReset) {
     device.Forget();
     impl->DrawVertices(4, TVertexArray(triangle, 3));
     EXPECT_TRUE(device.CallsOf(Kind::Draw).empty());
-    TRendererImpl::OnDeviceEvent(1);
-    TRendererImpl::OnDeviceEvent(0);
+    TRendererImpl::OnDeviceEvent(TDeviceEvent::Reset);
+    TRendererImpl::OnDeviceEvent(TDeviceEvent::ResetFinished);
     ASSERT_TRUE(renderer->BeginDraw());
     renderer->EndDraw(false);
 }
 
 TEST_F(Frames, LostEventsPauseTheLoaderOnceAndTheResetResumesIt) {
     TLoader loader;
-    TRendererImpl::OnDeviceEvent(4);
+    TRendererImpl::OnDeviceEvent(TDeviceEvent::Lost);
     EXPECT_FALSE(loader.IsRunning());
-    TRendererImpl::OnDeviceEvent(4);
-    TRendererImpl::OnDeviceEvent(3);
-    TRendererImpl::OnDeviceEvent(2);
+    TRendererImpl::OnDeviceEvent(TDeviceEvent::Lost);
+    TRendererImpl::OnDeviceEvent(TDeviceEvent::Destroyed);
+    TRendererImpl::OnDeviceEvent(TDeviceEvent::Created);
     EXPECT_FALSE(loader.IsRunning());
-    TRendererImpl::OnDeviceEvent(1);
+    TRendererImpl::OnDeviceEvent(TDeviceEvent::Reset);
     EXPECT_TRUE(loader.IsRunning());
     // Paused once, so a single resume gave the work mutex back: pausing works again.
-    TRendererImpl::OnDeviceEvent(0);
-    TRendererImpl::OnDeviceEvent(4);
+    TRendererImpl::OnDeviceEvent(TDeviceEvent::ResetFinished);
+    TRendererImpl::OnDeviceEvent(TDeviceEvent::Lost);
     EXPECT_FALSE(loader.IsRunning());
-    TRendererImpl::OnDeviceEvent(1);
+    TRendererImpl::OnDeviceEvent(TDeviceEvent::Reset);
     EXPECT_TRUE(loader.IsRunning());
 }
 
 TEST_F(Frames, TheCubeMapIsBuiltOnceAfterAResetAndGoesWithTheDevice) {
-    TRendererImpl::OnDeviceEvent(0); // not after a reset
+    TRendererImpl::OnDeviceEvent(TDeviceEvent::ResetFinished); // not after a reset
     EXPECT_EQ(impl->GetNormalCubeMap(), 0u);
-    TRendererImpl::OnDeviceEvent(1);
-    TRendererImpl::OnDeviceEvent(0);
+    TRendererImpl::OnDeviceEvent(TDeviceEvent::Reset);
+    TRendererImpl::OnDeviceEvent(TDeviceEvent::ResetFinished);
     const auto cube = impl->GetNormalCubeMap();
     ASSERT_NE(cube, 0u);
     EXPECT_EQ(device.CallsOf(Kind::UploadTexture).size(), 6u);
-    TRendererImpl::OnDeviceEvent(1);
-    TRendererImpl::OnDeviceEvent(0);
+    TRendererImpl::OnDeviceEvent(TDeviceEvent::Reset);
+    TRendererImpl::OnDeviceEvent(TDeviceEvent::ResetFinished);
     EXPECT_EQ(impl->GetNormalCubeMap(), cube);
     EXPECT_EQ(device.CallsOf(Kind::UploadTexture).size(), 6u);
-    TRendererImpl::OnDeviceEvent(4);
+    TRendererImpl::OnDeviceEvent(TDeviceEvent::Lost);
     EXPECT_EQ(impl->GetNormalCubeMap(), 0u);
 }
 

@@ -70,7 +70,7 @@ TEST(DrawParams, ScaleAndPositionFillTheTransform) {
     EXPECT_EQ(unscaled.transform[2], TVec3(3, 4, 1));
     EXPECT_EQ(unscaled.alpha, 0.5f);
     EXPECT_EQ(unscaled.flags, TDrawParams::kMirrorX);
-    EXPECT_EQ(unscaled.blendMode, -1);
+    EXPECT_EQ(unscaled.blendMode, kBlendKeep);
     EXPECT_EQ(unscaled.fourth, 1.0f);
     const TDrawParams scaled(TVec2(3, 4), 1.0f, 2.0f, 0);
     EXPECT_EQ(scaled.transform[0], TVec3(2, 0, 0));

@@ -21,7 +21,7 @@ protected:
         impl->SetColorWrite(true);
         impl->SetAlphaWrite(true);
         impl->SetAlphaTestRef(1);
-        impl->SetCullMode(1);
+        impl->SetCullMode(kCullNone);
         impl->SetDepthTest(false);
         impl->SetDepthWrite(false);
         impl->SetFilter(1);
@@ -36,14 +36,14 @@ protected:
 };
 
 TEST_F(DeviceState, SameBlendModeTwiceSendsNothingTheSecondTime) {
-    SetSpriteState(0);
+    SetSpriteState(kBlendNormal);
     EXPECT_FALSE(Apply().empty());
-    SetSpriteState(0);
+    SetSpriteState(kBlendNormal);
     EXPECT_TRUE(Apply().empty());
 }
 
 TEST_F(DeviceState, AlphaFlagAloneRerunsTheBlendTranslation) {
-    SetSpriteState(0);
+    SetSpriteState(kBlendNormal);
     Apply();
     impl->SetAlphaWrite(false);
     const std::vector<Call> calls = Apply();
@@ -56,14 +56,14 @@ TEST_F(DeviceState, AlphaFlagAloneRerunsTheBlendTranslation) {
 }
 
 TEST_F(DeviceState, AfterDeviceResetEveryStateIsSentAgain) {
-    SetSpriteState(2);
+    SetSpriteState(kBlendAdditive);
     impl->SetTexture(TTextureRef()); // drawing without a texture
-    impl->SetShadeMode(2);
+    impl->SetShadeMode(kShadeGouraud);
     impl->SetLight(0, TLight());
     impl->SetMaterial(TMaterial());
     impl->SetAmbientColor(TColor(0.5f, 0.5f, 0.5f, 1.0f));
     const std::vector<Call> first = Apply();
-    TRendererImpl::OnDeviceEvent(1);
+    TRendererImpl::OnDeviceEvent(TDeviceEvent::Reset);
     std::vector<Call> again = Apply();
     EXPECT_EQ(again, first);
     for (const Kind kind : {Kind::RenderState, Kind::TextureStageState, Kind::SamplerState,
@@ -74,7 +74,7 @@ TEST_F(DeviceState, AfterDeviceResetEveryStateIsSentAgain) {
 TEST_F(DeviceState, UnknownBlendModeIsLoggedOnceAndNotRetried) {
     SetSpriteState(9);
     Apply();
-    impl->SetCullMode(2);
+    impl->SetCullMode(kCullClockwise);
     Apply();
     Apply();
     EXPECT_EQ(CountInLog("Unknown blendMode 9"), 1);
@@ -82,7 +82,7 @@ TEST_F(DeviceState, UnknownBlendModeIsLoggedOnceAndNotRetried) {
 }
 
 TEST_F(DeviceState, AlphaReferenceZeroTurnsTheTestOff) {
-    SetSpriteState(0);
+    SetSpriteState(kBlendNormal);
     impl->SetAlphaTestRef(0);
     Apply();
     EXPECT_EQ(device.LastRenderState(gpu::AlphaTestEnable), 0);
@@ -134,23 +134,27 @@ struct BlendCase {
 TEST_F(DeviceState, BlendModesSetTheirFactors) {
     constexpr int64_t X = -1;
     const BlendCase cases[] = {
-        {0, true, true, "", 0, gpu::BlendSrcAlpha, gpu::BlendInvSrcAlpha, 1, gpu::BlendOne,
+        {kBlendNormal, true, true, "", 0, gpu::BlendSrcAlpha, gpu::BlendInvSrcAlpha, 1,
+         gpu::BlendOne, gpu::BlendZero},
+        {kBlendOpaque, true, true, "", 0, X, X, 0, gpu::BlendOne, gpu::BlendZero},
+        {kBlendAdditive, true, true, "", 0, gpu::BlendSrcAlpha, gpu::BlendOne, 1, gpu::BlendOne,
          gpu::BlendZero},
-        {1, true, true, "", 0, X, X, 0, gpu::BlendOne, gpu::BlendZero},
-        {2, true, true, "", 0, gpu::BlendSrcAlpha, gpu::BlendOne, 1, gpu::BlendOne, gpu::BlendZero},
-        {3, true, true, "", 0, gpu::BlendZero, gpu::BlendInvSrcColor, 1, gpu::BlendOne,
-         gpu::BlendZero},
-        {4, true, true, "", 0, gpu::BlendZero, gpu::BlendSrcColor, 1, gpu::BlendOne,
-         gpu::BlendZero},
-        {5, true, false, "", 1, gpu::BlendOne, gpu::BlendZero, 1, gpu::BlendZero, gpu::BlendOne},
-        {6, true, true, "llvmpipe", 1, gpu::BlendSrcAlpha, gpu::BlendInvSrcAlpha, 1, gpu::BlendOne,
+        {kBlendSubtractive, true, true, "", 0, gpu::BlendZero, gpu::BlendInvSrcColor, 1,
+         gpu::BlendOne, gpu::BlendZero},
+        {kBlendMultiplicative, true, true, "", 0, gpu::BlendZero, gpu::BlendSrcColor, 1,
+         gpu::BlendOne, gpu::BlendZero},
+        {kBlendCopy, true, false, "", 1, gpu::BlendOne, gpu::BlendZero, 1, gpu::BlendZero,
          gpu::BlendOne},
-        {6, false, false, "", 1, gpu::BlendZero, gpu::BlendOne, 1, gpu::BlendZero, gpu::BlendOne},
-        {6, true, true, "ATI Mirage 3 Family", 0, gpu::BlendOne, gpu::BlendOne, 1, gpu::BlendOne,
-         gpu::BlendZero},
-        {6, true, true, "RADEON 9600 XT", 1, gpu::BlendSrcAlpha, gpu::BlendInvSrcAlpha, 1,
+        {kBlendAccumulate, true, true, "llvmpipe", 1, gpu::BlendSrcAlpha, gpu::BlendInvSrcAlpha, 1,
          gpu::BlendOne, gpu::BlendOne},
-        {1, false, true, "", 0, gpu::BlendZero, gpu::BlendOne, 0, gpu::BlendOne, gpu::BlendZero},
+        {kBlendAccumulate, false, false, "", 1, gpu::BlendZero, gpu::BlendOne, 1, gpu::BlendZero,
+         gpu::BlendOne},
+        {kBlendAccumulate, true, true, "ATI Mirage 3 Family", 0, gpu::BlendOne, gpu::BlendOne, 1,
+         gpu::BlendOne, gpu::BlendZero},
+        {kBlendAccumulate, true, true, "RADEON 9600 XT", 1, gpu::BlendSrcAlpha,
+         gpu::BlendInvSrcAlpha, 1, gpu::BlendOne, gpu::BlendOne},
+        {kBlendOpaque, false, true, "", 0, gpu::BlendZero, gpu::BlendOne, 0, gpu::BlendOne,
+         gpu::BlendZero},
     };
     for (const BlendCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " colour " << c.colorWrite
@@ -173,16 +177,17 @@ TEST_F(DeviceState, BlendModesSetTheirFactors) {
 }
 
 TEST_F(DeviceState, OpaqueModesTakeAlphaFromTheFactor) {
-    for (const int32_t mode : {0, 1, 3, 5}) {
+    for (const int32_t mode : {kBlendNormal, kBlendOpaque, kBlendSubtractive, kBlendCopy}) {
         SCOPED_TRACE(mode);
         TRendererImpl::InvalidateStateCaches();
         SetSpriteState(mode);
         Apply();
         const auto stages = device.CallsOf(Kind::TextureStageState);
         ASSERT_FALSE(stages.empty());
-        const bool opaque = mode == 1 || mode == 3;
-        EXPECT_EQ(stages.back(), (Call{Kind::TextureStageState, 0, gpu::AlphaOp,
-                                       mode == 0 ? gpu::OpModulate : gpu::OpSelectArg1}));
+        const bool opaque = mode == kBlendOpaque || mode == kBlendSubtractive;
+        EXPECT_EQ(stages.back(),
+                  (Call{Kind::TextureStageState, 0, gpu::AlphaOp,
+                        mode == kBlendNormal ? gpu::OpModulate : gpu::OpSelectArg1}));
         EXPECT_EQ(stages[stages.size() - 2], (Call{Kind::TextureStageState, 0, gpu::AlphaArg1,
                                                    opaque ? gpu::ArgTFactor : gpu::ArgTexture}));
     }
@@ -199,14 +204,14 @@ TEST_F(DeviceState, AdapterQuirkIsAskedUntilTheAdapterIsKnown) {
 }
 
 TEST_F(DeviceState, FailedCallIsLoggedAndTheCullModeRetried) {
-    SetSpriteState(0);
-    impl->SetCullMode(3);
+    SetSpriteState(kBlendNormal);
+    impl->SetCullMode(kCullCounterClockwise);
     device.answer = gpu::kErrorInvalidCall;
     Apply();
     EXPECT_NE(Log().find("DX Error: GPU_INVALIDCALL: The call or one of its values is not "
                          "accepted. (0x88760001), File engine/render/rendererimpl.cpp, Line "),
               std::string::npos);
-    EXPECT_EQ(impl->GetCurrentState().cullMode, -1);
+    EXPECT_EQ(impl->GetCurrentState().cullMode, TDeviceState::kNotSent);
     device.answer = gpu::kOk;
     Apply();
     EXPECT_EQ(device.CallsOf(Kind::RenderState).size(), 1u);
@@ -214,7 +219,7 @@ TEST_F(DeviceState, FailedCallIsLoggedAndTheCullModeRetried) {
 }
 
 TEST_F(DeviceState, AddressModesSendOnlyTheAxesThatChanged) {
-    SetSpriteState(0);
+    SetSpriteState(kBlendNormal);
     impl->SetAddressModes(1, 2, 7);
     Apply();
     const auto samplers = device.CallsOf(Kind::SamplerState);
@@ -229,9 +234,9 @@ TEST_F(DeviceState, AddressModesSendOnlyTheAxesThatChanged) {
 
 TEST_F(DeviceState, WithoutDeviceNothingIsSentOrRecorded) {
     gpu::InstallDevice(nullptr);
-    SetSpriteState(0);
+    SetSpriteState(kBlendNormal);
     impl->ApplyState();
-    EXPECT_EQ(impl->GetCurrentState().blendMode, -1);
+    EXPECT_EQ(impl->GetCurrentState().blendMode, TDeviceState::kNotSent);
     EXPECT_EQ(impl->GetOption("gfxnull"), KString("1"));
     gpu::InstallDevice(&device);
     EXPECT_EQ(impl->GetOption("gfxnull"), KString("0"));
