@@ -112,7 +112,9 @@ public:
     void KillTimer(uint32_t id);
 
     // One frame: sleeps 50 ms first while inactive, paused or lost; computes the
-    // time, calls frameMove, then frameRender when the device is usable, and presents.
+    // time, calls frameMove, then frameRender when the device is usable, and
+    // presents. Where the driver refused to wait for the vertical blank that
+    // the settings ask for, it then waits out the display's refresh period.
     void RenderFrame();
     void SetPauseRendering(bool paused);
     bool IsActive() const;

@@ -38,7 +38,8 @@ TEST(FramePacerTest, FramesWaitForTheNextTickAndALateFrameRestartsTheTicks) {
         {90ms, 5ms},
     };
     for (const Step& step : steps) {
-        SCOPED_TRACE(std::chrono::duration_cast<std::chrono::milliseconds>(step.presentedAt).count());
+        SCOPED_TRACE(
+            std::chrono::duration_cast<std::chrono::milliseconds>(step.presentedAt).count());
         EXPECT_EQ(pacer.WaitAfterFrame(start + step.presentedAt), step.wait);
     }
 }

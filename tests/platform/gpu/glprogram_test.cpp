@@ -5,17 +5,11 @@
 
 #include "platform/frame/framelayer.h"
 #include "platform/gpu/glprogram.h"
-#include "platform/os/failurereport.h"
+#include "tests/support/failurelines.h"
 #include "tests/support/gldriver.h"
 #include "tests/support/glwindow.h"
 
 namespace {
-
-std::vector<std::string> g_lines;
-
-void Collect(const char* line) {
-    g_lines.emplace_back(line);
-}
 
 constexpr const char* kVertex = R"(#version 120
 varying vec2 uv;
@@ -48,17 +42,11 @@ void main() {
 
 class GlslProgram : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(testsupport::OpenGlWindow("glsl", 64, 64));
-        g_lines.clear();
-        platform::SetFailureSink(Collect);
-    }
-    void TearDown() override {
-        platform::SetFailureSink(nullptr);
-        platform::FrameLayer::Get().Shutdown(0);
-    }
+    void SetUp() override { ASSERT_TRUE(testsupport::OpenGlWindow("glsl", 64, 64)); }
+    void TearDown() override { platform::FrameLayer::Get().Shutdown(0); }
 
     testsupport::DriverLeakPause driverLeaks;
+    testsupport::FailureLines failures;
 };
 
 TEST_F(GlslProgram, FailuresReportTheDriversLogInOneLine) {
@@ -74,15 +62,16 @@ TEST_F(GlslProgram, FailuresReportTheDriversLogInOneLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.start ? c.start : "builds");
-        g_lines.clear();
+        failures.Clear();
         EXPECT_EQ(platform::gpu::BuildGlslProgram(kVertex, c.pixel) != 0, c.builds);
         if (c.builds) {
-            EXPECT_TRUE(g_lines.empty());
+            EXPECT_TRUE(failures.Lines().empty());
             continue;
         }
-        ASSERT_EQ(g_lines.size(), 1u);
-        EXPECT_EQ(g_lines[0].rfind(c.start, 0), 0u) << g_lines[0];
-        EXPECT_NE(g_lines[0].find(c.mentions), std::string::npos) << g_lines[0];
+        ASSERT_EQ(failures.Lines().size(), 1u);
+        const std::string& line = failures.Lines()[0];
+        EXPECT_EQ(line.rfind(c.start, 0), 0u) << line;
+        EXPECT_NE(line.find(c.mentions), std::string::npos) << line;
     }
 }
 

@@ -4,25 +4,12 @@
 #include <vector>
 
 #include "platform/os/failurereport.h"
+#include "tests/support/failurelines.h"
 
 namespace {
 
-std::vector<std::string> g_lines;
-
-void Collect(const char* line) {
-    g_lines.emplace_back(line);
-}
-
-class FailureReport : public ::testing::Test {
-protected:
-    void SetUp() override {
-        g_lines.clear();
-        platform::SetFailureSink(Collect);
-    }
-    void TearDown() override { platform::SetFailureSink(nullptr); }
-};
-
-TEST_F(FailureReport, EachFailureIsOneLineWithItsValues) {
+TEST(FailureReport, EachFailureIsOneLineWithItsValues) {
+    testsupport::FailureLines failures;
     struct Case {
         const char* message;
         const char* line;
@@ -35,10 +22,10 @@ TEST_F(FailureReport, EachFailureIsOneLineWithItsValues) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        g_lines.clear();
+        failures.Clear();
         platform::ReportFailure("%s %d: %s", "shader", 7, c.message);
-        ASSERT_EQ(g_lines.size(), 1u);
-        EXPECT_EQ(g_lines[0], std::string("shader 7: ") + c.line);
+        ASSERT_EQ(failures.Lines().size(), 1u);
+        EXPECT_EQ(failures.Lines()[0], std::string("shader 7: ") + c.line);
     }
 }
 

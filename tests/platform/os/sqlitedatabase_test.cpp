@@ -5,17 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/os/failurereport.h"
 #include "platform/os/sqlitedatabase.h"
+#include "tests/support/failurelines.h"
 #include "tests/support/tempfolder.h"
 
 namespace {
-
-std::vector<std::string> g_lines;
-
-void Collect(const char* line) {
-    g_lines.emplace_back(line);
-}
 
 bool Exists(const std::string& path) {
     struct stat status;
@@ -25,14 +19,12 @@ bool Exists(const std::string& path) {
 class SqliteMoveAside : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_lines.clear();
-        platform::SetFailureSink(Collect);
         folder.Write("prefs.db", "not a database");
         folder.Write("prefs.db-journal", "journal");
     }
-    void TearDown() override { platform::SetFailureSink(nullptr); }
 
     testsupport::TempFolder folder;
+    testsupport::FailureLines failures;
 };
 
 TEST_F(SqliteMoveAside, TheJournalGoesWithTheFile) {
@@ -41,7 +33,7 @@ TEST_F(SqliteMoveAside, TheJournalGoesWithTheFile) {
     EXPECT_FALSE(Exists(folder / "prefs.db-journal"));
     EXPECT_EQ(folder.Read("aside"), "not a database");
     EXPECT_EQ(folder.Read("aside-journal"), "journal");
-    EXPECT_TRUE(g_lines.empty());
+    EXPECT_TRUE(failures.Lines().empty());
 }
 
 TEST_F(SqliteMoveAside, AJournalThatCannotFollowLeavesEverythingWhereItWas) {
@@ -51,9 +43,10 @@ TEST_F(SqliteMoveAside, AJournalThatCannotFollowLeavesEverythingWhereItWas) {
     EXPECT_EQ(folder.Read("prefs.db-journal"), "journal");
     EXPECT_FALSE(Exists(folder / "aside"));
     EXPECT_EQ(folder.Read("aside-journal"), "someone else's");
-    ASSERT_EQ(g_lines.size(), 1u);
-    EXPECT_NE(g_lines[0].find("prefs.db-journal"), std::string::npos) << g_lines[0];
-    EXPECT_NE(g_lines[0].find("File exists"), std::string::npos) << g_lines[0];
+    ASSERT_EQ(failures.Lines().size(), 1u);
+    const std::string& line = failures.Lines()[0];
+    EXPECT_NE(line.find("prefs.db-journal"), std::string::npos) << line;
+    EXPECT_NE(line.find("File exists"), std::string::npos) << line;
 }
 
 } // namespace
