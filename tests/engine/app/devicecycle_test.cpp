@@ -5,13 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/mainloop.h"
 #include "engine/app/platform.h"
 #include "engine/app/run.h"
 #include "engine/assets/loader.h"
+#include "engine/base/log.h"
 #include "engine/base/settingsmap.h"
 #include "engine/render/renderer.h"
 #include "engine/render/rendererimpl.h"
 #include "tests/engine/app/platformfixture.h"
+#include "tests/support/tempfolder.h"
 
 using namespace KS50;
 
@@ -82,4 +85,33 @@ TEST_F(DeviceCycle, ShutdownMarksTheSetting) {
     platform::FrameLayer::Get().Shutdown(0);
     EXPECT_STREQ(GetSetting("shutdown").CStr(), "1");
     platform::FrameLayer::Get().SetCallbacks({});
+}
+
+TEST_F(DeviceCycle, ADeviceThatCannotBeMadeEndsTheRunWithMinusOne) {
+    struct Case {
+        bool screenMode; // else the main loop's own fallback makes the device
+        const char* line;
+    } cases[] = {
+        {true, "SetScreenMode: no device for 320x240 windowed; ending with -1"},
+        {false, "RunMainLoop: no device could be created; ending with -1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        testsupport::TempFolder logs;
+        OpenLog(logs.Path().c_str());
+        platform::FrameCallbacks callbacks = FrameCallbacksFor(*data);
+        callbacks.isDeviceAcceptable = [](const platform::DeviceCaps&,
+                                          const platform::DeviceSettings&) { return false; };
+        platform::FrameLayer::Get().SetCallbacks(callbacks);
+        if (c.screenMode) TPlatform::Instance()->SetScreenMode(320, 240, false, false, 0);
+        EXPECT_EQ(RunMainLoop(), -1);
+        EXPECT_FALSE(platform::FrameLayer::Get().HasDevice());
+        const std::string log = logs.Read("logfile.txt");
+        EXPECT_NE(log.find(c.line), std::string::npos) << log;
+        // The run ends at once: the fallback does not try the device again.
+        EXPECT_EQ(log.find("ending with -1"), log.rfind("ending with -1")) << log;
+        OpenLog(nullptr);
+        platform::FrameLayer::Get().SetCallbacks({});
+        platform::FrameLayer::Get().Shutdown(0);
+    }
 }
