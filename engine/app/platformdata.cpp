@@ -79,6 +79,7 @@ TPlatformData::TPlatformData(const char* commandLine, int32_t showCommand, bool 
     m_windowManager = std::make_unique<TWindowManager>();
     m_assetManager = std::make_unique<TAssetManager>();
     m_stringTable = std::make_unique<TStringTable>();
+    TRendererImpl::SetPlatformScreen(this);
     m_programFolder = GetSetting("programdir", "");
     m_programPath = GetSetting("exepath", "");
     m_startupFolder = GetSetting("startupdir", "");
@@ -96,6 +97,7 @@ TPlatformData::TPlatformData(const char* commandLine, int32_t showCommand, bool 
 }
 
 TPlatformData::~TPlatformData() {
+    TRendererImpl::SetPlatformScreen(nullptr);
     platform::FrameLayer::Get().Shutdown(LastExitCode());
 }
 
@@ -154,6 +156,11 @@ std::pair<int32_t, int32_t> TPlatformData::GetLetterboxOffset() const {
     const int32_t dy = m_backBufferHeight - m_requestedHeight;
     if (dx < 0 || dy < 0) return {0, 0};
     return {dx / 2, dy / 2};
+}
+
+bool TPlatformData::GetViewportScale(float& scale) const {
+    scale = m_viewportScale;
+    return m_hosted;
 }
 
 // A GL context draws dialogs without a special mode; only the flag is kept.

@@ -12,6 +12,7 @@
 #include "engine/base/kstring.h"
 #include "engine/base/mersennetwister.h"
 #include "engine/base/tasklist.h"
+#include "engine/render/platformscreen.h"
 #include "engine/render/texture.h"
 
 namespace platform {
@@ -39,18 +40,21 @@ constexpr int32_t kCurrentCursorPosition = -10000;
 // The modifiers that stand for "the keyboard's state now".
 constexpr int32_t kCurrentModifiers = -1;
 
-class TPlatformData {
+class TPlatformData : public TPlatformScreen {
 public:
     // Records names and folders; unless allowMultiple, ends the process with
     // code 0 after asking an already running copy to come to the front.
     TPlatformData(const char* commandLine, int32_t showCommand, bool allowMultiple);
-    ~TPlatformData();
+    ~TPlatformData() override;
     TPlatformData(const TPlatformData&) = delete;
     TPlatformData& operator=(const TPlatformData&) = delete;
 
     void OnSettingChanged(const KString& key, const KString& value);
     // Half the difference between back-buffer and requested size; (0, 0) when negative.
-    std::pair<int32_t, int32_t> GetLetterboxOffset() const;
+    std::pair<int32_t, int32_t> GetLetterboxOffset() const override;
+    // The viewport scale; answers whether it applies, which it does when hosted.
+    bool GetViewportScale(float& scale) const override;
+    void SetViewportScale(float scale) override { m_viewportScale = scale; }
     KString GetGameName() const { return m_gameName; }
     KString GetVersion() const { return m_version; }
     void SetDialogBoxMode(bool on);

@@ -1,6 +1,7 @@
 #pragma once
 // An integer rectangle; right and bottom are exclusive.
 
+#include <algorithm>
 #include <cstdint>
 
 namespace KS50 {
@@ -10,13 +11,16 @@ struct TRect {
 
     int32_t Width() const { return right - left; }
     int32_t Height() const { return bottom - top; }
-    bool operator==(const TRect& other) const = default;
-    // The overlap of both; right or bottom below left or top when there is none.
-    TRect Intersect(const TRect& other) const {
-        return {left > other.left ? left : other.left, top > other.top ? top : other.top,
-                right < other.right ? right : other.right,
-                bottom < other.bottom ? bottom : other.bottom};
+    // Called after the fields are set or copied; there is nothing to check.
+    void Validate() {}
+    // The overlap of a and b; it may come out inverted (right left of left),
+    // which is kept.
+    void Intersect(const TRect& a, const TRect& b) {
+        *this = {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                 std::min(a.bottom, b.bottom)};
+        Validate();
     }
+    bool operator==(const TRect& other) const = default;
 };
 
 } // namespace KS50

@@ -11,7 +11,6 @@
 #include "engine/render/rendererdata.h"
 #include "engine/render/rendererimpl.h"
 #include "engine/render/texturetracker.h"
-#include "platform/frame/framelayer.h"
 
 namespace KS50 {
 
@@ -188,108 +187,6 @@ TTextureRef TRenderer::GetCaptureTexture() const {
     return m_data->captureTexture;
 }
 
-void TRenderer::SetEffect(const TEffectRef& effect) {
-    if (m_data->in2d) return;
-    if (effect != m_data->effect) m_data->drawCache->Flush();
-    m_data->effect = effect;
-}
-
-void TRenderer::SetWorldMatrix(const TMat4& matrix) {
-    m_data->drawCache->Flush();
-    m_data->worldIdentity = false;
-    m_impl->SetWorldMatrix(matrix);
-}
-
-void TRenderer::SetViewMatrix(const TMat4& matrix) {
-    m_data->drawCache->Flush();
-    m_data->viewIdentity = false;
-    m_impl->SetViewMatrix(matrix);
-}
-
-void TRenderer::SetProjectionMatrix(const TMat4& matrix) {
-    m_data->drawCache->Flush();
-    m_data->projection2dSet = false;
-    m_impl->SetProjectionMatrix(matrix);
-}
-
-void TRenderer::SetOrthoProjection(float zNear, float zFar) {
-    m_data->drawCache->Flush();
-    m_data->projection2dSet = false;
-    m_impl->SetOrthoProjection(zNear, zFar);
-}
-
-void TRenderer::ClearZBuffer(float z) {
-    m_data->drawCache->Flush();
-    m_impl->ClearZBuffer(z);
-}
-
-// R is relative to the viewport on the screen; a target texture takes it as it is.
-void TRenderer::FillRect(const TRect& rect, const TColor& color, const TTextureRef& target) {
-    m_data->drawCache->Flush();
-    if (target && target->IsRenderTarget()) {
-        FillRenderTarget(rect, color, target);
-        return;
-    }
-    TRect area = rect;
-    int32_t width = 0, height = 0;
-    if (target) {
-        width = target->GetWidth();
-        height = target->GetHeight();
-    } else {
-        const TRect viewport = GetViewport();
-        area = TRect{rect.left + viewport.left, rect.top + viewport.top, rect.right + viewport.left,
-                     rect.bottom + viewport.top}
-                   .Intersect(viewport);
-        width = m_data->screenWidth;
-        height = m_data->screenHeight;
-    }
-    if (area.left > width || area.top > height || area.right < 0 || area.bottom < 0) return;
-    m_impl->FillRect(static_cast<uint32_t>(std::max(area.left, 0)),
-                     static_cast<uint32_t>(std::max(area.top, 0)),
-                     static_cast<uint32_t>(std::min(area.right, width)),
-                     static_cast<uint32_t>(std::min(area.bottom, height)), color, target);
-    m_data->projection2dSet = false;
-}
-
-void TRenderer::FillRenderTarget(const TRect& rect, const TColor& color,
-                                 const TTextureRef& target) {
-    const TRect whole{0, 0, target->GetWidth(), target->GetHeight()};
-    PushViewport(whole);
-    PushClipRect(whole);
-    if (BeginRenderTarget(target)) {
-        FillRect(rect, color, TTextureRef());
-        EndRenderTarget();
-    } else {
-        WriteLog("Attempt to draw to a render target texture with FillRect, and "
-                 "BeginRenderTarget() failed");
-    }
-    PopClipRect();
-    PopViewport();
-}
-
-void TRenderer::PushViewport(const TRect& viewport) {
-    m_data->viewports.push_back(viewport);
-}
-
-void TRenderer::PopViewport() {
-    if (!m_data->viewports.empty()) m_data->viewports.pop_back();
-}
-
-// Without a pushed viewport, the whole client area.
-TRect TRenderer::GetViewport() const {
-    if (!m_data->viewports.empty()) return m_data->viewports.back();
-    const platform::Rect client = platform::FrameLayer::Get().GetClientRect();
-    return TRect{client.left, client.top, client.right, client.bottom};
-}
-
-void TRenderer::PushClipRect(const TRect& clip) {
-    m_data->clipRects.push_back(clip);
-}
-
-void TRenderer::PopClipRect() {
-    if (!m_data->clipRects.empty()) m_data->clipRects.pop_back();
-}
-
 // ---- helpers
 
 bool TRenderer::CheckCanBegin(const char* in2dMessage, const char* in3dMessage,
@@ -306,15 +203,15 @@ bool TRenderer::CheckCanBegin(const char* in2dMessage, const char* in3dMessage,
 // linearly filtered, with no depth and no culling.
 void TRenderer::ResetDefault2dEffect() {
     T2dEffect& effect = *m_data->default2dEffect;
-    effect.Assign(effect.m_colorWrite, 1);
-    effect.Assign(effect.m_alphaWrite, 1);
-    effect.Assign(effect.m_addressU, 0);
-    effect.Assign(effect.m_addressV, 0);
+    effect.SetColorWrite(true);
+    effect.SetAlphaWrite(true);
+    effect.SetAddressU(0);
+    effect.SetAddressV(0);
     effect.SetBlendMode(kBlendNormal);
-    effect.Assign(effect.m_filter, 1);
-    effect.Assign(effect.m_depthTest, 0);
-    effect.Assign(effect.m_depthWrite, 0);
-    effect.Assign(effect.m_cullMode, kCullNone);
+    effect.SetFilter(1);
+    effect.SetDepthTest(false);
+    effect.SetDepthWrite(false);
+    effect.SetCullMode(kCullNone);
 }
 
 void TRenderer::RestoreIdentityMatrices() {

@@ -12,6 +12,7 @@
 #include "engine/render/effect.h"
 #include "engine/render/rect.h"
 #include "engine/render/texture.h"
+#include "engine/render/vertexarray.h"
 
 namespace KS50 {
 
@@ -65,20 +66,43 @@ public:
     void SetCaptureTexture(const TTextureRef& texture);
     TTextureRef GetCaptureTexture() const;
 
+    // Drawing operations (rendererdraw.cpp). Each flushes the draw cache
+    // before it changes device state, and only when something changes.
+
+    // Ignored in 2D, which always draws with the default 2D effect.
     void SetEffect(const TEffectRef& effect);
+    T2dEffectRef GetDefault2dEffect() const;
     void SetWorldMatrix(const TMat4& matrix);
     void SetViewMatrix(const TMat4& matrix);
     void SetProjectionMatrix(const TMat4& matrix);
+    void GetWorldMatrix(TMat4& matrix) const;
+    void GetViewMatrix(TMat4& matrix) const;
+    void GetProjectionMatrix(TMat4& matrix) const;
+    // An orthographic projection over the current viewport.
     void SetOrthoProjection(float zNear, float zFar);
     void ClearZBuffer(float z);
-    // Fills a rectangle of the viewport, or of a target texture.
+    // The front end's own ambient colour, which it never changes.
+    TColor GetAmbientColor() const;
+    // Fills a rectangle of the viewport, or of a target texture; a rectangle
+    // wholly outside is dropped.
     void FillRect(const TRect& rect, const TColor& color, const TTextureRef& target);
 
+    // The stacks' tops are the rectangles in force; neither is popped below one entry.
+    void SetViewport(const TRect& viewport);
     void PushViewport(const TRect& viewport);
     void PopViewport();
     TRect GetViewport() const;
+    void SetClipRect(const TRect& clip);
     void PushClipRect(const TRect& clip);
     void PopClipRect();
+    // (0, 0, 0, 0) when the stack is empty.
+    TRect GetClipRect() const;
+
+    // Draw a primitive (2 line list, 4 triangle list, 6 triangle fan) through
+    // every pass of the current effect; only in 2D or 3D.
+    void DrawVertices(int32_t type, const TVertexArray& array);
+    void DrawIndexedVertices(int32_t type, const TVertexArray& array, const uint16_t* indices,
+                             int32_t count);
 
     TRendererImpl* GetImpl() const { return m_impl.get(); }
     TRendererData* GetData() const { return m_data.get(); }
@@ -92,6 +116,8 @@ private:
     void UpdateStatistics();
     void ReportFrameRate(uint32_t now);
     void DrawStatsOverlay();
+    void DrawPasses(const char* misuse, int32_t type, const TVertexArray& array,
+                    const uint16_t* indices, int32_t count);
 
     std::unique_ptr<TRendererData> m_data;
     std::unique_ptr<TRendererImpl> m_impl;

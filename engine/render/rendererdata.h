@@ -29,6 +29,13 @@ struct TRendererData {
     // thread reaches the frame mutex through it.
     static TRendererData* Instance();
 
+    TEffectRef GetEffect() const { return effect; }
+    // Makes a texture current and answers the one made current: a slow
+    // texture counts as none and an animated one as its current frame. The
+    // batch is flushed only when the texture holding the pixels changes, so
+    // proxies of one atlas draw together.
+    TTextureRef SetTexture(TTextureRef texture);
+
     uint32_t frameThrash[kStatFrames] = {};
     uint32_t statIndex = 0;
     float framesPerSecond = 0.0f;

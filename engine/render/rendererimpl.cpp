@@ -10,6 +10,7 @@
 #include "engine/render/blendmodes.h"
 #include "engine/render/dxerror.h"
 #include "engine/render/dxtexturedata.h"
+#include "engine/render/proxytexture.h"
 #include "engine/render/surfacetexture.h"
 #include "platform/frame/cursor.h"
 #include "platform/frame/framelayer.h"
@@ -102,7 +103,9 @@ TRendererImpl* TRendererImpl::Instance() {
 void TRendererImpl::SetScreenSize(int32_t width, int32_t height) {
     g_screenWidth = width;
     g_screenHeight = height;
-    if (g_impl && !g_impl->m_savedBackBuffer) g_impl->m_screenRect = {0, 0, width, height};
+    if (!g_impl || g_impl->m_savedBackBuffer) return;
+    g_impl->m_screenRect = {0, 0, width, height};
+    g_impl->SetViewport(0, 0, width, height);
 }
 
 void TRendererImpl::OnDeviceEvent(TDeviceEvent event) {
@@ -116,11 +119,6 @@ void TRendererImpl::OnDeviceEvent(TDeviceEvent event) {
 
 bool TRendererImpl::IsDeviceReady() {
     return g_deviceReady;
-}
-
-void TRendererImpl::GetMousePosition(int32_t& x, int32_t& y) {
-    x = y = 0;
-    platform::FrameLayer::Get().GetMousePosition(x, y);
 }
 
 void TRendererImpl::SetAddressModes(int32_t u, int32_t v, int32_t stage) {
@@ -174,8 +172,10 @@ bool TRendererImpl::IsRadeon9600XTAdapter() {
     return IsAdapter(m_radeon9600XT, "Radeon 9600 XT");
 }
 
+// A proxy's pixels are its target's.
 TDxTextureData* TRendererImpl::ResolveTextureData(const TTextureRef& texture) {
-    TSurfaceTexture* surface = CastToSurfaceTexture(texture);
+    const auto* proxy = dynamic_cast<TProxyTexture*>(texture.get());
+    TSurfaceTexture* surface = CastToSurfaceTexture(proxy ? proxy->GetTarget() : texture);
     return surface ? surface->GetData() : nullptr;
 }
 
@@ -194,12 +194,6 @@ void TRendererImpl::SetViewMatrix(const TMat4& matrix) {
 void TRendererImpl::SetProjectionMatrix(const TMat4& matrix) {
     SetTransform(static_cast<uint32_t>(gpu::TransformType::Projection), matrix);
 }
-
-// The projection over the viewport comes with the viewport handling.
-void TRendererImpl::SetOrthoProjection(float, float) {}
-
-// Clearing the whole screen's depth comes with the viewport handling.
-void TRendererImpl::ClearZBuffer(float) {}
 
 // ---- applying the desired state
 
@@ -464,6 +458,7 @@ void TRendererImpl::EnableResourceStats(bool enable) {
 
 void TRendererImpl::SetCursor(const TTextureRef& texture, int32_t hotX, int32_t hotY) {
     if (!texture) return;
+    if (texture->GetLoadState() == 0) texture->LoadNow();
     TColor32* pixels = nullptr;
     int32_t pitch = 0;
     if (!texture->Lock(pixels, pitch) || !pixels) {

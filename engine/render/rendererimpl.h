@@ -22,6 +22,7 @@ class Device;
 namespace KS50 {
 
 class TDxTextureData;
+class TPlatformScreen;
 class TSurfaceTexture;
 
 // Whether an adapter quirk applies, found once from the adapter's name.
@@ -38,7 +39,11 @@ public:
     static TRendererImpl* Instance();
 
     // Platform entry points; they work with or without an implementation.
+    // The screen rectangle becomes (0, 0, width, height) and the viewport with it.
     static void SetScreenSize(int32_t width, int32_t height);
+    // The platform whose letterbox offset and viewport scale apply; null for none.
+    static void SetPlatformScreen(TPlatformScreen* screen);
+    static TPlatformScreen* GetPlatformScreen();
     // Video-memory statistics of the device's resource manager. OpenGL keeps
     // none, so enabling only says so in the log and the report has nothing to say.
     static void EnableResourceStats(bool enable);
@@ -51,7 +56,11 @@ public:
     static void OnDeviceEvent(TDeviceEvent event);
     // False while the device is lost.
     static bool IsDeviceReady();
+    // The cursor in the game area: client pixels less the letterbox offset
+    // while drawing to the screen; not scaled.
     static void GetMousePosition(int32_t& x, int32_t& y);
+    // Moves the cursor there, unless x is -1; answers GetMousePosition.
+    static void SetMousePosition(int32_t& x, int32_t& y);
 
     // Setters: they write the desired state only.
     void SetShadeMode(int32_t mode) { m_desired.shadeMode = mode; }
@@ -112,8 +121,13 @@ public:
     // pixels, or as an opaque quad.
     void FillRect(uint32_t left, uint32_t top, uint32_t right, uint32_t bottom, const TColor& color,
                   const TTextureRef& target);
-    // The device viewport, in target pixels from the top-left.
-    void SetViewport(int32_t x, int32_t y, int32_t width, int32_t height);
+    // Stores the viewport (in the target's pixels) and sends it clamped to the
+    // screen, moved by the letterbox offset and scaled; without a device, or
+    // when the device refuses it, the viewport stays as it was.
+    void SetViewport(int32_t left, int32_t top, int32_t right, int32_t bottom);
+    TRect GetViewport() const { return m_viewport; }
+    // Stores the clip; the scissor test is on unless the clip covers the screen.
+    void SetClipRect(const TRect& clip);
     // The normalisation cube map; 0 while there is none.
     platform::gpu::TextureHandle GetNormalCubeMap() const { return m_cubeMap; }
 
@@ -128,11 +142,17 @@ public:
     bool BeginRenderTarget(const TTextureRef& target);
     void EndRenderTarget();
 
-    // Transforms, sent to the device as they are.
+    // Transforms, sent to the device as they are. The getters leave the
+    // matrix as it is without a device.
     void SetWorldMatrix(const TMat4& matrix);
     void SetViewMatrix(const TMat4& matrix);
     void SetProjectionMatrix(const TMat4& matrix);
+    void GetWorldMatrix(TMat4& matrix) const;
+    void GetViewMatrix(TMat4& matrix) const;
+    void GetProjectionMatrix(TMat4& matrix) const;
+    // A projection that maps the visible part of the viewport to its pixels.
     void SetOrthoProjection(float zNear, float zFar);
+    // Clears the depth of the whole screen rectangle to z.
     void ClearZBuffer(float z);
 
     // "gfxnull": "1" without a device or while shutting down, else "0".
@@ -169,6 +189,8 @@ private:
     void ApplyLight(uint32_t index);
     void ApplyMaterial();
     void SetTransform(uint32_t type, const TMat4& matrix);
+    void GetTransform(uint32_t type, TMat4& matrix) const;
+    bool SendViewport();
     bool IsAdapter(TAdapterQuirk& answer, const char* name);
 
     TDeviceState m_desired;
@@ -180,7 +202,10 @@ private:
     int32_t m_program = -1; // last program sent; -1 unknown
     TRect m_screenRect;
     TRect m_savedScreenRect;
-    bool m_savedBackBuffer = false; // a render target is active
+    TRect m_viewport; // the last sent, in the target's pixels
+    TRect m_clipRect;
+    platform::gpu::Viewport m_deviceViewport; // as the device has it
+    bool m_savedBackBuffer = false;           // a render target is active
     struct {
         platform::gpu::TextureHandle texture = 0;
         uint32_t width = 0, height = 0;

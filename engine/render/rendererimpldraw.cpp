@@ -4,6 +4,7 @@
 #include "engine/base/log.h"
 #include "engine/render/blendmodes.h"
 #include "engine/render/dxerror.h"
+#include "engine/render/platformscreen.h"
 #include "engine/render/quadvertices.h"
 #include "engine/render/renderer.h"
 #include "engine/render/rendererimpl.h"
@@ -237,6 +238,14 @@ void TRendererImpl::FillRect(uint32_t left, uint32_t top, uint32_t right, uint32
                              const TColor& color, const TTextureRef& target) {
     if (left >= right || top >= bottom) return;
     if (!target) {
+        TRenderer* renderer = TRenderer::Existing();
+        float scale = 1.0f;
+        TPlatformScreen* screen = GetPlatformScreen();
+        if (screen && screen->GetViewportScale(scale) && renderer &&
+            renderer->IsDrawingToScreen()) {
+            for (uint32_t* value : {&left, &top, &right, &bottom})
+                *value = static_cast<uint32_t>(static_cast<float>(*value) * scale);
+        }
         FillQuad(left, top, right, bottom, color);
         return;
     }
@@ -267,6 +276,14 @@ void TRendererImpl::FillQuad(uint32_t left, uint32_t top, uint32_t right, uint32
         device->GetTransform(gpu::TransformType::Projection, projection);
         renderer->End3d();
     }
+    // Into a render target the quad is not scaled.
+    TPlatformScreen* screen = GetPlatformScreen();
+    float configuredScale = 1.0f;
+    const bool intoTarget = screen && !renderer->IsDrawingToScreen();
+    if (intoTarget) {
+        screen->GetViewportScale(configuredScale);
+        screen->SetViewportScale(1.0f);
+    }
     if (!was2d) renderer->Begin2d();
     const TRect viewport = renderer->GetViewport();
     TVec2 corners[4] = {{static_cast<float>(left), static_cast<float>(top)},
@@ -285,6 +302,7 @@ void TRendererImpl::FillQuad(uint32_t left, uint32_t top, uint32_t right, uint32
     SetDepthTest(false);
     DrawVertices(kTriangleFan, TVertexArray(quad, 4));
     if (!was2d) renderer->End2d();
+    if (intoTarget) screen->SetViewportScale(configuredScale);
     if (was3d) {
         renderer->Begin3d();
         Report(device->SetTransform(gpu::TransformType::View, view));

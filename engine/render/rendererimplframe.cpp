@@ -143,15 +143,7 @@ void TRendererImpl::EndRenderTarget() {
     m_savedBackBuffer = false;
     m_screenRect = m_savedScreenRect;
     if (TRenderer* renderer = TRenderer::Existing()) renderer->PopViewport();
-    SetViewport(m_screenRect.left, m_screenRect.top, m_screenRect.Width(), m_screenRect.Height());
-}
-
-void TRendererImpl::SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) {
-    gpu::Device* device = Device();
-    if (!device || width <= 0 || height <= 0) return;
-    Report(device->SetViewport({static_cast<uint32_t>(x), static_cast<uint32_t>(y),
-                                static_cast<uint32_t>(width), static_cast<uint32_t>(height), 0.0f,
-                                1.0f}));
+    SetViewport(m_screenRect.left, m_screenRect.top, m_screenRect.right, m_screenRect.bottom);
 }
 
 void TRendererImpl::HandleDeviceEvent(TDeviceEvent event) {
@@ -165,7 +157,7 @@ void TRendererImpl::HandleDeviceEvent(TDeviceEvent event) {
     }
     m_lastDeviceEvent = event;
     if (event == Reset) {
-        SetViewport(0, 0, m_screenRect.Width(), m_screenRect.Height());
+        SetViewport(0, 0, m_screenRect.right, m_screenRect.bottom);
         if (gpu::Device* device = Device())
             for (uint32_t index = 0; index < m_desired.lights.size(); ++index)
                 Report(device->LightEnable(index, false));

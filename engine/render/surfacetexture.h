@@ -17,11 +17,11 @@ public:
     TSurfaceTexture(int32_t width, int32_t height, uint32_t flags);
     int32_t GetWidth() const override { return m_width; }
     int32_t GetHeight() const override { return m_height; }
-    bool Lock(TColor32*& pixels, int32_t& pitch) override;
-    void Unlock() override { m_data.Unlock(); }
     bool IsRenderTarget() const override {
         return (m_data.GetFlags() & TDxTextureData::kRenderTarget) != 0;
     }
+    bool Lock(TColor32*& pixels, int32_t& pitch) override;
+    void Unlock() override { m_data.Unlock(); }
     TDxTextureData* GetData() { return &m_data; }
 
 private:

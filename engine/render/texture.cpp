@@ -2,6 +2,10 @@
 
 namespace KS50 {
 
+TTextureRef TTexture::Get(const KString&) {
+    return TTextureRef();
+}
+
 TTextureRef GetNullTexture() {
     static const TTextureRef nullTexture = std::make_shared<TTexture>();
     return nullTexture;

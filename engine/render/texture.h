@@ -1,21 +1,38 @@
 #pragma once
 // Textures as the renderer refers to them: the shared reference, the
-// process-wide null texture, and the few queries drawing makes of a texture.
-// The texture family itself comes with textures.
+// process-wide null texture, and the queries drawing makes of a texture.
+// For now textures are not assets and load no files: they are always loaded,
+// never slow, nameless, and `Get` finds nothing; the texture family and its
+// loading come with textures.
 
 #include <cstdint>
 #include <memory>
 
 #include "engine/base/color.h"
+#include "engine/base/kstring.h"
 
 namespace KS50 {
 
+class TTexture;
+using TTextureRef = std::shared_ptr<TTexture>;
+
 class TTexture {
 public:
+    // The texture for a file name; empty when there is none.
+    static TTextureRef Get(const KString& name);
+
     virtual ~TTexture() = default;
 
     virtual int32_t GetWidth() const { return 0; }
     virtual int32_t GetHeight() const { return 0; }
+    virtual KString GetName() const { return KString(); }
+    // A slow texture is never bound for drawing.
+    virtual bool IsSlow() const { return false; }
+    // True for a texture that can be drawn into.
+    virtual bool IsRenderTarget() const { return false; }
+    // 0 not loaded, 1 loaded, 2 failed; LoadNow loads on the calling thread.
+    virtual int32_t GetLoadState() const { return 1; }
+    virtual void LoadNow() {}
     // The part of its surface the texture takes as u offset, v offset, u scale
     // and v scale; false when it takes the whole surface.
     virtual bool GetSubRect(float rect[4], bool& rotated) const {
@@ -30,11 +47,7 @@ public:
         return false;
     }
     virtual void Unlock() {}
-    // True for a texture that can be drawn into.
-    virtual bool IsRenderTarget() const { return false; }
 };
-
-using TTextureRef = std::shared_ptr<TTexture>;
 
 // The one texture that draws nothing: the renderer's "no texture" value.
 TTextureRef GetNullTexture();

@@ -377,6 +377,10 @@ bool FrameLayer::GetMousePosition(int32_t& x, int32_t& y) const {
     return true;
 }
 
+void FrameLayer::SetMousePosition(int32_t x, int32_t y) {
+    if (m_state->window) SDL_WarpMouseInWindow(m_state->window.Get(), x, y);
+}
+
 bool FrameLayer::IsKeyDown(int32_t virtualKey) const {
     if (!IsSdlVideoStarted()) return false;
     const SDL_Keymod mods = SDL_GetModState();

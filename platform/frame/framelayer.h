@@ -134,6 +134,7 @@ public:
 
     // Input state
     bool GetMousePosition(int32_t& x, int32_t& y) const; // client pixels
+    void SetMousePosition(int32_t x, int32_t y);         // client pixels
     bool IsKeyDown(int32_t virtualKey) const;            // Shift, Control, Menu
     void SetCapture(bool captured);
     void TrackMouse(bool hover, bool leave); // arms hover / leave messages

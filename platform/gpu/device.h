@@ -11,6 +11,10 @@
 
 namespace platform::gpu {
 
+// How far a 2D projection moves pixel centres. Direct3D 9 put them on whole
+// coordinates and needed half a pixel; OpenGL already puts them at halves.
+constexpr float kPixelCentreShift = 0.0f;
+
 // Clears the colour buffer (and depth to 1.0).
 void Clear(float red, float green, float blue, float alpha);
 // Reads a rectangle of the back buffer (of `surfaceHeight` rows) as red,

@@ -46,10 +46,12 @@ Result RecordingDevice::SetMaterial(const Material& material) {
 }
 
 Result RecordingDevice::SetViewport(const Viewport& viewport) {
+    viewports.push_back(viewport);
     return Record(Kind::Viewport, viewport.x, viewport.y, viewport.width);
 }
 
 Result RecordingDevice::SetScissorRect(const ScissorRect& rect) {
+    scissors.push_back(rect);
     return Record(Kind::Scissor, static_cast<uint32_t>(rect.left), static_cast<uint32_t>(rect.top),
                   static_cast<uint32_t>(rect.right));
 }

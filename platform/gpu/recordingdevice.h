@@ -97,9 +97,11 @@ public:
     }
 
     std::vector<Call> calls;
-    std::vector<Light> lights;       // every light sent, in order
-    std::vector<Material> materials; // every material sent, in order
-    std::vector<DrawData> draws;     // one per draw call, in order
+    std::vector<Light> lights;         // every light sent, in order
+    std::vector<Material> materials;   // every material sent, in order
+    std::vector<Viewport> viewports;   // every viewport sent, in order
+    std::vector<ScissorRect> scissors; // every scissor rectangle sent, in order
+    std::vector<DrawData> draws;       // one per draw call, in order
     // Vertex constants as last set, by register.
     float vertexConstants[kVertexConstants][4] = {};
     float pixelConstants[kPixelConstants][4] = {};
