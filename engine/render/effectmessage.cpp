@@ -102,8 +102,7 @@ TEffectRef TEffect::CreateFromMessage(const KString& path, const KsProtoBuf::Eff
                  "be instantiated.");
         return TEffectRef();
     }
-    if (message.has_abstract_effect())
-        return LoadNew(std::make_shared<TEffect>(), path, message);
+    if (message.has_abstract_effect()) return LoadNew(std::make_shared<TEffect>(), path, message);
     return TEffectRef();
 }
 

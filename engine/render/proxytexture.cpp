@@ -4,8 +4,8 @@
 
 namespace KS50 {
 
-TTextureRef TProxyTexture::Create(const KString& name, const TRect& rect,
-                                  const TTextureRef& target, bool rotated) {
+TTextureRef TProxyTexture::Create(const KString& name, const TRect& rect, const TTextureRef& target,
+                                  bool rotated) {
     if (!dynamic_cast<TSurfaceTexture*>(target.get())) return TTextureRef();
     return std::make_shared<TProxyTexture>(name, rect, target, rotated);
 }

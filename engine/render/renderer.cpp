@@ -137,10 +137,12 @@ bool TRenderer::BeginRenderTarget(const TTextureRef& target) {
     return m_data->inRenderTarget;
 }
 
+// The render-target flag goes first, so that the screen's viewport, restored
+// by the implementation, gets the letterbox offset again.
 void TRenderer::EndRenderTarget() {
     m_data->drawCache->Flush();
-    m_impl->EndRenderTarget();
     m_data->inRenderTarget = false;
+    m_impl->EndRenderTarget();
     m_data->inFrame = false;
     m_data->frameMutex.Unlock();
 }

@@ -99,7 +99,8 @@ void TRenderer::FillRect(const TRect& rect, const TColor& color, const TTextureR
     if (r.left > width || r.top > height || r.right < 0 || r.bottom < 0) return;
     r = ClampTo(r, width, height);
     m_impl->FillRect(static_cast<uint32_t>(r.left), static_cast<uint32_t>(r.top),
-                     static_cast<uint32_t>(r.right), static_cast<uint32_t>(r.bottom), color, target);
+                     static_cast<uint32_t>(r.right), static_cast<uint32_t>(r.bottom), color,
+                     target);
     m_data->projection2dSet = false;
 }
 
@@ -186,8 +187,7 @@ TRect TRenderer::GetClipRect() const {
 // ---- draw calls
 
 void TRenderer::DrawVertices(int32_t type, const TVertexArray& array) {
-    DrawPasses("DrawVertices called when not in Begin2d or Begin3d state", type, array, nullptr,
-               0);
+    DrawPasses("DrawVertices called when not in Begin2d or Begin3d state", type, array, nullptr, 0);
 }
 
 void TRenderer::DrawIndexedVertices(int32_t type, const TVertexArray& array,

@@ -33,9 +33,9 @@ uint32_t Scaled(uint32_t value, float scale) {
 
 // Keeps a scaled viewport inside the back buffer along one axis.
 void FitBackBuffer(uint32_t position, uint32_t& size, int32_t backBuffer, float scale) {
-    if (static_cast<float>(backBuffer) < static_cast<float>(position + size) / scale)
-        size = static_cast<uint32_t>(std::lround(scale * static_cast<float>(backBuffer))) -
-               position;
+    if (static_cast<float>(backBuffer) >= static_cast<float>(position + size) / scale) return;
+    const int64_t fitted = std::lround(scale * static_cast<float>(backBuffer)) - int64_t{position};
+    size = static_cast<uint32_t>(std::max<int64_t>(fitted, 0));
 }
 
 } // namespace
@@ -55,18 +55,21 @@ void TRendererImpl::SetViewport(int32_t left, int32_t top, int32_t right, int32_
     if (!SendViewport()) m_viewport = previous;
 }
 
+// A viewport wholly right of (or below) the screen keeps no width (height),
+// starting at the screen's last column (row): it draws nothing.
 bool TRendererImpl::SendViewport() {
-    TRect rect = m_viewport;
-    rect.left = std::min(std::max(rect.left, 0), m_screenRect.right - 1);
-    rect.top = std::min(std::max(rect.top, 0), m_screenRect.bottom - 1);
-    rect.right = std::min(rect.right, m_screenRect.right);
-    rect.bottom = std::min(rect.bottom, m_screenRect.bottom);
+    const TRect& v = m_viewport;
+    const int32_t left = std::max(v.left, 0), top = std::max(v.top, 0);
+    const int32_t right = std::min(v.right, m_screenRect.right);
+    const int32_t bottom = std::min(v.bottom, m_screenRect.bottom);
     const auto [offsetX, offsetY] = ScreenOffset();
-    gpu::Viewport viewport{static_cast<uint32_t>(rect.left + offsetX),
-                           static_cast<uint32_t>(rect.top + offsetY),
-                           static_cast<uint32_t>(std::max(rect.right, rect.left) - rect.left),
-                           static_cast<uint32_t>(std::max(rect.bottom, rect.top) - rect.top),
-                           0.0f, 1.0f};
+    gpu::Viewport viewport{
+        static_cast<uint32_t>(std::max(std::min(left, m_screenRect.right - 1), 0) + offsetX),
+        static_cast<uint32_t>(std::max(std::min(top, m_screenRect.bottom - 1), 0) + offsetY),
+        static_cast<uint32_t>(std::max(right, left) - left),
+        static_cast<uint32_t>(std::max(bottom, top) - top),
+        0.0f,
+        1.0f};
     float scale = 1.0f;
     if (g_platformScreen && g_platformScreen->GetViewportScale(scale)) {
         viewport.x = Scaled(viewport.x, scale);
