@@ -138,9 +138,9 @@ TEST(Effect, EveryClassKnowsItsNameItsIdentityAndItsBases) {
          {TInkingEffect::ClassId(), T3dEffect::ClassId(), TBasicEffect::ClassId(),
           TEffect::ClassId()}},
     };
-    const TClassId all[] = {TEffect::ClassId(),          TBasicEffect::ClassId(),
-                            T2dEffect::ClassId(),        T3dEffect::ClassId(),
-                            TToonShadingEffect::ClassId(), TInkingEffect::ClassId()};
+    const TClassId all[] = {
+        TEffect::ClassId(),   TBasicEffect::ClassId(),       T2dEffect::ClassId(),
+        T3dEffect::ClassId(), TToonShadingEffect::ClassId(), TInkingEffect::ClassId()};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const TEffectRef effect = c.make();

@@ -133,10 +133,12 @@ TEST_F(EffectMessages, TheFactoryPicksTheClassByThePartsPresent) {
         void (*fill)(KsProtoBuf::Effect&);
         const char* made; // null: nothing
     } cases[] = {
-        {"inking and 3D", [](KsProtoBuf::Effect& m) {
+        {"inking and 3D",
+         [](KsProtoBuf::Effect& m) {
              m.mutable_effect3d();
              m.mutable_inking_effect();
-         }, "TInkingEffect"},
+         },
+         "TInkingEffect"},
         {"toon shading", [](KsProtoBuf::Effect& m) { m.mutable_toon_shading_effect(); },
          "TToonShadingEffect"},
         {"3D", [](KsProtoBuf::Effect& m) { m.mutable_effect3d(); }, "T3dEffect"},
