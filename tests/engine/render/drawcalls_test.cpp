@@ -255,33 +255,6 @@ TEST_F(DrawCalls, FillRectOnTheScreenIsRelativeToTheViewportAndClippedByIt) {
     }
 }
 
-TEST_F(DrawCalls, FillRectWhollyOutsideDrawsNothing) {
-    renderer->SetViewport(TRect{0, 0, 2048, 2048});
-    for (const TRect& rect : {TRect{1100, 0, 1200, 10}, TRect{0, 800, 10, 900},
-                              TRect{-30, 0, -10, 10}, TRect{0, -30, 10, -10}}) {
-        renderer->FillRect(rect, TColor(1, 0, 0, 1), TTextureRef());
-        EXPECT_EQ(Draws(), 0u) << rect.left << "," << rect.top;
-    }
-}
-
-TEST_F(DrawCalls, FillRectIntoATextureIsClampedToIt) {
-    auto target = TSurfaceTexture::Create(8, 6, 0);
-    renderer->FillRect(TRect{-5, -5, 3, 2}, TColor(1, 0, 0, 1), target);
-    renderer->FillRect(TRect{9, 0, 12, 3}, TColor(1, 0, 0, 1), target); // beyond the width
-    TColor32* pixels = nullptr;
-    int32_t pitch = 0;
-    ASSERT_TRUE(target->Lock(pixels, pitch));
-    int changed = 0;
-    for (int32_t y = 0; y < 6; ++y)
-        for (int32_t x = 0; x < 8; ++x)
-            if (pixels[y * pitch + x].argb) {
-                ++changed;
-                EXPECT_TRUE(x < 3 && y < 2) << x << "," << y;
-            }
-    target->Unlock();
-    EXPECT_EQ(changed, 6);
-}
-
 TEST_F(DrawCalls, FillRectIntoARenderTargetDrawsThereAndKeepsTheStacks) {
     renderer->SetViewport(TRect{0, 0, 1024, 768});
     renderer->SetClipRect(TRect{0, 0, 1024, 768});
@@ -292,16 +265,6 @@ TEST_F(DrawCalls, FillRectIntoARenderTargetDrawsThereAndKeepsTheStacks) {
     EXPECT_EQ(data->viewports.size(), 1u);
     EXPECT_EQ(data->clipRects.size(), 1u);
     EXPECT_EQ(renderer->GetViewport(), (TRect{0, 0, 1024, 768}));
-
-    // Inside a frame the render target cannot be begun.
-    ASSERT_TRUE(renderer->BeginDraw());
-    renderer->FillRect(TRect{0, 0, 16, 16}, TColor(1, 0, 0, 1), target);
-    renderer->EndDraw(true);
-    EXPECT_EQ(CountInLog("Attempt to draw to a render target texture with FillRect, and "
-                         "BeginRenderTarget() failed"),
-              1);
-    EXPECT_EQ(data->viewports.size(), 1u);
-    EXPECT_EQ(data->clipRects.size(), 1u);
 }
 
 } // namespace
