@@ -16,11 +16,11 @@ namespace platform {
 
 struct DisplayMode {
     int32_t width = 0, height = 0, refreshRate = 0;
-    // Added: the engine's mode list orders and merges modes by bits per pixel.
+    // The engine's mode list orders and merges modes by bits per pixel.
     int32_t bitsPerPixel = 0;
 };
 
-// Added: an x or y for CreateMainWindow that lets the window system place the window.
+// An x or y for CreateMainWindow that lets the window system place the window.
 constexpr int32_t DefaultWindowPosition = INT32_MIN;
 
 struct Rect {
