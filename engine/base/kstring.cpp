@@ -97,12 +97,9 @@ int32_t KStringBuffer::Length() {
     return count;
 }
 
-int32_t KStringBuffer::ByteLength() {
-    int32_t length = byteLength.load(std::memory_order_relaxed);
-    if (length < 0) {
-        length = static_cast<int32_t>(std::strlen(data));
-        byteLength.store(length, std::memory_order_relaxed);
-    }
+int32_t KStringBuffer::CountBytes() {
+    const auto length = static_cast<int32_t>(std::strlen(data));
+    byteLength.store(length, std::memory_order_relaxed);
     return length;
 }
 
@@ -236,6 +233,11 @@ void KString::Grow(uint32_t needed) {
     m_buffer = bigger;
 }
 
+void KString::GrowForAppend(uint32_t needed) {
+    // Doubling keeps appends in a loop linear; nothing outside reads the capacity.
+    if (needed > m_buffer->capacity) Grow(std::max(needed, m_buffer->capacity * 2));
+}
+
 void KString::Reserve(uint32_t capacity) {
     MakePrivate();
     Grow(capacity);
@@ -244,26 +246,35 @@ void KString::Reserve(uint32_t capacity) {
 // ---- editing
 
 KString& KString::operator+=(const KString& other) {
-    if (!other.m_buffer) return *this;
-    const KString hold(other); // keeps the bytes alive when other is this string
-    const int32_t otherBytes = hold.ByteLength();
-    const int32_t otherCount = hold.m_buffer->codePointCount.load(std::memory_order_relaxed);
-    MakePrivate();
-    const int32_t count = m_buffer->codePointCount.load(std::memory_order_relaxed);
-    Append(hold.CStr(), otherBytes);
-    m_buffer->codePointCount.store(count >= 0 && otherCount >= 0 ? count + otherCount : -1);
-    return *this;
+    KStringBuffer* source = other.m_buffer;
+    if (!source) return *this;
+    if (source == m_buffer) {
+        // Appending a string to itself: the hold keeps its bytes alive while the buffer grows.
+        const KString hold(other);
+        return AppendBytes(source->data, source->ByteLength(),
+                           source->codePointCount.load(std::memory_order_relaxed));
+    }
+    return AppendBytes(source->data, source->ByteLength(),
+                       source->codePointCount.load(std::memory_order_relaxed));
 }
 
 KString& KString::Append(const char* bytes, int32_t count) {
-    MakePrivate();
+    return AppendBytes(bytes, count, -1);
+}
+
+KString& KString::AppendBytes(const char* bytes, int32_t count, int32_t codePoints) {
+    if (!m_buffer || m_buffer->referenceCount.load(std::memory_order_acquire) > 1) MakePrivate();
     if (count <= 0) return *this;
-    const int32_t length = ByteLength();
-    Grow(static_cast<uint32_t>(length + count) + 1);
-    std::memmove(m_buffer->data + length, bytes, static_cast<size_t>(count));
-    m_buffer->data[length + count] = 0;
-    m_buffer->byteLength.store(length + count, std::memory_order_relaxed);
-    m_buffer->codePointCount.store(-1, std::memory_order_relaxed);
+    const int32_t length = m_buffer->ByteLength();
+    const uint32_t needed = static_cast<uint32_t>(length + count) + 1;
+    if (needed > m_buffer->capacity) GrowForAppend(needed);
+    KStringBuffer& buffer = *m_buffer;
+    std::memmove(buffer.data + length, bytes, static_cast<size_t>(count));
+    buffer.data[length + count] = 0;
+    buffer.byteLength.store(length + count, std::memory_order_relaxed);
+    const int32_t had = buffer.codePointCount.load(std::memory_order_relaxed);
+    buffer.codePointCount.store(had >= 0 && codePoints >= 0 ? had + codePoints : -1,
+                                std::memory_order_relaxed);
     return *this;
 }
 
@@ -273,8 +284,7 @@ KString& KString::AppendCodePoint(int32_t codePoint) {
     if (size == 0) return *this;
     MakePrivate();
     const int32_t length = ByteLength();
-    if (static_cast<uint32_t>(length + size) + 1 > m_buffer->capacity)
-        Grow(static_cast<uint32_t>(length) + 5);
+    GrowForAppend(static_cast<uint32_t>(length) + 5);
     std::memcpy(m_buffer->data + length, bytes, static_cast<size_t>(size));
     m_buffer->data[length + size] = 0;
     m_buffer->byteLength.store(length + size, std::memory_order_relaxed);
@@ -293,7 +303,7 @@ KString& KString::Insert(int32_t index, const KString& text) {
     const int32_t offset = m_buffer->OffsetOf(index);
     const int32_t length = ByteLength();
     const int32_t added = hold.ByteLength();
-    Grow(static_cast<uint32_t>(length + added) + 1);
+    GrowForAppend(static_cast<uint32_t>(length + added) + 1);
     char* data = m_buffer->data;
     std::memmove(data + offset + added, data + offset, static_cast<size_t>(length - offset) + 1);
     std::memcpy(data + offset, hold.CStr(), static_cast<size_t>(added));

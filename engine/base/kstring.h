@@ -42,7 +42,11 @@ struct KStringBuffer {
     void Release();
 
     int32_t Length();
-    int32_t ByteLength();
+    int32_t ByteLength() {
+        const int32_t length = byteLength.load(std::memory_order_relaxed);
+        return length >= 0 ? length : CountBytes();
+    }
+    int32_t CountBytes();
     // Byte offset of a code-point index, walking from the cached position.
     int32_t OffsetOf(int32_t index);
     void ResetCache() { cachedIndex = 0, cachedOffset = 0; }
@@ -119,9 +123,13 @@ private:
     explicit KString(KStringBuffer* buffer) : m_buffer(buffer) {}
 
     void MakePrivate();
+    // Appends bytes holding `codePoints` code points (-1: not known).
+    KString& AppendBytes(const char* bytes, int32_t count, int32_t codePoints);
     // For reads that move the position cache: copy a shared buffer of another thread.
     void PrepareCacheRead() const;
+    // Grow gives exactly what is asked; GrowForAppend at least doubles the buffer.
     void Grow(uint32_t needed);
+    void GrowForAppend(uint32_t needed);
     int32_t FindForwards(const KString& needle, KStringFlags flags, int32_t n) const;
     bool MatchesAt(const KString& needle, bool ignoreCase, int32_t index) const;
 

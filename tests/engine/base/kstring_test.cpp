@@ -185,6 +185,36 @@ TEST(KString, AppendingToItself) {
     EXPECT_STREQ(s.CStr(), "aababababbababab");
 }
 
+// Appends leave spare room in the buffer; copies taken along the way must not see later appends.
+TEST(KString, AppendsInALoopKeepTextCountsAndEarlierCopies) {
+    KString built;
+    std::string expected;
+    std::vector<std::pair<KString, std::string>> snapshots;
+    for (int i = 0; i < 300; ++i) {
+        switch (i % 3) {
+        case 0:
+            built += KString("ab\xC3\xA9");
+            expected += "ab\xC3\xA9";
+            break;
+        case 1:
+            built.Append("xyz", 2);
+            expected += "xy";
+            break;
+        default:
+            built.AppendCodePoint(0x20AC);
+            expected += "\xE2\x82\xAC";
+            break;
+        }
+        if (i % 50 == 0) snapshots.emplace_back(built, expected);
+    }
+    EXPECT_EQ(std::string(built.CStr()), expected);
+    EXPECT_EQ(built.ByteLength(), static_cast<int32_t>(expected.size()));
+    EXPECT_EQ(built.Length(), 100 * 3 + 100 * 2 + 100);
+    EXPECT_EQ(built.At(-1), 0x20AC);
+    for (const auto& [copy, text] : snapshots)
+        EXPECT_EQ(std::string(copy.CStr()), text);
+}
+
 TEST(KString, ConcatenationAndCounts) {
     const KString joined = KString(kMixed) + KString("xyz");
     EXPECT_EQ(joined.Length(), 7);
