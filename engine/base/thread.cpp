@@ -51,7 +51,7 @@ void TThread::RequestStop() {
 
 bool TThread::Start(TThreadPriority priority) {
     // Like closing the handle of an earlier run: that run goes on by itself.
-    if (m_thread.joinable()) m_thread.detach();
+    if (m_thread.joinable()) m_earlierRuns.push_back(std::move(m_thread));
     try {
         m_thread = std::thread(ThreadEntry, this, m_stopFlag, priority);
     } catch (const std::system_error& error) {
@@ -68,6 +68,9 @@ bool TThread::ShouldStop() const {
 void TThread::Stop() {
     RequestStop();
     if (m_thread.joinable()) m_thread.join();
+    for (std::thread& run : m_earlierRuns)
+        run.join();
+    m_earlierRuns.clear();
     m_stopFlag->store(false);
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace KS50 {
 
@@ -34,10 +35,11 @@ public:
     virtual void RequestStop();
 
     // Starts the body on a new thread. A run that is still going from an earlier
-    // start carries on by itself. False (and a log line) when no thread can be made.
+    // start carries on by itself until the next Stop. False (and a log line)
+    // when no thread can be made.
     bool Start(TThreadPriority priority = TThreadPriority::Normal);
     bool ShouldStop() const;
-    // Requests the stop and waits until the body has returned, then clears the
+    // Requests the stop and waits until every run has returned, then clears the
     // flag so that the thread may be started again. Returns at once for a
     // thread that was never started.
     void Stop();
@@ -48,6 +50,8 @@ private:
 
     std::shared_ptr<std::atomic<bool>> m_stopFlag;
     std::thread m_thread;
+    // Runs of earlier starts: they use this object, so Stop joins them too.
+    std::vector<std::thread> m_earlierRuns;
 };
 
 } // namespace KS50

@@ -88,6 +88,29 @@ TEST(Thread, StopWaitsForTheBodyAndAllowsARestart) {
     EXPECT_EQ(runs.load(), 2);
 }
 
+// The earlier run goes on beside the new one; destruction waits for both, since
+// both run the object's body.
+TEST(Thread, StartedTwiceAndDestroyedAtOnceWaitsForBothRuns) {
+    std::atomic<int> started{0}, finished{0};
+    auto thread = std::make_unique<TTestThread>([&](const std::atomic<bool>* stopFlag) {
+        const bool earlier = ++started == 1;
+        while (!stopFlag->load())
+            std::this_thread::yield();
+        // The earlier run lingers after the stop, so that a destructor waiting
+        // only for the later run frees the object under it.
+        for (int i = 0; earlier && i < 2000; ++i)
+            std::this_thread::yield();
+        ++finished;
+    });
+    ASSERT_TRUE(thread->Start());
+    ASSERT_TRUE(thread->Start());
+    while (started.load() < 2)
+        std::this_thread::yield();
+    EXPECT_EQ(finished.load(), 0) << "the earlier run carries on after the second start";
+    thread.reset();
+    EXPECT_EQ(finished.load(), 2);
+}
+
 TEST(Thread, RequestStopIsSeenThroughShouldStop) {
     std::atomic<bool> sawStop{false};
     TTestThread* self = nullptr;
