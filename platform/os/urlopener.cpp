@@ -1,8 +1,8 @@
 #include "urlopener.h"
 
+#include "platform/os/childreaper.h"
+
 #include <spawn.h>
-#include <sys/wait.h>
-#include <thread>
 
 extern char** environ;
 
@@ -24,8 +24,7 @@ bool StartOpener(const std::string& program, const std::string& address) {
         posix_spawnp(&child, programText.c_str(), nullptr, &attributes, arguments, environ);
     posix_spawnattr_destroy(&attributes);
     if (result != 0) return false;
-    // Reaped in the background so that no finished opener lingers.
-    std::thread([child] { waitpid(child, nullptr, 0); }).detach();
+    ReapWhenDone(child);
     return true;
 }
 
