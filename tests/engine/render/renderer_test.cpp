@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
-#include <thread>
 
 #include "engine/base/settingsmap.h"
 #include "engine/base/timer.h"
 #include "engine/render/rendererdata.h"
+#include "platform/os/timer.h"
 #include "renderfixture.h"
 
 namespace {
@@ -16,11 +15,11 @@ using namespace KS50;
 
 using Renderer = RenderFixture;
 
-// Frames of at least a millisecond each, so that the frame rate stays finite.
-void RunFrames(TRenderer* renderer, int count) {
+// Frames of `frameMs` each on the fake clock, so that the frame rate stays finite.
+void RunFrames(TRenderer* renderer, platform::FakeTimer& clock, int count, uint32_t frameMs = 1) {
     for (int i = 0; i < count; ++i) {
         ASSERT_TRUE(renderer->BeginDraw());
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        clock.Advance(frameMs);
         renderer->EndDraw(true);
     }
 }
@@ -125,11 +124,12 @@ TEST_F(Renderer, Begin2dPreparesTheDeviceOnceUntil3d) {
 // The frame-rate line comes at the 60th frame at the earliest and at most once a second.
 TEST_F(Renderer, FrameRateLineAtSixtyFramesAndNotTwiceWithinASecond) {
     SetSetting("virtualvram", "54525952");
+    platform::FakeTimer clock(5000);
     StartTimer();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1010));
-    RunFrames(renderer, 59);
+    clock.Advance(1010);
+    RunFrames(renderer, clock, 59);
     EXPECT_EQ(CountInLog("fps:"), 0);
-    RunFrames(renderer, 1);
+    RunFrames(renderer, clock, 1);
     EXPECT_EQ(CountInLog("fps:"), 1);
     char line[160];
     std::snprintf(
@@ -137,32 +137,30 @@ TEST_F(Renderer, FrameRateLineAtSixtyFramesAndNotTwiceWithinASecond) {
         "fps: %5.2f | avg thrash:       0.0kB  max thrash: 0kB @ virtual VRAM capacity 52Mb\n",
         static_cast<double>(renderer->GetData()->framesPerSecond));
     EXPECT_EQ(CountInLog(line), 1) << Log();
-    RunFrames(renderer, 120);
+    RunFrames(renderer, clock, 120);
     EXPECT_EQ(CountInLog("fps:"), 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1010));
-    RunFrames(renderer, 60);
+    clock.Advance(1010);
+    RunFrames(renderer, clock, 60);
     EXPECT_EQ(CountInLog("fps:"), 2);
 }
 
 TEST_F(Renderer, FrameRateIsComputedWithoutTheLine) {
     renderer->SetOption("fps", "0");
+    platform::FakeTimer clock(5000);
     StartTimer();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1010));
-    for (int frame = 0; frame < 60; ++frame) {
-        ASSERT_TRUE(renderer->BeginDraw());
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        renderer->EndDraw(true);
-    }
+    clock.Advance(1010);
+    RunFrames(renderer, clock, 60, 2);
     EXPECT_EQ(CountInLog("fps:"), 0);
-    EXPECT_GT(renderer->GetData()->framesPerSecond, 0.0f);
-    EXPECT_LT(renderer->GetData()->framesPerSecond, 501.0f);
+    // 59 intervals of 2 ms between the first and the last frame's end.
+    EXPECT_FLOAT_EQ(renderer->GetData()->framesPerSecond, 60000.0f / 118.0f);
 }
 
 TEST_F(Renderer, OverlayShowsTheStatistics) {
     SetSetting("current_sprite_count", "7");
     SetSetting("cheatmode", "1");
     renderer->ToggleStatsOverlay();
-    RunFrames(renderer, 1);
+    platform::FakeTimer clock(5000);
+    RunFrames(renderer, clock, 1);
     ASSERT_TRUE(renderer->GetData()->overlayText);
     const std::string text = renderer->GetData()->overlayText->GetText().CStr();
     // One frame: no frame rate yet, and the frame's time counts from the ring's zero.
