@@ -4,6 +4,7 @@
 #include "platform/frame/sdlsession.h"
 #include "platform/frame/timerset.h"
 #include "platform/frame/utf8text.h"
+#include "platform/os/timer.h"
 
 #include <SDL.h>
 
@@ -76,8 +77,14 @@ MessageType ButtonMessageType(uint8_t button, bool down, uint8_t clicks) {
 } // namespace
 
 bool EventPump::Peek(SDL_Window* window, Message& message, bool remove) {
-    if (m_queue.empty()) Pump(window);
-    if (m_queue.empty()) return false;
+    for (;;) {
+        if (m_queue.empty()) Pump(window);
+        if (m_queue.empty()) return false;
+        // A killed timer's waiting tick is dropped, as KillTimer drops it on Windows.
+        const Message& front = m_queue.front();
+        if (front.type != MessageType::Timer || m_timers.IsRunning(front.timerId)) break;
+        m_queue.pop_front();
+    }
     message = m_queue.front();
     if (remove) m_queue.pop_front();
     return true;
@@ -108,6 +115,15 @@ void EventPump::Pump(SDL_Window* window) {
             Translate(event);
     }
     CheckHover(window);
+    AddDueTicks();
+}
+
+void EventPump::AddDueTicks() {
+    for (const uint32_t id : m_timers.TakeDue(GetMilliseconds())) {
+        Message message = StateMessage(MessageType::Timer);
+        message.timerId = id;
+        Add(message);
+    }
 }
 
 void EventPump::Raise(SDL_Window* window) {
@@ -119,7 +135,7 @@ void EventPump::Raise(SDL_Window* window) {
 
 void EventPump::CheckHover(SDL_Window* window) {
     if (!m_hoverArmed || !m_movedSinceHover || !window) return;
-    if (SDL_GetTicks() - m_lastMoveTicks < kHoverMs) return;
+    if (GetMilliseconds() - m_lastMoveTicks < kHoverMs) return;
     int width = 0, height = 0;
     SDL_GetWindowSize(window, &width, &height);
     if (m_lastX < 0 || m_lastY < 0 || m_lastX >= width || m_lastY >= height)
@@ -231,7 +247,7 @@ void EventPump::TranslateMotion(const SDL_Event& event) {
     message.y = event.motion.y;
     Add(message);
     m_movedSinceHover = true;
-    m_lastMoveTicks = SDL_GetTicks();
+    m_lastMoveTicks = GetMilliseconds();
     m_lastX = message.x;
     m_lastY = message.y;
 }
@@ -261,14 +277,9 @@ void EventPump::TranslateWheel(const SDL_Event& event) {
 }
 
 void EventPump::TranslateOwn(const SDL_Event& event) {
-    const uint32_t id = static_cast<uint32_t>(event.user.code);
-    if (event.type == TimerEventType() && m_timers.AcceptTick(id)) {
-        Message message = StateMessage(MessageType::Timer);
-        message.timerId = id;
-        Add(message);
-    } else if (event.type == UserEventType()) {
+    if (event.type == UserEventType()) {
         Message message = StateMessage(MessageType::User);
-        message.userNumber = id;
+        message.userNumber = static_cast<uint32_t>(event.user.code);
         message.userParam = static_cast<int64_t>(reinterpret_cast<intptr_t>(event.user.data1));
         Add(message);
     }

@@ -31,6 +31,8 @@ public:
 private:
     void Pump(SDL_Window* window);
     void CheckHover(SDL_Window* window);
+    // Timer messages for the timers that are due, after everything else that waits.
+    void AddDueTicks();
     // Another copy of the program asked this one to come to the front.
     void Raise(SDL_Window* window);
     void Translate(const SDL_Event& event);

@@ -8,6 +8,7 @@
 #include "platform/frame/sdlsession.h"
 #include "platform/frame/timerset.h"
 #include "platform/os/failurereport.h"
+#include "platform/os/timer.h"
 
 #include <SDL.h>
 
@@ -49,7 +50,7 @@ struct FrameLayer::State {
     bool vsyncRefusalReported = false; // once per process
     bool active = true, paused = false;
     bool clockStarted = false;
-    std::chrono::steady_clock::time_point clockStart, lastFrame;
+    double clockStart = 0.0, lastFrame = 0.0; // seconds
     int32_t exitCode = 0;
     bool showCursorInFullScreen = true, clipCursorInFullScreen = false;
     // Kept for the engine; SDL has no system shortcut keys to block.
@@ -167,13 +168,13 @@ void FrameLayer::State::ApplyGrab() {
 }
 
 void FrameLayer::State::NextFrameTime(double& time, float& elapsed) {
-    const auto now = std::chrono::steady_clock::now();
+    const double now = GetSeconds();
     if (!clockStarted) {
         clockStarted = true;
         clockStart = lastFrame = now;
     }
-    time = std::chrono::duration<double>(now - clockStart).count();
-    elapsed = std::chrono::duration<float>(now - lastFrame).count();
+    time = now - clockStart;
+    elapsed = static_cast<float>(now - lastFrame);
     lastFrame = now;
 }
 
@@ -286,7 +287,7 @@ void FrameLayer::RequestRaise() {
 }
 
 void FrameLayer::SetTimer(uint32_t id, uint32_t periodMs) {
-    m_state->timers.Set(id, periodMs);
+    m_state->timers.Set(id, periodMs, GetMilliseconds());
 }
 
 void FrameLayer::KillTimer(uint32_t id) {
@@ -295,7 +296,7 @@ void FrameLayer::KillTimer(uint32_t id) {
 
 void FrameLayer::RenderFrame() {
     State& state = *m_state;
-    if (!state.active || state.paused || state.deviceLost) SDL_Delay(kIdleSleepMs);
+    if (!state.active || state.paused || state.deviceLost) SleepMilliseconds(kIdleSleepMs);
     if (state.deviceLost && state.window) state.OpenDevice(state.lostSettings);
     double time = 0.0;
     float elapsed = 0.0f;

@@ -20,14 +20,14 @@ bool StartSdlEvents() {
     if (!g_eventsStartedHere) {
         // Closing the window is a message for the engine, not a reason for SDL to quit.
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-        g_eventsStartedHere = SDL_InitSubSystem(SDL_INIT_TIMER | SDL_INIT_EVENTS) == 0;
+        g_eventsStartedHere = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
         if (!g_eventsStartedHere) {
             ReportFailure("SDL could not start its events: %s", SDL_GetError());
             return false;
         }
     }
     if (g_firstEventType == 0) {
-        const Uint32 first = SDL_RegisterEvents(3);
+        const Uint32 first = SDL_RegisterEvents(2);
         if (first == static_cast<Uint32>(-1)) return false;
         g_firstEventType = first;
     }
@@ -57,16 +57,12 @@ void StopSdlVideo() {
     g_videoStartedHere = false;
 }
 
-uint32_t TimerEventType() {
+uint32_t UserEventType() {
     return g_firstEventType;
 }
 
-uint32_t UserEventType() {
-    return g_firstEventType + 1;
-}
-
 uint32_t RaiseEventType() {
-    return g_firstEventType + 2;
+    return g_firstEventType + 1;
 }
 
 } // namespace platform

@@ -1,13 +1,13 @@
 #pragma once
 // SDL's start and stop for the frame layer. SDL starts lazily on first use;
-// the event queue and timers stay up for the whole process, video comes and
+// the event queue stays up for the whole process, video comes and
 // goes with the main window.
 
 #include <cstdint>
 
 namespace platform {
 
-// Starts SDL's event queue and timers; false when SDL cannot start at all.
+// Starts SDL's event queue; false when SDL cannot start at all.
 bool StartSdlEvents();
 // Starts the video subsystem too; false when there is no usable display.
 bool StartSdlVideo();
@@ -17,7 +17,6 @@ bool IsSdlVideoStarted();
 void StopSdlVideo();
 
 // Event numbers of our own SDL events (valid after StartSdlEvents).
-uint32_t TimerEventType();
 uint32_t UserEventType();
 uint32_t RaiseEventType();
 

@@ -10,8 +10,14 @@ namespace platform {
 // about 49.7 days, so callers subtract two readings in unsigned arithmetic.
 uint32_t GetMilliseconds();
 
-// While one exists, GetMilliseconds answers its value instead of the clock, so
-// that tests can step time exactly (wrap-around included). One at a time.
+// Seconds of the same monotonic clock, to the nanosecond, for frame timing.
+double GetSeconds();
+// Sleeps the calling thread. Under a FakeTimer it advances the fake time instead.
+void SleepMilliseconds(uint32_t milliseconds);
+
+// While one exists, GetMilliseconds and GetSeconds answer its value instead of
+// the clock, so that tests can step time exactly (wrap-around included). One
+// at a time.
 class FakeTimer {
 public:
     explicit FakeTimer(uint32_t start);

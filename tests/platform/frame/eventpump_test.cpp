@@ -3,6 +3,7 @@
 #include "platform/frame/message.h"
 
 #include "framefixture.h"
+#include "platform/os/timer.h"
 
 #include <SDL.h>
 
@@ -286,6 +287,7 @@ TEST_F(EventPumpTest, HoverOnceAfterTheCursorRests) {
     SDL_Window* window = SDL_GL_GetCurrentWindow();
     ASSERT_NE(window, nullptr);
     Drain();
+    platform::FakeTimer clock(1000);
     layer.TrackMouse(true, false);
     SDL_WarpMouseInWindow(window, 30, 40);
     std::vector<Message> messages = Drain();
@@ -297,14 +299,16 @@ TEST_F(EventPumpTest, HoverOnceAfterTheCursorRests) {
     EXPECT_EQ(x, 30);
     EXPECT_EQ(y, 40);
 
-    SDL_Delay(450);
+    clock.Advance(399);
+    EXPECT_TRUE(Drain().empty()) << "the cursor has not rested long enough";
+    clock.Advance(1);
     messages = Drain();
     ASSERT_EQ(Types(messages), (std::vector<MessageType>{MessageType::MouseHover}));
     EXPECT_EQ(messages[0].x, 30);
     // Disarmed now: a further rest gives no second hover until tracking is armed again.
     SDL_WarpMouseInWindow(window, 31, 40);
     Drain();
-    SDL_Delay(450);
+    clock.Advance(450);
     EXPECT_TRUE(Drain().empty());
     layer.TrackMouse(true, false);
     EXPECT_EQ(Types(Drain()), (std::vector<MessageType>{MessageType::MouseHover}));

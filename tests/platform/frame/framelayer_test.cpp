@@ -1,13 +1,13 @@
 #include "platform/frame/framelayer.h"
 
 #include "framefixture.h"
+#include "platform/os/timer.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -44,12 +44,11 @@ protected:
 
 using Events = std::vector<std::string>;
 
-// Milliseconds that one RenderFrame takes.
-double TimedFrame(FrameLayer& layer) {
-    const auto start = std::chrono::steady_clock::now();
+// Milliseconds that one RenderFrame waits, on a fake clock that its sleep advances.
+uint32_t TimedFrame(FrameLayer& layer) {
+    const platform::FakeTimer clock(0);
     layer.RenderFrame();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
+    return platform::GetMilliseconds();
 }
 
 } // namespace
@@ -190,7 +189,7 @@ TEST_F(FrameLayerTest, ContextThatCannotBeMadeAgainIsALostDevice) {
     EXPECT_EQ(events, (Events{"lost", "destroyed", "lost hook"}));
     EXPECT_FALSE(layer.HasDevice());
     events.clear();
-    EXPECT_GE(TimedFrame(layer), 40.0) << "a lost device waits before it tries again";
+    EXPECT_EQ(TimedFrame(layer), 50u) << "a lost device waits before it tries again";
     EXPECT_TRUE(events.empty());
 
     accept = true;
@@ -263,28 +262,29 @@ TEST_F(FrameLayerTest, RenderFrameMovesAndRendersWithGrowingTime) {
     };
     callbacks.frameRender = [&](double, float) { ++renders; };
     layer.SetCallbacks(callbacks);
+    platform::FakeTimer clock(1000);
 
     layer.RenderFrame(); // no device yet: time runs, nothing is drawn
     EXPECT_EQ(renders, 0);
     ASSERT_TRUE(layer.CreateDevice(Windowed(64, 64)));
-    SDL_Delay(5);
+    clock.Advance(5);
     layer.RenderFrame();
+    clock.Advance(20);
     layer.RenderFrame();
     EXPECT_EQ(renders, 2);
     ASSERT_EQ(times.size(), 3u);
     EXPECT_EQ(times[0], 0.0);
     EXPECT_EQ(elapsed[0], 0.0f);
-    EXPECT_GT(times[1], 0.0);
-    EXPECT_GE(elapsed[1], 0.004f);
-    EXPECT_GE(times[2], times[1]);
-    EXPECT_GE(elapsed[2], 0.0f);
-    EXPECT_NEAR(times[2], times[1] + elapsed[2], 1e-3);
+    EXPECT_NEAR(times[1], 0.005, 1e-9);
+    EXPECT_NEAR(elapsed[1], 0.005f, 1e-6f);
+    EXPECT_NEAR(times[2], 0.025, 1e-9);
+    EXPECT_NEAR(elapsed[2], 0.020f, 1e-6f);
 }
 
 TEST_F(FrameLayerTest, FramesWaitWhilePausedOrInactive) {
     ASSERT_TRUE(layer.CreateDevice(Windowed(64, 64)));
     layer.SetPauseRendering(true);
-    EXPECT_GE(TimedFrame(layer), 40.0);
+    EXPECT_EQ(TimedFrame(layer), 50u);
     layer.SetPauseRendering(false);
 
     platform::Message deactivate;
@@ -292,7 +292,7 @@ TEST_F(FrameLayerTest, FramesWaitWhilePausedOrInactive) {
     deactivate.active = false;
     layer.DispatchMessage(deactivate);
     EXPECT_FALSE(layer.IsActive());
-    EXPECT_GE(TimedFrame(layer), 40.0);
+    EXPECT_EQ(TimedFrame(layer), 50u);
 
     platform::Message minimizedButActive = deactivate;
     minimizedButActive.active = true;
