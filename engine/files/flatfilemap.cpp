@@ -8,7 +8,6 @@
 #include "engine/base/log.h"
 #include "engine/base/mutex.h"
 #include "engine/files/filemaphandler.h"
-#include "engine/files/memoryspan.h"
 #include "engine/files/pack.h"
 
 namespace KS50 {
@@ -53,36 +52,8 @@ bool TFlatFileMap::Open(const KString& location, int32_t) {
     if (entry.offset < 0 || entry.size < 0 ||
         static_cast<size_t>(entry.offset) + static_cast<size_t>(entry.size) > pack->GetSize())
         return false;
-    m_data = pack->GetData() + entry.offset;
-    m_size = static_cast<int32_t>(entry.size);
-    m_position = 0;
-    m_eof = false;
+    Attach(pack->GetData() + entry.offset, static_cast<int32_t>(entry.size));
     return true;
-}
-
-void TFlatFileMap::Close() {
-    m_data = nullptr;
-    m_size = 0;
-    m_position = 0;
-    m_eof = true;
-}
-
-void TFlatFileMap::UngetChar() {
-    Seek(-1, kSeekCurrent);
-    m_eof = false;
-}
-
-void TFlatFileMap::Seek(int32_t offset, int32_t origin) {
-    bool clampedAbove = false;
-    m_position = SeekWithin(m_position, m_size, offset, origin, clampedAbove);
-    if (!clampedAbove) m_eof = false;
-}
-
-int32_t TFlatFileMap::Read(void* buffer, int32_t count) {
-    const int32_t bytes = CopyWithin(m_data, m_size, m_position, buffer, count);
-    m_position += bytes;
-    if (bytes < count) m_eof = true;
-    return bytes;
 }
 
 } // namespace KS50
