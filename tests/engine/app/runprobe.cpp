@@ -16,8 +16,10 @@
 #include "platform/frame/framelayer.h"
 #include "platform/gpu/device.h"
 #include "tests/support/gldriver.h"
+#include "tests/support/keyevent.h"
 
 using namespace KS50;
+using testsupport::KeyEvent;
 
 namespace {
 
@@ -34,16 +36,6 @@ void Say(const char* format, int a = 0, int b = 0, int c = 0, int d = 0, int e =
 
 void Push(SDL_Event event) {
     SDL_PushEvent(&event);
-}
-
-SDL_Event KeyEvent(Uint32 type, SDL_Keycode key, SDL_Scancode scancode, Uint16 mod) {
-    SDL_Event event{};
-    event.type = type;
-    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = key;
-    event.key.keysym.scancode = scancode;
-    event.key.keysym.mod = mod;
-    return event;
 }
 
 void PushInput() {

@@ -23,9 +23,9 @@ enum class TStep { ReadThree, ReadOne, SeekBackOne, SeekPastEnd, SeekToStart, Un
 
 struct TCase {
     TStep step;
-    int32_t read;    // bytes the step reads, when it reads
-    int32_t tell;    // position after the step
-    bool eofAtSize;  // IsEof under TEndOfFile::AtSize
+    int32_t read;   // bytes the step reads, when it reads
+    int32_t tell;   // position after the step
+    bool eofAtSize; // IsEof under TEndOfFile::AtSize
     bool eofAfterShortRead;
 };
 
@@ -63,9 +63,9 @@ void Apply(TSpanFileData& file, TStep step, int32_t& read) {
 // a short read, until a seek lands inside or a byte is put back.
 TEST(SpanFileData, EndOfFileUnderEachRule) {
     const TCase cases[] = {
-        {TStep::ReadThree, 3, 3, true, false},  {TStep::ReadOne, 0, 3, true, true},
-        {TStep::SeekPastEnd, -1, 3, true, true}, {TStep::SeekBackOne, -1, 2, false, false},
-        {TStep::ReadThree, 1, 3, true, true},    {TStep::Unget, -1, 2, false, false},
+        {TStep::ReadThree, 3, 3, true, false},     {TStep::ReadOne, 0, 3, true, true},
+        {TStep::SeekPastEnd, -1, 3, true, true},   {TStep::SeekBackOne, -1, 2, false, false},
+        {TStep::ReadThree, 1, 3, true, true},      {TStep::Unget, -1, 2, false, false},
         {TStep::SeekToStart, -1, 0, false, false}, {TStep::ReadOne, 1, 1, false, false},
         {TStep::Close, -1, 0, true, true},
     };

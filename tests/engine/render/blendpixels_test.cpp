@@ -14,6 +14,7 @@
 #include "platform/gpu/device.h"
 #include "tests/support/gldriver.h"
 #include "tests/support/glwindow.h"
+#include "tests/support/spritestate.h"
 
 namespace {
 
@@ -45,13 +46,7 @@ protected:
     // in the mode and reads the pixel at (x, y), as red, green, blue bytes.
     std::array<int, 3> DrawAndRead(int32_t mode, int32_t x, int32_t y) {
         EXPECT_EQ(device->Clear(gpu::ClearTarget, kBackground, 1.0f, 0), gpu::kOk);
-        impl->SetBlendMode(mode);
-        impl->SetColorWrite(true);
-        impl->SetAlphaWrite(true);
-        impl->SetAlphaTestRef(1);
-        impl->SetCullMode(kCullNone);
-        impl->SetDepthTest(false);
-        impl->SetDepthWrite(false);
+        testsupport::SetSpriteState(impl, mode);
         impl->SetTexture(TTextureRef());
         impl->ApplyState();
         const TVec2 corners[4] = {{10, 10}, {30, 10}, {30, 30}, {10, 30}};

@@ -5,6 +5,7 @@
 #include "engine/base/settingsmap.h"
 #include "engine/render/rendererimpl.h"
 #include "renderfixture.h"
+#include "tests/support/spritestate.h"
 
 namespace {
 
@@ -15,18 +16,7 @@ using Call = gpu::RecordingDevice::Call;
 
 class DeviceState : public RenderFixture {
 protected:
-    // A state as 2D drawing sets it.
-    void SetSpriteState(int32_t blendMode) {
-        impl->SetBlendMode(blendMode);
-        impl->SetColorWrite(true);
-        impl->SetAlphaWrite(true);
-        impl->SetAlphaTestRef(1);
-        impl->SetCullMode(kCullNone);
-        impl->SetDepthTest(false);
-        impl->SetDepthWrite(false);
-        impl->SetFilter(1);
-        impl->SetAddressModes(0, 0, 0);
-    }
+    void SetSpriteState(int32_t blendMode) { testsupport::SetSpriteState(impl, blendMode); }
     // The render states sent by the last ApplyState, with device calls forgotten first.
     std::vector<Call> Apply() {
         device.Forget();

@@ -4,6 +4,7 @@
 
 #include "framefixture.h"
 #include "platform/os/timer.h"
+#include "tests/support/keyevent.h"
 
 #include <SDL.h>
 
@@ -16,18 +17,9 @@
 using platform::Message;
 using platform::MessageType;
 namespace vk = platform::vk;
+using testsupport::KeyEvent;
 
 namespace {
-
-SDL_Event KeyEvent(Uint32 type, SDL_Keycode keycode, SDL_Scancode scancode, Uint16 mod = 0) {
-    SDL_Event event{};
-    event.type = type;
-    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = keycode;
-    event.key.keysym.scancode = scancode;
-    event.key.keysym.mod = mod;
-    return event;
-}
 
 SDL_Event ButtonEvent(Uint32 type, Uint8 button, Uint8 clicks, Sint32 x, Sint32 y) {
     SDL_Event event{};
