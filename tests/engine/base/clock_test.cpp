@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -125,11 +124,15 @@ TEST(Clock, IdentityAndSharing) {
     EXPECT_EQ(clock.use_count(), 2);
 }
 
+// Bounded by readings of the platform's millisecond timer taken around it.
 TEST(Clock, RunsOnTheRealTimerInMilliseconds) {
     const auto clock = TClock::Create();
+    const uint32_t before = platform::GetMilliseconds();
     clock->Resume();
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    const uint32_t resumed = platform::GetMilliseconds();
+    while (platform::GetMilliseconds() - resumed < 5)
+        std::this_thread::yield();
     const uint32_t shown = clock->GetTime();
-    EXPECT_GE(shown, 30u);
-    EXPECT_LT(shown, 30000u); // milliseconds, not microseconds
+    EXPECT_GE(shown, 5u);
+    EXPECT_LE(shown, platform::GetMilliseconds() - before);
 }
