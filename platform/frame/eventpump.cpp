@@ -107,13 +107,10 @@ void EventPump::Clear() {
 }
 
 void EventPump::Pump(SDL_Window* window) {
+    if (m_raiseRequested.exchange(false)) Raise(window);
     SDL_Event event;
-    while (SDL_PollEvent(&event) == 1) {
-        if (event.type == RaiseEventType())
-            Raise(window);
-        else
-            Translate(event);
-    }
+    while (SDL_PollEvent(&event) == 1)
+        Translate(event);
     CheckHover(window);
     AddDueTicks();
 }

@@ -4,6 +4,7 @@
 
 #include "platform/frame/message.h"
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 
@@ -27,6 +28,9 @@ public:
     void TrackMouse(bool hover, bool leave);
     // Forgets every waiting message and event, and the tracking.
     void Clear();
+    // Asks for the window to come to the front at the next pump; callable from
+    // any thread, since it only sets a flag that the main thread reads.
+    void RequestRaise() { m_raiseRequested = true; }
 
 private:
     void Pump(SDL_Window* window);
@@ -52,6 +56,7 @@ private:
     bool m_movedSinceHover = false;
     uint32_t m_lastMoveTicks = 0;
     int32_t m_lastX = 0, m_lastY = 0;
+    std::atomic<bool> m_raiseRequested = false;
 };
 
 } // namespace platform

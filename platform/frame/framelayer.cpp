@@ -280,10 +280,7 @@ void FrameLayer::PostUserMessage(uint32_t number, int64_t parameter) {
 }
 
 void FrameLayer::RequestRaise() {
-    if (!StartSdlEvents()) return;
-    SDL_Event event{};
-    event.type = RaiseEventType();
-    SDL_PushEvent(&event);
+    m_state->pump.RequestRaise();
 }
 
 void FrameLayer::SetTimer(uint32_t id, uint32_t periodMs) {

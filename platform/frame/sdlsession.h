@@ -18,6 +18,5 @@ void StopSdlVideo();
 
 // Event numbers of our own SDL events (valid after StartSdlEvents).
 uint32_t UserEventType();
-uint32_t RaiseEventType();
 
 } // namespace platform

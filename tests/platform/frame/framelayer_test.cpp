@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 using platform::DeviceSettings;
@@ -359,4 +360,16 @@ TEST(FrameLayerVideo, NoDisplayMeansNoWindow) {
     ASSERT_TRUE(layer.PeekMessage(message, true));
     EXPECT_EQ(message.type, platform::MessageType::User);
     layer.Shutdown(0);
+}
+
+TEST_F(FrameLayerTest, RaiseAskedFromAnotherThreadHappensAtTheNextPump) {
+    ASSERT_TRUE(layer.CreateDevice(Windowed(64, 64))); // makes the window reachable through GL
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    SDL_HideWindow(window);
+    std::thread([this] { layer.RequestRaise(); }).join();
+    EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN)
+        << "nothing happens off the main thread";
+    Drain();
+    EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN);
 }
