@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/os/filestream.h"
+
 namespace KS50 {
 
 namespace {
@@ -30,7 +32,7 @@ bool TDiskFileData::Open(const KString& name, int32_t mode) {
     Close();
     const char* streamMode = StreamMode(mode);
     if (name.IsEmpty() || !streamMode) return false;
-    m_stream = std::fopen(name.CStr(), streamMode);
+    m_stream = platform::OpenFileStream(name.CStr(), streamMode);
     return m_stream != nullptr;
 }
 

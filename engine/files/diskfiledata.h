@@ -15,7 +15,8 @@ public:
     TDiskFileData& operator=(const TDiskFileData&) = delete;
 
     // Opens a native path in mode "rb", "wb", "ab" or "rb+" (modes 0 to 3);
-    // false for an empty name, another mode or a file that will not open.
+    // false for an empty name, another mode, a file that will not open, or a
+    // folder, device or pipe in the file's place.
     bool Open(const KString& name, int32_t mode) override;
     void Close() override;
     // Pushes back the last byte of the latest read, once; nothing after a

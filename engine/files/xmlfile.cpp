@@ -4,17 +4,43 @@
 
 #include <vector>
 
+#include "engine/base/format.h"
+#include "engine/base/log.h"
 #include "engine/files/file.h"
+#include "engine/files/xmlnesting.h"
 
 namespace KS50 {
+
+namespace {
+// Far beyond any document of the game's own; the bounds keep a hostile file
+// from taking the memory or the stack.
+constexpr int32_t kMaxXmlBytes = 16 * 1024 * 1024;
+constexpr int32_t kMaxXmlDepth = 256;
+// The parser reads a character of several bytes as a whole, so a sequence cut
+// short by the end of the text reads up to three bytes past its last one.
+constexpr size_t kTerminatorBytes = 8;
+} // namespace
 
 bool LoadXmlDocument(TiXmlDocument& document, const KString& path) {
     TFile file;
     if (!file.Open(path, 0)) return false;
     const int32_t size = file.Size();
     if (size < 0) return false;
-    std::vector<char> text(static_cast<size_t>(size) + 1, 0);
+    if (size > kMaxXmlBytes) {
+        WriteLog(Format("XML file %s is too large: %d bytes", path, size));
+        return false;
+    }
+    std::vector<char> text(static_cast<size_t>(size) + kTerminatorBytes, 0);
     if (file.Read(text.data(), size) != size) return false;
+    const int32_t depth = XmlNestingDepth(text.data(), kMaxXmlDepth);
+    if (depth == kXmlUnreadable) {
+        WriteLog(Format("XML file %s has a broken character inside its markup", path));
+        return false;
+    }
+    if (depth > kMaxXmlDepth) {
+        WriteLog(Format("XML file %s nests deeper than %d elements", path, kMaxXmlDepth));
+        return false;
+    }
     document.Parse(text.data());
     return !document.Error();
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <string>
 
 #include "engine/files/fileapi.h"
@@ -273,4 +276,20 @@ TEST_F(TFileTest, AccessTestsNativePaths) {
     EXPECT_TRUE(FileAccessible(Native("user"), 0));
     EXPECT_FALSE(FileAccessible(Native("user/gone.txt"), 0));
     EXPECT_FALSE(FileAccessible(static_cast<const char*>(nullptr), 4));
+}
+
+TEST_F(TFileTest, DiskFileRefusesWhatIsNotAFile) {
+    std::filesystem::create_directories(m_root / "user/settings.xml");
+    ASSERT_EQ(mkfifo((m_root / "user/pipe").c_str(), 0600), 0);
+    for (const char* name : {"user:settings.xml", "user:pipe"}) {
+        SCOPED_TRACE(name);
+        for (int32_t mode : {kFileRead, kFileAppend, kFileUpdate}) {
+            TFile file;
+            EXPECT_FALSE(file.Open(name, mode)) << "mode " << mode;
+            EXPECT_FALSE(file.IsOpen());
+        }
+    }
+    TFile file;
+    ASSERT_TRUE(file.Open("user:plain.dat", kFileWrite));
+    EXPECT_EQ(file.Write("ab", 2), 2);
 }
