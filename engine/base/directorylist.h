@@ -22,6 +22,8 @@ public:
     // closed. Without a folder flag only files are returned; with one, files
     // and folders, and the flag tells which.
     bool Next(KString& name, bool* isFolder = nullptr);
+    // The folder that Begin opened, however it was reached; zero when none.
+    platform::FolderIdentity Identity() const { return m_listing.Identity(); }
 
 private:
     platform::DirectoryListing m_listing;

@@ -1,8 +1,11 @@
 #include "engine/files/assetfolders.h"
 
 #include <memory>
+#include <set>
 
 #include "engine/base/directorylist.h"
+#include "engine/base/format.h"
+#include "engine/base/log.h"
 #include "engine/base/mutex.h"
 #include "engine/base/settingkeys.h"
 #include "engine/base/settingsmap.h"
@@ -42,13 +45,22 @@ KString RelativePart(const KString& folder, const KString& prefix) {
     return relative.IsEmpty() ? relative : relative + KString("/");
 }
 
+// The folders one scan has entered. A link back to one of them (a loop, or a
+// second way to the same folder) is not followed.
+struct TScanState {
+    std::set<platform::FolderIdentity> visited;
+    bool linkReported = false;
+};
+
+void ScanFolder(const KString& folder, const KString& prefix, TScanState& scan);
+
 bool IsVersionControlFolder(const KString& lowerName) {
     return lowerName == KString(".svn") || lowerName == KString(".cvs");
 }
 
 // Caller holds the registry lock. The native location keeps the name's case.
 void RegisterEntry(const KString& folder, const KString& prefix, const KString& relative,
-                   const KString& name, bool isFolder) {
+                   const KString& name, bool isFolder, TScanState& scan) {
     KString lowerName(name);
     lowerName.ToLower();
     const KString virtualName = prefix + relative + lowerName;
@@ -57,7 +69,31 @@ void RegisterEntry(const KString& folder, const KString& prefix, const KString& 
     if (!isFolder)
         GetFileRegistry()[virtualName] = path;
     else if (!IsVersionControlFolder(lowerName))
-        ScanAssetFolder(path, prefix.IsEmpty() ? prefix : prefix + lowerName + KString("/"));
+        ScanFolder(path, prefix.IsEmpty() ? prefix : prefix + lowerName + KString("/"), scan);
+}
+
+// True the first time the scan meets the listing's folder.
+bool EnterOnce(const TDirectoryList& list, const KString& folder, TScanState& scan) {
+    const platform::FolderIdentity identity = list.Identity();
+    if (!identity.IsValid() || scan.visited.insert(identity).second) return true;
+    if (!scan.linkReported)
+        WriteLog(Format("Not following %s: it leads back to a folder already scanned", folder));
+    scan.linkReported = true;
+    return false;
+}
+
+void ScanFolder(const KString& folder, const KString& prefix, TScanState& scan) {
+    TMutexLock lock(GetRegistryLock());
+    TDirectoryList list(folder);
+    if (!EnterOnce(list, folder, scan)) return;
+    ScanPacks(folder, GetFileRegistry());
+    KString lowerPrefix(prefix);
+    lowerPrefix.ToLower();
+    const KString relative = RelativePart(folder, prefix);
+    KString name;
+    bool isFolder = false;
+    while (list.Next(name, &isFolder))
+        RegisterEntry(folder, lowerPrefix, relative, name, isFolder, scan);
 }
 } // namespace
 
@@ -73,16 +109,8 @@ void InitAssetFolders() {
 }
 
 void ScanAssetFolder(const KString& folder, const KString& prefix) {
-    TMutexLock lock(GetRegistryLock());
-    ScanPacks(folder, GetFileRegistry());
-    KString lowerPrefix(prefix);
-    lowerPrefix.ToLower();
-    const KString relative = RelativePart(folder, prefix);
-    TDirectoryList list(folder);
-    KString name;
-    bool isFolder = false;
-    while (list.Next(name, &isFolder))
-        RegisterEntry(folder, lowerPrefix, relative, name, isFolder);
+    TScanState scan;
+    ScanFolder(folder, prefix, scan);
 }
 
 } // namespace KS50

@@ -19,6 +19,7 @@ bool IsDotEntry(const char* name) {
 struct DirectoryListing::State {
     std::string folder;
     std::unique_ptr<DIR, DirCloser> dir;
+    FolderIdentity identity;
 
     // The entry type when the folder reports it, else (and for links) a stat.
     bool IsFolderEntry(const dirent& entry) const {
@@ -38,6 +39,11 @@ bool DirectoryListing::Open(const std::string& folder) {
     Close();
     m_state->dir.reset(opendir(folder.c_str()));
     m_state->folder = folder;
+    m_state->identity = FolderIdentity();
+    struct stat info {};
+    if (IsOpen() && fstat(dirfd(m_state->dir.get()), &info) == 0)
+        m_state->identity =
+            FolderIdentity{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
     return IsOpen();
 }
 
@@ -47,6 +53,10 @@ void DirectoryListing::Close() {
 
 bool DirectoryListing::IsOpen() const {
     return m_state->dir != nullptr;
+}
+
+FolderIdentity DirectoryListing::Identity() const {
+    return m_state->identity;
 }
 
 bool DirectoryListing::Next(std::string& name, bool& isFolder) {

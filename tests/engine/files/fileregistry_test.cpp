@@ -148,3 +148,21 @@ TEST_F(FileRegistryTest, ScanSkipsVersionControlFoldersAndExcludedTrees) {
     EXPECT_EQ(registry.count("skip/inner.txt"), 0u);
     EXPECT_STREQ(registry["keep/inner.txt"].CStr(), "assets/keep/inner.txt");
 }
+
+TEST_F(FileRegistryTest, LinksBackIntoTheTreeAreNotFollowed) {
+    Write("user/save.dat", "");
+    Write("user/sub/deep.dat", "");
+    OpenLog(Native("log").CStr());
+    std::filesystem::create_directory_symlink(".", m_root / "user/here");
+    std::filesystem::create_directory_symlink(".", m_root / "user/again");
+    std::filesystem::create_directory_symlink("..", m_root / "user/sub/up");
+    ScanAssetFolder(Native("user"), "user:");
+    OpenLog(nullptr);
+    TFileRegistry& registry = GetFileRegistry();
+    EXPECT_EQ(registry.size(), 2u);
+    EXPECT_EQ(registry.count("user:save.dat"), 1u);
+    EXPECT_EQ(registry.count("user:sub/deep.dat"), 1u);
+    const std::string log = ReadDisk("log/logfile.txt");
+    EXPECT_NE(log.find("leads back to a folder already scanned"), std::string::npos) << log;
+    EXPECT_EQ(log.find('\n'), log.rfind('\n')) << "one line for the whole scan: " << log;
+}
