@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "engine/app/gamestate.h"
 #include "engine/app/mainloop.h"
@@ -25,6 +26,10 @@ namespace KS50 {
 namespace {
 
 using TTestHook = int (*)(const char** commandLine);
+
+KString TextOf(std::string_view text) {
+    return KString(text.data(), static_cast<int32_t>(text.size()));
+}
 
 bool Has(const char* commandLine, const char* name) {
     return std::strstr(commandLine, name) != nullptr;
@@ -97,20 +102,26 @@ TPlatformData* CreatePlatformData(const char* commandLine, int32_t showCommand,
     return new TPlatformData(commandLine, showCommand, allowMultiple);
 }
 
+// One walk over the text: each search starts where the last pair ended, and
+// the next '&' is looked up again only once the walk has passed it.
 void ApplyOptionPairs(const char* commandLine) {
     const char* found = std::strstr(commandLine, "options=");
     if (!found) return;
-    KString rest(found + std::strlen("options="));
-    while (!rest.IsEmpty() && rest.At(0) != ' ') {
-        const int32_t equals = rest.FindChar('=');
-        if (equals < 0) return;
-        const KString key = rest.Mid(0, equals);
-        rest = rest.Mid(equals + 1);
-        int32_t end = rest.FindChar('&');
-        if (end < 0) end = rest.FindChar(' ');
-        const KString value = end < 0 ? rest : rest.Mid(0, end);
-        rest = end < 0 ? KString() : rest.Mid(end + 1);
-        SetSetting(key, value);
+    const std::string_view text(found + std::strlen("options="));
+    size_t position = 0;
+    size_t ampersand = text.find('&');
+    while (position < text.size() && text[position] != ' ') {
+        const size_t equals = text.find('=', position);
+        if (equals == std::string_view::npos) return;
+        const std::string_view key = text.substr(position, equals - position);
+        position = equals + 1;
+        if (ampersand != std::string_view::npos && ampersand < position)
+            ampersand = text.find('&', position);
+        const size_t end =
+            ampersand != std::string_view::npos ? ampersand : text.find(' ', position);
+        const std::string_view value = text.substr(position, end - position);
+        position = end == std::string_view::npos ? text.size() : end + 1;
+        SetSetting(TextOf(key), TextOf(value));
     }
 }
 
