@@ -3,6 +3,7 @@
 #include <tinyxml.h>
 
 #include "engine/app/platformdata.h"
+#include "engine/base/log.h"
 #include "engine/base/settingsmap.h"
 #include "engine/base/thread.h"
 #include "engine/files/xmlfile.h"
@@ -10,6 +11,8 @@
 namespace KS50 {
 
 namespace {
+
+constexpr char kSettingsFile[] = "::assets/settings.xml";
 
 // The element's text when its first child is text, else empty.
 KString ElementText(const TiXmlElement& element) {
@@ -23,7 +26,12 @@ void LoadSettings() {
     NumberThread();
     RecordStartupPaths();
     TiXmlDocument document;
-    if (!LoadXmlDocument(document, "::assets/settings.xml")) return;
+    if (!LoadXmlDocument(document, kSettingsFile)) {
+        // Held until the log opens.
+        if (document.Error())
+            WriteLog(KString::Printf("Cannot read %s: %s", kSettingsFile, document.ErrorDesc()));
+        return;
+    }
     EvaluateCheatMode();
     const TiXmlElement* root = document.RootElement();
     if (!root) return;

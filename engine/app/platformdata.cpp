@@ -2,6 +2,7 @@
 
 #include "engine/app/mainloop.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,6 +18,7 @@
 #include "engine/script/windowmanager.h"
 #include "platform/frame/framelayer.h"
 #include "platform/os/currentfolder.h"
+#include "platform/os/errortext.h"
 #include "platform/os/programpath.h"
 #include "platform/os/singleinstance.h"
 
@@ -29,6 +31,8 @@ namespace KS50 {
 namespace {
 
 constexpr int32_t kFolderBufferSize = 260;
+// How long a later copy waits for the first one to hear it.
+constexpr int kKnockPatienceMs = 1000;
 
 const char* g_commandLine = "";
 KString g_windowClassName;
@@ -113,20 +117,35 @@ void TPlatformData::DestroyAssetManager() {
     m_assetManager.reset();
 }
 
+// Only a lock held by another live copy ends this one. A lock that cannot be
+// made leaves the game running without the protection, and says why.
 void TPlatformData::EnforceSingleInstance(const KString& instanceName) {
     KString lockFolder(platform::SingleInstance::RuntimeFolder().c_str());
     if (lockFolder.IsEmpty()) {
         lockFolder = AppDataFolder(false, GetSetting(SettingKeys::GameName, "Kestrel Application"));
         RemoveTrailingSlash(lockFolder);
     }
+    if (lockFolder.IsEmpty()) {
+        WriteLog("No folder for the single-instance lock: running without single-instance "
+                 "protection");
+        return;
+    }
     const KString lockPath = lockFolder + KString("/") + instanceName + KString("_MUTEX");
-    m_singleInstance =
+    platform::InstanceClaim claim =
         platform::SingleInstance::Acquire(lockPath.CStr(), g_windowClassName.CStr(), [] {
             WriteLog("Another copy was started: bringing this one to the front");
             platform::FrameLayer::Get().RequestRaise();
         });
-    if (m_singleInstance) return;
-    platform::SingleInstance::KnockOnFirst(lockPath.CStr(), g_windowClassName.CStr());
+    m_singleInstance = std::move(claim.instance);
+    if (!claim.heldByAnother) {
+        if (!claim.error.empty())
+            WriteLog(Format("Single-instance protection: %s%s", claim.error.c_str(),
+                            m_singleInstance ? "" : "; running without it"));
+        return;
+    }
+    if (!platform::SingleInstance::KnockOnFirst(lockPath.CStr(), g_windowClassName.CStr(),
+                                                kKnockPatienceMs))
+        ReportWithoutLog("Another copy is running but did not come to the front");
     std::exit(0);
 }
 
@@ -189,9 +208,12 @@ void SetupWorkingDirectories(TPlatformData& data, const KString& gameName) {
     RemoveTrailingSlash(data.m_userFolder);
     RemoveTrailingSlash(data.m_commonFolder);
     const KString folder = WorkingFolderSwitch(g_commandLine);
+    // The log is not open yet: these lines are held until it is.
     if (!folder.IsEmpty()) {
         WriteLog(Format("Switching current directory to: %s", folder));
-        platform::SetCurrentFolder(folder.CStr());
+        if (!platform::SetCurrentFolder(folder.CStr()))
+            WriteLog(Format("Cannot switch the current directory to %s: %s", folder,
+                            platform::ErrorText(errno).c_str()));
     }
     SetSetting("userdata", data.m_userFolder);
     SetSetting("commondata", data.m_commonFolder);

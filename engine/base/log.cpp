@@ -1,13 +1,16 @@
 #include "engine/base/log.h"
 
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "engine/base/format.h"
+#include "platform/os/errortext.h"
 #include "platform/os/failurereport.h"
 #include "platform/os/folders.h"
 #include "platform/os/timer.h"
@@ -20,6 +23,9 @@ constexpr uint32_t kWrapTarget = 51200;
 constexpr char kWrapBanner[] =
     "\n\n\n\n ****************** LOG WRAP AROUND ******************\n\n\n\n";
 constexpr char kMemoryNotice[] = "__MEMORYMAX__";
+// Start-up writes a few lines before it knows the log folder; a run that never
+// opens a log (a hosted one) keeps no more than this.
+constexpr size_t kMaxEarlyLines = 64;
 
 // Process-wide log state. The lock covers each whole open-write-close, so lines
 // from different threads neither interleave nor land on the same offset.
@@ -28,6 +34,9 @@ struct TLogState {
     KString path;
     uint32_t writeOffset = 0;
     int32_t memoryLimit = 0; // recorded only; nothing reads it back
+    bool everOpened = false;
+    std::vector<KString> earlyLines; // written before the first open
+    bool failureReported = false;    // since the last open
 };
 
 TLogState& Log() {
@@ -53,10 +62,20 @@ std::FILE* OpenLogFile(const KString& path) {
     return file ? file : std::fopen(path.CStr(), "w");
 }
 
+// Caller holds the lock. With no log to write to, standard error is told
+// why (once per open) and gets the line instead.
+void WriteToStandardError(TLogState& log, const KString& line) {
+    if (!log.failureReported)
+        ReportWithoutLog(
+            Format("cannot write the log %s: %s", log.path, platform::ErrorText(errno).c_str()));
+    log.failureReported = true;
+    std::fputs(line.CStr(), stderr);
+}
+
 // Caller holds the lock.
 void WriteLine(TLogState& log, const KString& line) {
     std::FILE* file = OpenLogFile(log.path);
-    if (!file) return;
+    if (!file) return WriteToStandardError(log, line);
     if (log.writeOffset <= kWrapLimit) {
         std::fseek(file, static_cast<long>(log.writeOffset), SEEK_SET);
     } else {
@@ -94,13 +113,23 @@ void OpenLog(const char* folderOrNotice) {
     log.writeOffset = 0;
     // The platform layer's failures belong in the same log.
     platform::SetFailureSink(WriteFailureLine);
+    log.failureReported = false;
+    log.everOpened = true;
+    for (const KString& line : log.earlyLines)
+        WriteLine(log, line);
+    log.earlyLines.clear();
 }
 
 void WriteLog(const KString& message) {
     TLogState& log = Log();
     std::lock_guard<std::mutex> guard(log.lock);
-    if (log.path.IsEmpty()) return;
-    WriteLine(log, LogLine(message));
+    if (!log.path.IsEmpty()) return WriteLine(log, LogLine(message));
+    if (!log.everOpened && log.earlyLines.size() < kMaxEarlyLines)
+        log.earlyLines.push_back(LogLine(message));
+}
+
+void ReportWithoutLog(const KString& message) {
+    std::fprintf(stderr, "%s\n", message.CStr());
 }
 
 const char* DXErrorText(int32_t result) {

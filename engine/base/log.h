@@ -15,9 +15,12 @@ namespace KS50 {
 // the platform layer's failure lines go to the log from then on.
 void OpenLog(const char* folderOrNotice);
 // Appends "<ctime text>: <message>\n" from any thread. Past 102400 bytes the
-// writing wraps to byte 51200 behind a banner; a file that cannot be opened
-// drops the line.
+// writing wraps to byte 51200 behind a banner; when the file cannot be opened
+// the line goes to standard error, after one line saying why. Lines written
+// before the first open are held (a few dozen at most) and written when it opens.
 void WriteLog(const KString& message);
+// One line on standard error, for failures where no log can be written.
+void ReportWithoutLog(const KString& message);
 // The text of a DirectX result code; valid on the calling thread until its next call.
 const char* DXErrorText(int32_t result);
 // Counters for the statistics overlay, in bytes.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -56,26 +57,34 @@ struct SingleInstance::State {
     explicit State(int lockFd, int listenFd) : lock(lockFd), listener(listenFd) {}
 };
 
-std::unique_ptr<SingleInstance> SingleInstance::Acquire(const std::string& lockPath,
-                                                        const std::string& socketName,
-                                                        std::function<void()> onRaise) {
+InstanceClaim SingleInstance::Acquire(const std::string& lockPath, const std::string& socketName,
+                                      std::function<void()> onRaise) {
+    InstanceClaim claim;
     const int lockFd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lockFd < 0) return nullptr;
+    if (lockFd < 0) {
+        claim.error = "cannot create " + lockPath + ": " + std::strerror(errno);
+        return claim;
+    }
     if (flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
+        claim.heldByAnother = errno == EWOULDBLOCK;
+        if (!claim.heldByAnother)
+            claim.error = "cannot lock " + lockPath + ": " + std::strerror(errno);
         close(lockFd);
-        return nullptr;
+        return claim;
     }
     const int listenFd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    std::unique_ptr<SingleInstance> instance(new SingleInstance);
-    instance->m_state = std::make_unique<State>(lockFd, listenFd);
-    State& state = *instance->m_state;
+    claim.instance.reset(new SingleInstance);
+    claim.instance->m_state = std::make_unique<State>(lockFd, listenFd);
+    State& state = *claim.instance->m_state;
     state.onRaise = std::move(onRaise);
     sockaddr_un address;
     const socklen_t length = AbstractAddress(lockPath, socketName, address);
     if (listenFd >= 0 && bind(listenFd, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
         listen(listenFd, 4) == 0 && pipe2(state.wake, O_CLOEXEC) == 0)
-        state.thread = std::thread([raw = instance.get()] { raw->Listen(); });
-    return instance;
+        state.thread = std::thread([raw = claim.instance.get()] { raw->Listen(); });
+    else
+        claim.error = std::string("cannot listen for later copies: ") + std::strerror(errno);
+    return claim;
 }
 
 void SingleInstance::Listen() {
@@ -105,12 +114,19 @@ std::string SingleInstance::RuntimeFolder() {
     return folder && folder[0] == '/' ? std::string(folder) : std::string();
 }
 
-bool SingleInstance::KnockOnFirst(const std::string& lockPath, const std::string& socketName) {
-    FileDescriptor fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (fd.Get() < 0) return false;
+bool SingleInstance::KnockOnFirst(const std::string& lockPath, const std::string& socketName,
+                                  int patienceMs) {
     sockaddr_un address;
     const socklen_t length = AbstractAddress(lockPath, socketName, address);
-    return connect(fd.Get(), reinterpret_cast<sockaddr*>(&address), length) == 0;
+    // The holder takes the lock a moment before it listens.
+    constexpr int kRetryMs = 20;
+    for (int waited = 0;; waited += kRetryMs) {
+        FileDescriptor fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        if (fd.Get() < 0) return false;
+        if (connect(fd.Get(), reinterpret_cast<sockaddr*>(&address), length) == 0) return true;
+        if (waited >= patienceMs) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kRetryMs));
+    }
 }
 
 } // namespace platform

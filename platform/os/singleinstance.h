@@ -9,21 +9,33 @@
 
 namespace platform {
 
+class SingleInstance;
+
+// What an attempt to take the lock found.
+struct InstanceClaim {
+    std::unique_ptr<SingleInstance> instance; // set when this copy holds the lock
+    bool heldByAnother = false;               // another live process holds it
+    // Why the lock could not be made at all, or (with an instance) why later
+    // copies cannot be heard; the system's own words.
+    std::string error;
+};
+
 class SingleInstance {
 public:
     // Takes the lock on `lockPath` and listens on the abstract local socket
     // `socketName`; `onRaise` runs on a listener thread for every later copy
-    // that knocks. Null when another live process holds the lock.
-    static std::unique_ptr<SingleInstance> Acquire(const std::string& lockPath,
-                                                   const std::string& socketName,
-                                                   std::function<void()> onRaise);
+    // that knocks. Only a lock held by a live process counts as another copy.
+    static InstanceClaim Acquire(const std::string& lockPath, const std::string& socketName,
+                                 std::function<void()> onRaise);
     ~SingleInstance();
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
     // Asks the holder of `lockPath` listening on `socketName` to come to the
-    // front; false when nobody listens.
-    static bool KnockOnFirst(const std::string& lockPath, const std::string& socketName);
+    // front, trying for up to `patienceMs` while the holder may still be
+    // starting; false when nobody answered.
+    static bool KnockOnFirst(const std::string& lockPath, const std::string& socketName,
+                             int patienceMs);
     // The per-user folder for such locks ($XDG_RUNTIME_DIR); empty when unset.
     static std::string RuntimeFolder();
 

@@ -9,9 +9,10 @@ namespace testsupport {
 
 class ChildProcess {
 public:
-    // Starts `program` with the arguments and extra "NAME=value" environment entries.
+    // Starts `program` with the arguments and extra "NAME=value" environment
+    // entries; with `withErrors` its standard error comes through the same pipe.
     ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
-                 const std::vector<std::string>& environment = {});
+                 const std::vector<std::string>& environment = {}, bool withErrors = false);
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/log.h"
 #include "engine/base/settingsmap.h"
 #include "platform/os/currentfolder.h"
 #include "tests/support/tempfolder.h"
@@ -36,7 +37,27 @@ TEST(LoadSettings, EveryChildOfTheRootBecomesASetting) {
     EXPECT_FALSE(GetSetting("startupdir").IsEmpty());
 }
 
-TEST(LoadSettings, MalformedFileSetsNothing) {
+TEST(LoadSettings, MalformedFileSetsNothingAndIsLogged) {
+    testsupport::TempFolder logFolder;
+    OpenLog(logFolder.Path().c_str());
     LoadFrom("<settings><ls.broken>1</ls.broken>");
+    LoadFrom("<settings><ls.cut>\xEE");
+    OpenLog(nullptr);
     EXPECT_STREQ(GetSetting("ls.broken", "unset").CStr(), "unset");
+    EXPECT_STREQ(GetSetting("ls.cut", "unset").CStr(), "unset");
+    const std::string log = logFolder.Read("logfile.txt");
+    EXPECT_NE(log.find("Cannot read ::assets/settings.xml: Error reading Element value."),
+              std::string::npos)
+        << log;
+}
+
+TEST(LoadSettings, MissingFileSaysNothing) {
+    testsupport::TempFolder logFolder, empty;
+    OpenLog(logFolder.Path().c_str());
+    const std::string before = platform::GetCurrentFolder();
+    platform::SetCurrentFolder(empty.Path());
+    LoadSettings();
+    platform::SetCurrentFolder(before);
+    OpenLog(nullptr);
+    EXPECT_EQ(logFolder.Read("logfile.txt"), "");
 }

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/support/childprocess.h"
 #include "tests/support/tempfolder.h"
+#include "tests/support/unprivileged.h"
 
 using testsupport::ChildProcess;
 
@@ -23,6 +25,9 @@ protected:
         switches.insert(switches.begin(), scenario);
         ChildProcess probe(program, switches,
                            {"XDG_DATA_HOME=" + data.Path(), "XDG_RUNTIME_DIR=" + data.Path()});
+        return ReadAll(probe);
+    }
+    std::vector<std::string> ReadAll(ChildProcess& probe) {
         std::vector<std::string> lines;
         for (std::string line; !(line = probe.ReadLine(20000)).empty();)
             lines.push_back(line);
@@ -118,4 +123,39 @@ TEST_F(RunEndToEnd, WithoutUsableVideoTheRunEndsWithMinusOneAndTheLogSaysWhy) {
         const size_t end = log.find('\n', at);
         EXPECT_GT(end - at, std::string(c.why).size() + 5) << log;
     }
+}
+
+TEST_F(RunEndToEnd, UnusableLockFolderRunsWithoutSingleInstanceProtection) {
+    // No runtime folder, and a data folder that may be read but not written:
+    // neither the lock nor the log can be made there.
+    std::filesystem::permissions(
+        data.Path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                         std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                         std::filesystem::perms::others_exec);
+    std::filesystem::create_directory(data / "readonly");
+    std::filesystem::permissions(data / "readonly", std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    const std::vector<std::string> command =
+        testsupport::UnprivilegedCommand(QX_RUN_PROBE, {"single"});
+    ChildProcess probe(command[0], {command.begin() + 1, command.end()},
+                       {"XDG_DATA_HOME=" + data.Path() + "/readonly", "XDG_RUNTIME_DIR="}, true);
+    const std::vector<std::string> lines = ReadAll(probe);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(Has(lines, "pixel 0 255 0")) << "a window showed a frame";
+    const auto protection = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("Single-instance protection: cannot create ") != std::string::npos;
+    });
+    ASSERT_NE(protection, lines.end());
+    EXPECT_NE(protection->find("; running without it"), std::string::npos) << *protection;
+}
+
+TEST_F(RunEndToEnd, LinesBeforeTheLogOpensReachIt) {
+    const std::string missing = data / "missing";
+    Run("failinit", {"-wd=" + missing});
+    EXPECT_NE(Log().find("Switching current directory to: " + missing + "\n"), std::string::npos)
+        << Log();
+    EXPECT_NE(Log().find("Cannot switch the current directory to " + missing +
+                         ": No such file or directory\n"),
+              std::string::npos)
+        << Log();
 }

@@ -103,6 +103,7 @@ bool Event(TPlatformEvent* event) {
 void Update(float) {
     ++g_frames;
     if (g_scenario == "events" && g_frames == 3) PushInput();
+    if (g_scenario == "single" && g_frames == 3) TPlatform::Instance()->Quit(0);
 }
 
 void Render() {
@@ -128,5 +129,7 @@ int main(int argc, char** argv) {
         commandLine += std::string(argv[i]) + " ";
     LoadSettings();
     SetSetting("gamename", "runprobe");
-    return qxRun(commandLine.c_str(), 0, Init, Event, Render, Update, Shutdown, true);
+    // Only "single" keeps the single-instance check, so other runs may overlap.
+    const bool allowMultiple = g_scenario != "single";
+    return qxRun(commandLine.c_str(), 0, Init, Event, Render, Update, Shutdown, allowMultiple);
 }

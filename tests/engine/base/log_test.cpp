@@ -188,3 +188,19 @@ TEST_F(LogTest, ThreadsNeverShareALine) {
     EXPECT_TRUE(IsWholeLine(content.substr(endLine, end + 6 - endLine), "end\n"));
     EXPECT_GT(checkLines(content.substr(latest, endLine - latest), false), 700);
 }
+
+TEST_F(LogTest, UnwritableLogGoesToStandardErrorWithItsReason) {
+    folder.Write("blocked", ""); // a file where the log folder should be
+    const std::string blocked = folder / "blocked";
+    testing::internal::CaptureStderr();
+    OpenLog(blocked.c_str());
+    WriteLog("first");
+    WriteLog("second");
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(errors.find("cannot write the log " + blocked + "/logfile.txt: Not a directory\n"),
+              0u)
+        << errors;
+    EXPECT_EQ(errors.find("cannot write"), errors.rfind("cannot write")) << "said once";
+    EXPECT_NE(errors.find(": first\n"), std::string::npos) << errors;
+    EXPECT_NE(errors.find(": second\n"), std::string::npos) << errors;
+}
