@@ -36,14 +36,14 @@ bool IsNameStart(char c) {
 }
 
 bool IsNameChar(char c) {
-    return IsNameStart(c) || std::isdigit(static_cast<unsigned char>(c)) || c == '-' ||
-           c == '.' || c == ':';
+    return IsNameStart(c) || std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '.' ||
+           c == ':';
 }
 
 bool StartsWith(const char* p, const char* prefix, bool ignoreCase = false) {
     for (; *prefix; ++p, ++prefix) {
-        const bool same = ignoreCase ? std::tolower(static_cast<unsigned char>(*p)) == *prefix
-                                     : *p == *prefix;
+        const bool same =
+            ignoreCase ? std::tolower(static_cast<unsigned char>(*p)) == *prefix : *p == *prefix;
         if (!same) return false;
     }
     return true;
