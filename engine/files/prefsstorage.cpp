@@ -1,6 +1,8 @@
 #include "engine/files/prefsstorage.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "engine/base/log.h"
@@ -32,6 +34,10 @@ constexpr char kSchema[] =
     "CREATE INDEX IF NOT EXISTS users_by_position ON users(install, position);"
     "CREATE TABLE IF NOT EXISTS uservalues(user INTEGER NOT NULL, key TEXT NOT NULL,"
     " value BLOB NOT NULL, PRIMARY KEY(user, key));";
+
+constexpr char kTableNames[] = "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT "
+                               "LIKE 'sqlite\\_%' ESCAPE '\\'";
+const std::string kOurTables[] = {"metaglobals", "install", "globals", "users", "uservalues"};
 
 struct TStatementText {
     platform::SqliteStatement TPrefsStatements::*statement;
@@ -132,12 +138,11 @@ void TPrefsStorage::SetUserBinary(int32_t user, const KString& key, const void* 
 
 TPrefsView TPrefsStorage::GetUserView(int32_t user) {
     if (user < 0) return TPrefsView();
-    platform::SqliteStatement& add = m_statements.addUser;
     for (int32_t position = GetUserCount(); position <= user; ++position) {
-        platform::SqliteStatementRun run(add);
-        add.BindInt(1, m_install);
-        add.BindInt(2, position);
-        if (!Run(add)) return TPrefsView();
+        const bool added = Write(m_statements.addUser, [&](platform::SqliteStatement& add) {
+            return add.BindInt(1, m_install) && add.BindInt(2, position);
+        });
+        if (!added) return TPrefsView();
     }
     return ExistingUserView(user);
 }
@@ -153,18 +158,13 @@ void TPrefsStorage::DeleteUser(int32_t user) {
     const TPrefsView view = ExistingUserView(user);
     if (!view.IsValid()) return;
     TPrefsStatements& s = m_statements;
-    bool done = true;
-    {
-        platform::SqliteStatementRun run(s.deleteUserValues);
-        done = s.deleteUserValues.BindInt(1, view.owner) && Run(s.deleteUserValues);
-    }
-    {
-        platform::SqliteStatementRun run(s.deleteUser);
-        done = done && s.deleteUser.BindInt(1, view.owner) && Run(s.deleteUser);
-    }
-    platform::SqliteStatementRun run(s.shiftUsers);
-    done = done && s.shiftUsers.BindInt(1, m_install) && s.shiftUsers.BindInt(2, user) &&
-           Run(s.shiftUsers);
+    const auto owner = [&](platform::SqliteStatement& statement) {
+        return statement.BindInt(1, view.owner);
+    };
+    const bool done = Write(s.deleteUserValues, owner) && Write(s.deleteUser, owner) &&
+                      Write(s.shiftUsers, [&](platform::SqliteStatement& shift) {
+                          return shift.BindInt(1, m_install) && shift.BindInt(2, user);
+                      });
     if (!done) LogFailure("delete player", KString::Printf("%d", user), s.deleteUser.ErrorText());
 }
 
@@ -202,33 +202,99 @@ void TPrefsStorage::SetValue(const TPrefsView& view, const KString& key, const v
     std::vector<uint8_t> enciphered(static_cast<size_t>(size + kCipherGrowth));
     if (m_cipher.Encrypt(data, size, enciphered.data(), size + kCipherGrowth, false) != 0) return;
     enciphered.resize(static_cast<size_t>(m_cipher.GetLastLength()));
-    platform::SqliteStatementRun run(*view.store);
-    view.store->BindInt(1, view.owner);
-    view.store->BindText(2, TextOf(key));
-    view.store->BindBlob(3, enciphered.data(), static_cast<int32_t>(enciphered.size()));
-    if (!Run(*view.store)) LogFailure("store", key, view.store->ErrorText());
+    const bool stored = Write(*view.store, [&](platform::SqliteStatement& store) {
+        return store.BindInt(1, view.owner) && store.BindText(2, TextOf(key)) &&
+               store.BindBlob(3, enciphered.data(), static_cast<int32_t>(enciphered.size()));
+    });
+    if (!stored) LogFailure("store", key, view.store->ErrorText());
 }
 
-// A file that cannot be read as a database, or holds one of another shape, is
-// kept under a new name; any other failure leaves the file alone.
+// A file that cannot be read as a database, or holds tables of another shape or
+// another program, is kept under a new name and a fresh one started. A file of
+// ours that cannot be written now is left as it is, its values copied into
+// memory for the session; any other failure leaves the file alone too.
 bool TPrefsStorage::OpenFile(const KString& path) {
     if (path.IsEmpty()) {
         WriteLog("ERROR: No user folder for the preferences database; keeping them in memory");
         return false;
     }
     const std::string native = path.CStr();
-    if (m_database.Open(native) && PrepareSchema()) return true;
-    const bool foreign =
-        m_database.LastStatus() == platform::SqliteStatus::NotADatabase ||
-        (m_database.IsOpen() && m_database.LastStatus() == platform::SqliteStatus::Failed);
-    const std::string error = m_database.LastErrorText();
+    std::string error;
+    const TFileCheck check = OpenAndCheck(native, error);
+    if (check == TFileCheck::Usable) return true;
+    if (check == TFileCheck::Unwritable) return KeepInMemory(error);
     CloseDatabase();
-    if (foreign && MoveAside(native, error) && m_database.Open(native) && PrepareSchema())
+    if (check == TFileCheck::Foreign && MoveAside(native, error) &&
+        OpenAndCheck(native, error) == TFileCheck::Usable)
         return true;
     WriteLog(KString::Printf("ERROR: Cannot open the preferences database %s (%s); keeping "
                              "them in memory",
-                             native.c_str(), m_database.LastErrorText().c_str()));
+                             native.c_str(), error.c_str()));
     CloseDatabase();
+    return false;
+}
+
+TPrefsStorage::TFileCheck TPrefsStorage::OpenAndCheck(const std::string& path, std::string& error) {
+    m_path = path;
+    const bool opened = m_database.Open(path);
+    error = m_database.LastErrorText();
+    if (!opened)
+        return m_database.LastStatus() == platform::SqliteStatus::NotADatabase
+                   ? TFileCheck::Foreign
+                   : TFileCheck::Unusable;
+    if (HoldsForeignTables()) {
+        error = "it holds tables of another program";
+        return TFileCheck::Foreign;
+    }
+    if (PrepareSchema()) return TFileCheck::Usable;
+    error = m_database.LastErrorText();
+    // The tables are ours or missing: only statements that do not fit them
+    // tell of another shape.
+    switch (m_database.LastStatus()) {
+    case platform::SqliteStatus::CannotWrite:
+        return TFileCheck::Unwritable;
+    case platform::SqliteStatus::Failed:
+        return TFileCheck::Foreign;
+    default:
+        return TFileCheck::Unusable;
+    }
+}
+
+bool TPrefsStorage::HoldsForeignTables() {
+    platform::SqliteStatement tables = m_database.Prepare(kTableNames);
+    while (tables.Step() == platform::SqliteStep::Row) {
+        const std::string name = tables.ColumnText(0);
+        if (std::find(std::begin(kOurTables), std::end(kOurTables), name) == std::end(kOurTables))
+            return true;
+    }
+    return false;
+}
+
+// Once: a memory database holding everything the file held, this session's
+// changes included, so that what is written now reads back until the end.
+bool TPrefsStorage::KeepInMemory(const std::string& error) {
+    if (m_inMemory) return false;
+    m_statements = TPrefsStatements();
+    if (!m_database.CopyIntoMemory() || !PrepareSchema()) {
+        CloseDatabase();
+        return false;
+    }
+    m_inMemory = true;
+    WriteLog(KString::Printf("ERROR: Cannot write the preferences database %s (%s); keeping "
+                             "this session's values in memory",
+                             m_path.c_str(), error.c_str()));
+    return true;
+}
+
+bool TPrefsStorage::Write(platform::SqliteStatement& statement,
+                          const std::function<bool(platform::SqliteStatement&)>& bind) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        platform::SqliteStatementRun run(statement);
+        if (bind(statement) && Run(statement)) return true;
+        if (statement.Status() != platform::SqliteStatus::CannotWrite ||
+            !KeepInMemory(statement.ErrorText()))
+            return false;
+    }
     return false;
 }
 
@@ -269,11 +335,11 @@ void TPrefsStorage::Attach() {
     SetLastKey(installKey);
     m_install = FindInstall(installKey);
     if (m_install >= 0) return;
-    platform::SqliteStatement& add = m_statements.addInstall;
-    platform::SqliteStatementRun run(add);
-    add.BindText(1, TextOf(installKey));
-    if (!Run(add)) {
-        LogFailure("add the installation", KString(), add.ErrorText());
+    const bool added = Write(m_statements.addInstall, [&](platform::SqliteStatement& add) {
+        return add.BindText(1, TextOf(installKey));
+    });
+    if (!added) {
+        LogFailure("add the installation", KString(), m_statements.addInstall.ErrorText());
         return;
     }
     m_install = m_database.LastInsertId();
@@ -304,11 +370,11 @@ std::optional<KString> TPrefsStorage::GetLastKey() {
 
 // Stored with its NUL and not enciphered again: the key is cipher text already.
 void TPrefsStorage::SetLastKey(const KString& installKey) {
-    platform::SqliteStatement& store = m_statements.storeMeta;
-    platform::SqliteStatementRun run(store);
-    store.BindText(1, kLastKey);
-    store.BindBlob(2, installKey.CStr(), installKey.ByteLength() + 1);
-    if (!Run(store)) LogFailure("store", KString(kLastKey), store.ErrorText());
+    const bool stored = Write(m_statements.storeMeta, [&](platform::SqliteStatement& store) {
+        return store.BindText(1, kLastKey) &&
+               store.BindBlob(2, installKey.CStr(), installKey.ByteLength() + 1);
+    });
+    if (!stored) LogFailure("store", KString(kLastKey), m_statements.storeMeta.ErrorText());
 }
 
 int64_t TPrefsStorage::FindInstall(const KString& installKey) {
@@ -342,9 +408,13 @@ std::vector<uint8_t> TPrefsStorage::Decipher(const std::vector<uint8_t>& enciphe
     return plain;
 }
 
+// A commit that cannot be written now leaves the session's values in memory.
 void TPrefsStorage::CommitNow() {
-    if (m_database.IsOpen() && !m_database.Commit())
-        LogFailure("commit", KString(), m_database.LastErrorText());
+    if (!m_database.IsOpen() || m_database.Commit()) return;
+    const std::string error = m_database.LastErrorText();
+    if (m_database.LastStatus() == platform::SqliteStatus::CannotWrite && KeepInMemory(error))
+        return;
+    LogFailure("commit", KString(), error);
 }
 
 bool TPrefsStorage::Run(platform::SqliteStatement& statement) {

@@ -5,6 +5,7 @@
 // commit it and begin the next, and closing without auto-commit rolls it back.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,8 +48,10 @@ struct TPrefsStatements {
 class TPrefsStorage {
 public:
     // Opens (or creates) the database at the native path and finds or adds the
-    // row of this installation. A file that is no database is moved aside and a
-    // fresh one started; without any usable file the data lives in memory.
+    // row of this installation. A file that is no database, or not ours, is
+    // moved aside and a fresh one started; a file of ours that cannot be written
+    // is kept and its values live on in memory; without any usable file the
+    // data lives in memory.
     TPrefsStorage(const KString& path, bool autoCommit, TCipher& cipher);
     // Commits when auto-commit is set, else drops what was not committed.
     ~TPrefsStorage();
@@ -84,7 +87,22 @@ public:
     void SetValue(const TPrefsView& view, const KString& key, const void* data, int32_t size);
 
 private:
+    // What opening the file found.
+    enum class TFileCheck {
+        Usable,
+        Foreign,    // no database, or not ours: to be moved aside
+        Unwritable, // ours, but it cannot be written now
+        Unusable,   // it cannot be opened now
+    };
+
     bool OpenFile(const KString& path);
+    TFileCheck OpenAndCheck(const std::string& path, std::string& error);
+    bool HoldsForeignTables();
+    bool KeepInMemory(const std::string& error);
+    // Binds and runs a write; when the file cannot be written now, it goes on in
+    // memory and the write is made there. False when the write failed.
+    bool Write(platform::SqliteStatement& statement,
+               const std::function<bool(platform::SqliteStatement&)>& bind);
     bool MoveAside(const std::string& path, const std::string& error);
     void OpenInMemory();
     bool PrepareSchema();
@@ -106,6 +124,8 @@ private:
     platform::SqliteDatabase m_database;
     TPrefsStatements m_statements;
     int64_t m_install = -1;
+    std::string m_path;
+    bool m_inMemory = false; // the file could not be written; it is left as it was
 };
 
 } // namespace KS50

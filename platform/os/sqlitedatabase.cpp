@@ -34,6 +34,12 @@ SqliteStatus StatusOf(int result) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
         return SqliteStatus::NotADatabase;
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+        return SqliteStatus::CannotWrite;
     default:
         return SqliteStatus::Failed;
     }
@@ -72,8 +78,10 @@ bool SqliteStatement::BindBlob(int index, const void* data, int32_t size) {
 }
 
 SqliteStep SqliteStatement::Step() {
+    m_status = SqliteStatus::Failed;
     if (!m_statement) return SqliteStep::Failed;
     const int result = sqlite3_step(m_statement.get());
+    m_status = StatusOf(result);
     if (result == SQLITE_ROW) return SqliteStep::Row;
     return result == SQLITE_DONE ? SqliteStep::Done : SqliteStep::Failed;
 }
@@ -121,6 +129,30 @@ bool SqliteDatabase::OpenInMemory() {
 
 void SqliteDatabase::Close() {
     m_database.reset();
+}
+
+bool SqliteDatabase::CopyIntoMemory() {
+    if (!m_database) return false;
+    sqlite3_int64 size = 0;
+    unsigned char* bytes = sqlite3_serialize(m_database.get(), "main", &size, 0);
+    if (!bytes && size > 0) return false;
+    sqlite3* memory = nullptr;
+    if (sqlite3_open_v2(":memory:", &memory, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close_v2(memory);
+        sqlite3_free(bytes);
+        return false;
+    }
+    // An empty file has nothing to copy: the memory database starts empty too.
+    if (bytes && sqlite3_deserialize(memory, "main", bytes, size, size,
+                                     SQLITE_DESERIALIZE_FREEONCLOSE |
+                                         SQLITE_DESERIALIZE_RESIZEABLE) != SQLITE_OK) {
+        sqlite3_close_v2(memory);
+        return false;
+    }
+    m_database.reset(memory);
+    m_status = SqliteStatus::Ok;
+    return true;
 }
 
 bool SqliteDatabase::Exec(const char* sql) {

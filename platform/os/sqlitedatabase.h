@@ -19,7 +19,8 @@ enum class SqliteStatus {
     Ok,
     Busy,         // another connection held a lock past the busy timeout
     NotADatabase, // the file is no database, or a damaged one
-    Failed,       // anything else: missing folder, permissions, a schema mismatch
+    CannotWrite,  // a read-only file or folder, a full disk, an I/O error
+    Failed,       // anything else, such as a schema mismatch
 };
 
 enum class SqliteStep { Row, Done, Failed };
@@ -43,6 +44,8 @@ public:
     bool BindText(int index, std::string_view text);
     bool BindBlob(int index, const void* data, int32_t size);
     SqliteStep Step();
+    // How the last Step ended.
+    SqliteStatus Status() const { return m_status; }
     // Columns count from 0 and are read after Step answered Row.
     int64_t ColumnInt(int column) const;
     std::string ColumnText(int column) const;
@@ -54,6 +57,7 @@ public:
 
 private:
     std::unique_ptr<sqlite3_stmt, SqliteFinalizer> m_statement;
+    SqliteStatus m_status = SqliteStatus::Ok;
 };
 
 // Resets a statement when it leaves scope, so that no run stays half-read.
@@ -84,6 +88,10 @@ public:
     bool OpenInMemory();
     // Rolls back whatever was not committed. Statements must be gone first.
     void Close();
+    // Goes on with a copy in memory of the database as this connection sees
+    // it, uncommitted changes included; the file is left as it is. Statements
+    // must be gone first. False (the connection unchanged) when no copy can be made.
+    bool CopyIntoMemory();
     bool IsOpen() const { return m_database != nullptr; }
 
     // Runs fixed statement text (several statements separated by ';').

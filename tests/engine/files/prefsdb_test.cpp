@@ -16,6 +16,7 @@
 #include "engine/files/fileregistry.h"
 #include "platform/os/sqlitedatabase.h"
 #include "tests/engine/files/filetree.h"
+#include "tests/support/unprivileged.h"
 
 using namespace KS50;
 
@@ -413,6 +414,9 @@ TEST_F(TPrefsDBTest, UnusableFileIsMovedAsideAndAFreshDatabaseStarts) {
         {"other database", true,
          "CREATE TABLE globals(name TEXT, score INTEGER);"
          "INSERT INTO globals VALUES('Alice', 3)"},
+        {"unrelated schema", true,
+         "CREATE TABLE highscores(name TEXT, score INTEGER);"
+         "INSERT INTO highscores VALUES('Alice', 3)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -438,6 +442,56 @@ TEST_F(TPrefsDBTest, UnusableFileIsMovedAsideAndAFreshDatabaseStarts) {
             << LogText();
         TPrefsDB db(true);
         EXPECT_EQ(db.GetInt("level", -1, 0), 2);
+    }
+}
+
+TEST_F(TPrefsDBTest, FileOfOursThatCannotBeWrittenIsKeptAndTheSessionGoesOnInMemory) {
+    struct Case {
+        const char* name;
+        std::filesystem::perms file, folder;
+    };
+    using std::filesystem::perms;
+    const perms readOnly = perms::owner_read | perms::group_read | perms::others_read;
+    const perms open = perms::all;
+    const Case cases[] = {
+        {"read-only file", readOnly, open},
+        {"read-only folder", open, readOnly | perms::owner_exec | perms::others_exec},
+    };
+    std::filesystem::permissions(m_root.Path(), open);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(m_root / "user");
+        std::filesystem::create_directories(m_root / "user");
+        {
+            TPrefsDB db(true);
+            db.SetInt("level", 2, 0, true);
+        }
+        const std::string original = DatabaseBytes();
+        std::filesystem::permissions(DatabasePath(), c.file);
+        std::filesystem::permissions(m_root / "user", c.folder);
+        std::filesystem::create_directories(m_root / "log");
+        std::filesystem::permissions(m_root / "log", open);
+        {
+            testsupport::UnprivilegedScope unprivileged;
+            OpenLog(Native("log").CStr());
+            TPrefsDB db(true);
+            EXPECT_EQ(db.GetInt("level", -1, 0), 2) << "the file's values are there";
+            db.SetInt("level", 5, 0, true);
+            db.SetString("title", "Knight", 1, true);
+            db.SetInt("music", 3, kGlobal, true);
+            EXPECT_EQ(db.GetInt("level", -1, 0), 5);
+            EXPECT_EQ(db.GetString("title", "", 1), KString("Knight"));
+            EXPECT_EQ(db.GetInt("music", -1, kGlobal), 3);
+            EXPECT_EQ(db.GetUserCount(), 2);
+        }
+        std::filesystem::permissions(m_root / "user", open);
+        EXPECT_EQ(DatabaseBytes(), original);
+        EXPECT_FALSE(Exists("user/prefsdb.dat.damaged-1"));
+        const std::string log = LogText();
+        const size_t line = log.find("Cannot write the preferences database " + DatabasePath());
+        EXPECT_NE(line, std::string::npos) << log;
+        EXPECT_EQ(line, log.rfind("Cannot write")) << "one line: " << log;
+        EXPECT_EQ(log.find("cannot store"), std::string::npos) << log;
     }
 }
 
