@@ -2,6 +2,7 @@
 
 #include <tinyxml.h>
 
+#include <cstring>
 #include <vector>
 
 #include "engine/base/format.h"
@@ -17,7 +18,7 @@ namespace {
 constexpr int32_t kMaxXmlBytes = 16 * 1024 * 1024;
 constexpr int32_t kMaxXmlDepth = 256;
 // The parser reads a character of several bytes as a whole, so a sequence cut
-// short by the end of the text reads up to three bytes past its last one.
+// short by the end of the text reads up to three bytes past the end.
 constexpr size_t kTerminatorBytes = 8;
 } // namespace
 
@@ -32,6 +33,10 @@ bool LoadXmlDocument(TiXmlDocument& document, const KString& path) {
     }
     std::vector<char> text(static_cast<size_t>(size) + kTerminatorBytes, 0);
     if (file.Read(text.data(), size) != size) return false;
+    // The parser ends the text at its first NUL; so does the buffer, or a
+    // character cut short by it would be read on into the bytes behind.
+    text.resize(std::strlen(text.data()));
+    text.resize(text.size() + kTerminatorBytes, 0);
     const int32_t depth = XmlNestingDepth(text.data(), kMaxXmlDepth);
     if (depth == kXmlUnreadable) {
         WriteLog(Format("XML file %s has a broken character inside its markup", path));

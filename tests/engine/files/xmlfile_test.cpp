@@ -95,6 +95,9 @@ TEST_F(XmlFileTest, CharacterCutShortByTheEndIsReadInsideTheBuffer) {
         EXPECT_FALSE(Load(std::string("<settings><windowtitle a='") + tail));
     }
     EXPECT_TRUE(Load("<settings><windowtitle>\xC3\xA9</windowtitle></settings>"));
+    // A NUL inside the text ends it for the parser: nothing behind it is read.
+    using namespace std::string_literals;
+    EXPECT_FALSE(Load("<settings><a>0\xEE\0b></a></settings>"s));
 }
 
 TEST_F(XmlFileTest, OversizedDocumentIsRefusedWithALogLine) {
