@@ -1,8 +1,6 @@
-// Feeds arbitrary bytes to the settings loader as "assets/settings.xml" in a
-// working folder of its own.
+// Feeds arbitrary bytes to the settings loader as "assets/settings.xml".
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -12,22 +10,22 @@
 
 namespace {
 
-// The folder is entered once and removed when the run ends.
-const std::string& SettingsPath() {
+// The settings file sits in a folder of the run's own, removed when it ends.
+const testsupport::TempFolder& SettingsFolder() {
     static const testsupport::TempFolder folder;
-    static const std::string path = [] {
-        folder.Write("assets/settings.xml", "");
-        platform::SetCurrentFolder(folder.Path());
-        return folder / "assets/settings.xml";
-    }();
-    return path;
+    return folder;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::FILE* file = std::fopen(SettingsPath().c_str(), "wb");
-    if (!file || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0) std::abort();
+    const testsupport::TempFolder& folder = SettingsFolder();
+    folder.Write("assets/settings.xml", std::string(reinterpret_cast<const char*>(data), size));
+    // The loader reads from the current folder; the fuzzer's own paths are
+    // relative to the one it started in.
+    const std::string before = platform::GetCurrentFolder();
+    if (!platform::SetCurrentFolder(folder.Path())) std::abort();
     KS50::LoadSettings();
+    if (!platform::SetCurrentFolder(before)) std::abort();
     return 0;
 }
