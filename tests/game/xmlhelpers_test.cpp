@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/files/fileregistry.h"
 #include "tests/support/tempfolder.h"
 
 using KS50::TColor;
@@ -164,6 +165,13 @@ TEST_F(XmlFileTest, LoadsThroughEngineFilesAsUtf8) {
     EXPECT_EQ(GetXmlString(root, "v", ""), "\xC3\xA9");
     DeleteXmlDocument(document);
     DeleteXmlDocument(nullptr);
+}
+
+TEST_F(XmlFileTest, LoadsRegisteredMemoryBlocks) {
+    static const char kText[] = "<block n='5'/>";
+    KS50::RegisterMemoryFile("memory.xml", kText, sizeof kText - 1);
+    EXPECT_EQ(GetXmlInt(LoadXmlRoot("memory.xml"), "n", 0), 5);
+    KS50::RegisterMemoryFile("memory.xml", nullptr, 0);
 }
 
 TEST_F(XmlFileTest, FailureLeavesNoDocument) {
