@@ -7,6 +7,8 @@
 #include "engine/app/computerid.h"
 #include "engine/app/gamestate.h"
 #include "engine/app/platformdata.h"
+#include "engine/assets/assetmanager.h"
+#include "engine/assets/loader.h"
 #include "engine/base/format.h"
 #include "engine/base/guid.h"
 #include "engine/base/log.h"
@@ -50,6 +52,16 @@ KString SwitchValue(const char* name) {
 bool IsWebAddress(const KString& address) {
     return address.Find("http://", KStringFlags::IgnoreCase | KStringFlags::Anchored, 0) == 0 ||
            address.Find("https://", KStringFlags::IgnoreCase | KStringFlags::Anchored, 0) == 0;
+}
+
+// Waits for the loader thread to end and drops what it parked; the asset
+// manager deletes the loader later.
+void StopLoader() {
+    TLoader* loader = TLoader::Instance();
+    if (!loader) return;
+    loader->Stop();
+    loader->RequestStop();
+    loader->ReleaseParked();
 }
 
 void LoadStringTables(TPlatformData& data) {
@@ -100,6 +112,7 @@ TPlatform::TPlatform(TPlatformData* data) : m_data(data), m_tasks(std::make_uniq
     WriteLog(Format("%s, version %s.", data->m_gameName, data->m_version));
     SetSetting(SettingKeys::GameName, data->m_gameName);
     SetSetting(SettingKeys::Version, data->m_version);
+    data->GetAssetManager()->ServiceLoader();
 }
 
 TPlatform::~TPlatform() = default;
@@ -118,6 +131,7 @@ void TPlatform::Destroy() {
 void TPlatform::Shutdown() {
     m_data->DestroyWindowManager();
     m_data->GetTaskList().DestroyAll();
+    StopLoader();
     TRenderer::Destroy();
     delete TSoundManager::Instance();
     SetSettingChangeHandler(nullptr);
@@ -135,6 +149,7 @@ void TPlatform::Shutdown() {
 void TPlatform::SetScreenMode(int32_t width, int32_t height, bool fullScreen, bool letterbox,
                               int32_t multisample) {
     TRenderer* renderer = TRenderer::Instance();
+    if (TLoader* loader = TLoader::Instance()) loader->AbortCurrent();
     TWindowManager* manager = m_data->GetWindowManager();
     if (manager && !manager->GetRootScreen()) {
         manager->SetRootScreen(std::make_unique<TScreen>());

@@ -1,5 +1,6 @@
 #include "platformdata.h"
 
+#include "engine/app/assetconnections.h"
 #include "engine/app/mainloop.h"
 
 #include <cerrno>
@@ -82,6 +83,7 @@ TPlatformData::TPlatformData(const char* commandLine, int32_t showCommand, bool 
     g_commandLine = commandLine ? commandLine : "";
     m_windowManager = std::make_unique<TWindowManager>();
     m_assetManager = std::make_unique<TAssetManager>();
+    ConnectAssetHooks();
     m_stringTable = std::make_unique<TStringTable>();
     TRendererImpl::SetPlatformScreen(this);
     m_programFolder = GetSetting("programdir", "");

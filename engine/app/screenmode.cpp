@@ -3,11 +3,14 @@
 #include "engine/app/platformdata.h"
 
 #include "engine/app/platform.h"
+#include "engine/assets/assetmanager.h"
+#include "engine/assets/loader.h"
 #include "engine/base/log.h"
 #include "engine/base/settingkeys.h"
 #include "engine/base/settingsmap.h"
 #include "engine/render/dxtexturedata.h"
 #include "engine/render/renderer.h"
+#include "engine/render/rendererdata.h"
 #include "engine/render/rendererimpl.h"
 #include "engine/sound/soundmanager.h"
 #include "platform/frame/cursor.h"
@@ -123,11 +126,15 @@ void TPlatformData::OnDeviceCreated() {
 }
 
 void TPlatformData::OnDeviceReset() {
+    if (TLoader* loader = TLoader::Instance()) loader->AbortCurrent();
     TRendererImpl::OnDeviceEvent(TDeviceEvent::Reset);
+    TRenderer* renderer = TRenderer::Instance();
+    TMutexLock frame(&TRendererData::Instance()->frameMutex);
     SetActive(true);
     TDxTextureData::ChooseFormats(platform::FrameLayer::Get().GetDeviceCaps());
+    m_assetManager->RestoreAll();
     TRendererImpl::OnDeviceEvent(TDeviceEvent::ResetFinished);
-    TRenderer::Instance()->SetOption("initcache", "1");
+    renderer->SetOption("initcache", "1");
     SetCursorTexture(m_cursorTexture, m_cursorHotX, m_cursorHotY);
 }
 
@@ -145,10 +152,13 @@ void TPlatformData::OnDeviceLost() {
     m_deviceLostPause = false;
     ApplySoundPause();
     TRendererImpl::OnDeviceEvent(TDeviceEvent::Lost);
+    // The frame layer's own shutdown comes after the manager is gone.
+    if (m_assetManager) m_assetManager->ReleaseAll();
 }
 
 void TPlatformData::OnDeviceDestroyed() {
     TRendererImpl::OnDeviceEvent(TDeviceEvent::Destroyed);
+    if (m_assetManager) m_assetManager->ReleaseAll();
 }
 
 void TPlatformData::OnFrameDeviceLost() {

@@ -8,6 +8,7 @@
 #include "engine/app/mainloop.h"
 #include "engine/app/platform.h"
 #include "engine/app/run.h"
+#include "engine/assets/assetmanager.h"
 #include "engine/assets/loader.h"
 #include "engine/base/log.h"
 #include "engine/base/settingsmap.h"
@@ -28,6 +29,15 @@ std::function<void()> Recorded(std::vector<std::string>& log, const char* name,
         log.push_back(std::string(name) + (TRendererImpl::IsDeviceReady() ? " ready" : ""));
     };
 }
+
+// Counts what the device callbacks ask of it.
+class DeviceAsset : public TAsset {
+public:
+    void Release() override { ++releases; }
+    void Restore() override { ++restores; }
+    int releases = 0;
+    int restores = 0;
+};
 
 } // namespace
 
@@ -52,7 +62,8 @@ TEST_F(DeviceCycle, ForcedCycleRunsTheEngineCallbacksInOrder) {
 }
 
 TEST_F(DeviceCycle, ForcedCyclePausesTheLoaderAndRebuildsTheCubeMapOnce) {
-    TLoader loader;
+    ASSERT_NE(TLoader::Instance(), nullptr); // the platform starts it
+    TLoader& loader = *TLoader::Instance();
     TRendererImpl* impl = TRenderer::Instance()->GetImpl();
     std::vector<std::string> log;
     auto note = [&](const char* name, std::function<void()> callback) {
@@ -114,4 +125,18 @@ TEST_F(DeviceCycle, ADeviceThatCannotBeMadeEndsTheRunWithMinusOne) {
         platform::FrameLayer::Get().SetCallbacks({});
         platform::FrameLayer::Get().Shutdown(0);
     }
+}
+
+TEST_F(DeviceCycle, LostAndDestroyedReleaseEveryCachedAssetAndTheResetRestoresIt) {
+    platform::FrameLayer::Get().SetCallbacks(FrameCallbacksFor(*data));
+    TPlatform::Instance()->SetScreenMode(320, 240, false, false, 0);
+    auto asset = std::make_shared<DeviceAsset>();
+    TAssetManager* manager = TPlatform::Instance()->GetAssetManager();
+    manager->Add("cycled", asset, false);
+    const int restoresBefore = asset->restores;
+    platform::FrameLayer::Get().ForceDeviceCycle();
+    EXPECT_EQ(asset->releases, 2);
+    EXPECT_EQ(asset->restores, restoresBefore + 1);
+    platform::FrameLayer::Get().SetCallbacks({});
+    TRenderer::Destroy();
 }

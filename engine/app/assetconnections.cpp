@@ -1,0 +1,55 @@
+#include "assetconnections.h"
+
+#include "engine/assets/assethooks.h"
+#include "engine/base/format.h"
+#include "engine/base/log.h"
+#include "engine/core/containerfile.h"
+#include "engine/render/rendererdata.h"
+#include "engine/render/rendererimpl.h"
+#include "engine/script/scriptcode.h"
+#include "engine/sound/sound.h"
+
+namespace KS50 {
+
+namespace {
+
+// Textures and animated textures are not assets yet: their entry points
+// (TTexture::Get, TAnimatedTexture::Get) are connected here once they are.
+TAssetRef NoTextureAsset(const KString& name) {
+    WriteLog(Format("TAssetManager::LoadAsset: textures are not assets yet: %s", name));
+    return TAssetRef();
+}
+
+TAssetRef FindContainerMember(const TAssetRef& asset, const KString& member) {
+    if (!asset || !asset->IsA(TContainerFile::ClassId())) return TAssetRef();
+    return static_cast<TContainerFile&>(*asset).FindMember(member);
+}
+
+TMutex* FrameMutex() {
+    TRendererData* data = TRendererData::Instance();
+    return data ? &data->frameMutex : nullptr;
+}
+
+bool NoDevice() {
+    const TRendererImpl* impl = TRendererImpl::Instance();
+    return !impl || impl->GetOption("gfxnull") == KString("1");
+}
+
+} // namespace
+
+void ConnectAssetHooks() {
+    TAssetHooks hooks;
+    hooks.texture = &NoTextureAsset;
+    hooks.animatedTexture = &NoTextureAsset;
+    hooks.sound = [](const KString& name) { return TSound::Get(name, false); };
+    hooks.scriptCode = [](const KString& name) {
+        return TScriptCode::Load(name, KString(), nullptr);
+    };
+    hooks.containerFile = [](const KString& name) { return TContainerFile::Load(name, false); };
+    hooks.findMember = &FindContainerMember;
+    hooks.frameMutex = &FrameMutex;
+    hooks.noDevice = &NoDevice;
+    SetAssetHooks(std::move(hooks));
+}
+
+} // namespace KS50
