@@ -24,6 +24,7 @@
 #include "engine/script/window.h"
 #include "engine/script/windowmanager.h"
 #include "engine/script/windowscript.h"
+#include "engine/sound/oggdatasource.h"
 #include "engine/sound/soundmanager.h"
 #include "platform/frame/clipboard.h"
 #include "platform/frame/framelayer.h"
@@ -112,6 +113,7 @@ TPlatform::TPlatform(TPlatformData* data) : m_data(data), m_tasks(std::make_uniq
     WriteLog(Format("%s, version %s.", data->m_gameName, data->m_version));
     SetSetting(SettingKeys::GameName, data->m_gameName);
     SetSetting(SettingKeys::Version, data->m_version);
+    RegisterOggDataSource();
     data->GetAssetManager()->ServiceLoader();
 }
 
