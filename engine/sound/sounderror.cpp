@@ -7,14 +7,14 @@
 
 namespace KS50 {
 
-void ReportSoundError(uint32_t result, const std::source_location& where) {
+void ReportSoundError(uint32_t result, const char* file, int line) {
     // The file's path from the source tree's root down.
-    const std::string_view path(where.file_name());
+    const std::string_view path(file);
     const size_t engine = path.rfind("engine/");
-    const char* file = engine == std::string_view::npos ? where.file_name() : path.data() + engine;
+    if (engine != std::string_view::npos) file += engine;
     WriteLog(KString::Printf("DX Error: %s (0x%x), File %s, Line %d",
                              platform::audio::ErrorText(result), static_cast<unsigned>(result),
-                             file, static_cast<int>(where.line())));
+                             file, line));
 }
 
 } // namespace KS50

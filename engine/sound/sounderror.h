@@ -3,11 +3,12 @@
 // device-error form: "DX Error: <text> (0x<code>), File <source file>, Line <line>".
 
 #include <cstdint>
-#include <source_location>
 
 namespace KS50 {
 
-void ReportSoundError(uint32_t result,
-                      const std::source_location& where = std::source_location::current());
+// The defaults name the caller's file and line (clang 14, used for fuzzing,
+// has no std::source_location).
+void ReportSoundError(uint32_t result, const char* file = __builtin_FILE(),
+                      int line = __builtin_LINE());
 
 } // namespace KS50

@@ -38,9 +38,9 @@ std::unique_ptr<platform::audio::Voice> CreateBuffer(const TSoundDataSourceRef& 
     return voice;
 }
 
-void Check(platform::audio::Result result,
-           const std::source_location& where = std::source_location::current()) {
-    if (result != platform::audio::kOk) ReportSoundError(result, where);
+void Check(platform::audio::Result result, const char* file = __builtin_FILE(),
+           int line = __builtin_LINE()) {
+    if (result != platform::audio::kOk) ReportSoundError(result, file, line);
 }
 
 } // namespace

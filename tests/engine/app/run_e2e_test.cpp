@@ -21,10 +21,12 @@ protected:
     // Every line the probe prints, until it ends; its exit code in `exitCode`.
     std::vector<std::string> Run(const std::string& scenario,
                                  std::vector<std::string> switches = {},
-                                 const char* program = QX_RUN_PROBE) {
+                                 const char* program = QX_RUN_PROBE,
+                                 std::vector<std::string> environment = {}) {
         switches.insert(switches.begin(), scenario);
-        ChildProcess probe(program, switches,
-                           {"XDG_DATA_HOME=" + data.Path(), "XDG_RUNTIME_DIR=" + data.Path()});
+        environment.push_back("XDG_DATA_HOME=" + data.Path());
+        environment.push_back("XDG_RUNTIME_DIR=" + data.Path());
+        ChildProcess probe(program, switches, environment);
         return ReadAll(probe);
     }
     std::vector<std::string> ReadAll(ChildProcess& probe) {
@@ -64,6 +66,19 @@ TEST_F(RunEndToEnd, WindowEventsReachTheGame) {
     EXPECT_EQ(events[0], "event 7 65 0 0 1") << "Shift on the key";
     EXPECT_EQ(events[2].substr(events[2].rfind(' ')), " 9") << "Shift and extended on Paste";
     EXPECT_EQ(lines.back(), "shutdown");
+}
+
+TEST_F(RunEndToEnd, RunsWithoutAnySoundDevice) {
+    // OpenAL pointed at a backend that does not exist opens no device at all.
+    const std::vector<std::string> lines =
+        Run("events", {}, QX_RUN_PROBE, {"ALSOFT_DRIVERS=nosuchbackend"});
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(Has(lines, "pixel 0 255 0"));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "shutdown");
+    const std::string log = Log();
+    EXPECT_NE(log.find("DX Error: ALC_"), std::string::npos) << log;
+    EXPECT_NE(log.find("engine/sound/soundmanagerdata.cpp"), std::string::npos);
 }
 
 TEST_F(RunEndToEnd, FalseInitStillShutsDown) {

@@ -96,6 +96,19 @@ TEST_F(VoiceTest, RendersTheDecodedToneAndItsAttenuatedLevel) {
     EXPECT_LT(Deviation(settled, kRate / 4 + 2048, std::pow(10.0, -1.25)), 1e-4);
 }
 
+TEST_F(VoiceTest, VolumeIsClampedToTheUnitRange) {
+    const auto source = Tone(0.5);
+    const std::pair<float, double> cases[] = {{1.5f, 1.0}, {-0.2f, 0.0}};
+    for (const auto& [volume, gain] : cases) {
+        SCOPED_TRACE(volume);
+        auto voice = Voice(source, false);
+        voice->SetVolume(volume);
+        voice->Play(true, 0.0f);
+        voice->Update();
+        EXPECT_LT(Deviation(Render(4096), 0, gain), 1e-4);
+    }
+}
+
 TEST_F(VoiceTest, ShortSoundIsDoneOnceItsHalfHasPlayed) {
     auto voice = Voice(Tone(0.5), false);
     voice->Play(true, 0.0f);
