@@ -66,6 +66,7 @@ size_t BlockReadCallback(void* out, size_t size, size_t count, void* source) {
     if (size == 0) return 0;
     const size_t left = block->bytes.size() - block->position;
     const size_t copied = std::min(left / size, count) * size;
+    if (copied == 0) return 0;
     std::memcpy(out, block->bytes.data() + block->position, copied);
     block->position += copied;
     return copied / size;
