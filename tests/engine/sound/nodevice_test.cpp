@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "engine/assets/assetmanager.h"
@@ -26,7 +27,11 @@ public:
     std::vector<int32_t> kinds;
 };
 
-class NoDeviceTest : public SoundFileTest {};
+class NoDeviceTest : public SoundFileTest {
+protected:
+    // OpenAL reads its backend list once, at its first call in the process.
+    static void SetUpTestSuite() { setenv("ALSOFT_DRIVERS", "nosuchbackend", 1); }
+};
 
 TEST_F(NoDeviceTest, SoundsPlaySilentlyAndFinishOnTime) {
     platform::FakeTimer timer(1000);
