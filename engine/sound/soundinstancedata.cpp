@@ -1,11 +1,9 @@
 #include "engine/sound/soundinstancedata.h"
 
 #include <algorithm>
-#include <atomic>
 #include <vector>
 
 #include "engine/base/clock.h"
-#include "engine/base/log.h"
 #include "engine/sound/sounderror.h"
 #include "engine/sound/soundmanagerdata.h"
 #include "platform/audio/device.h"
