@@ -95,6 +95,19 @@ TEST_F(SoundTest, PlayOnAVanishedFileLogsOnceAndGivesNothing) {
               1);
 }
 
+TEST_F(SoundTest, ACorruptFileFailsToLoadWithTheDecoderAndLoaderLines) {
+    const std::string ogg =
+        testsupport::EncodeOgg(testsupport::MakeTone(440, 0.5, 2, kRate), 2, kRate);
+    const KString path = WriteBytes("cut.ogg", ogg.substr(0, 100));
+    const TSoundRef sound = TSound::Get(path, true);
+    ASSERT_TRUE(sound);
+    EXPECT_EQ(sound->GetLoadState(), KS50::kAssetFailed);
+    EXPECT_FALSE(sound->Play(false, 0.0f));
+    EXPECT_EQ(LogLinesWith("OGG file could not be opened"), 1);
+    EXPECT_EQ(LogLinesWith("TSound Loader: No valid sound file found: " + std::string(path.CStr())),
+              1);
+}
+
 TEST_F(SoundTest, PausingAStoppedInstanceStopsItAgain) {
     const KS50::TSoundInstanceRef instance = TSound::Get(m_tone, true)->Play(true, 0.0f);
     instance->Stop(5.0f); // fading out, not done yet
