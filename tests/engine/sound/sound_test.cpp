@@ -125,6 +125,7 @@ TEST_F(SoundTest, AWatchedSoundDroppedWhileItLoopsIsKilled) {
     m_manager->Update();
     EXPECT_FALSE(instance->IsDonePlaying());
     EXPECT_EQ(instance->GetSound(), sound);
+    m_assets->ServiceLoader(); // the loader's own reference goes too
     sound.reset();
     EXPECT_FALSE(instance->GetSound());
     EXPECT_EQ(instance->GetGroup(), 1);
