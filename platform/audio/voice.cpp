@@ -41,12 +41,12 @@ Voice::~Voice() {
 }
 
 int32_t Voice::TakeFreeHalf() {
-    int32_t taken = 0;
-    WithContext(m_context, [this, &taken] { taken = UnqueuePlayedHalf(); });
-    if (taken) return taken;
+    // Halves not queued come first, so that the two always take turns.
     for (int32_t half = 1; half <= 2; ++half)
         if (!m_queued[half - 1]) return half;
-    return 0;
+    int32_t taken = 0;
+    WithContext(m_context, [this, &taken] { taken = UnqueuePlayedHalf(); });
+    return taken;
 }
 
 Result Voice::FillHalf(int32_t half, const void* data, uint32_t bytes) {

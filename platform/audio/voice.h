@@ -21,8 +21,8 @@ public:
     Voice(const Voice&) = delete;
     Voice& operator=(const Voice&) = delete;
 
-    // 1 or 2 for a half that may be filled now: the oldest one played through
-    // (taken off the queue), else one not queued; 0 while both wait to play.
+    // 1 or 2 for a half that may be filled now: one not queued, else the
+    // older one once it has played (taken off the queue); 0 while both wait.
     int32_t TakeFreeHalf();
     // Copies the bytes into a free half and queues it behind the other.
     Result FillHalf(int32_t half, const void* data, uint32_t bytes);

@@ -125,6 +125,20 @@ TEST_F(VoiceTest, ShortSoundIsDoneOnceItsHalfHasPlayed) {
     EXPECT_TRUE(voice->IsDone());
 }
 
+TEST_F(VoiceTest, EmptyLoopingSoundEndsWhateverThePlayback) {
+    auto source = std::make_shared<KS50::TOggDataSource>();
+    ASSERT_TRUE(source->Open(WriteOgg("empty.ogg", {}, 2), true));
+    ASSERT_EQ(source->GetSize(), 0u);
+    auto voice = Voice(source, true);
+    voice->Play(true, 0.0f);
+    EXPECT_TRUE(voice->IsExhausted());
+    // Whether or not the device plays between passes, the halves take turns.
+    voice->Update();
+    Render(kHalfFrames);
+    voice->Update();
+    EXPECT_TRUE(voice->IsDone());
+}
+
 TEST_F(VoiceTest, LoopingSoundWrapsInsideAHalfAndNeverRunsOut) {
     auto voice = Voice(Tone(0.1), true);
     voice->Play(true, 0.0f);

@@ -100,9 +100,9 @@ TEST_F(AudioDeviceTest, PlayAfterTheQueueRanDryStartsAgain) {
     Fill(1, Ramp(100));
     ASSERT_EQ(m_voice->Play(), kOk);
     Render(2 * kHalfFrames); // runs dry: the source stops by itself
-    EXPECT_EQ(m_voice->TakeFreeHalf(), 1);
+    EXPECT_EQ(m_voice->TakeFreeHalf(), 2);
     const std::vector<int16_t> next = Ramp(-700);
-    Fill(1, next);
+    Fill(2, next);
     ASSERT_EQ(m_voice->Play(), kOk);
     const std::vector<float> out = Render(kHalfFrames);
     ExpectSamples(out.data(), next);
