@@ -22,6 +22,29 @@ struct TVec2 {
         return *this;
     }
     constexpr TVec2 operator-() const { return {-x, -y}; }
+
+    // The game's particle and spline code works through these named helpers.
+    constexpr TVec2& Set(float x_, float y_) {
+        x = x_;
+        y = y_;
+        return *this;
+    }
+    constexpr TVec2& Vec2(float x_, float y_) { return Set(x_, y_); }
+    constexpr TVec2& Assign(const TVec2& v) { return Set(v.x, v.y); }
+    constexpr TVec2& Zero() { return Set(0.0f, 0.0f); }
+    constexpr TVec2& Add(const TVec2& v) { return *this += v; }
+    constexpr TVec2 Sub(const TVec2& v) const { return {x - v.x, y - v.y}; }
+    constexpr TVec2& Scale(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
+    float Length() const { return std::sqrt(x * x + y * y); }
+    // A zero vector has no direction and comes back as it is.
+    TVec2 Normalized() const {
+        const float length = Length();
+        return length == 0.0f ? *this : TVec2(x / length, y / length);
+    }
 };
 
 constexpr TVec2 operator+(const TVec2& a, const TVec2& b) {

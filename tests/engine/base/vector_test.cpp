@@ -33,6 +33,33 @@ TEST(TVec2, DefaultIsZeroAndArithmetic) {
     EXPECT_EQ(sum.y, 4.0f);
 }
 
+TEST(TVec2, NamedHelpers) {
+    TVec2 v;
+    v.Vec2(3.0f, 4.0f);
+    EXPECT_FLOAT_EQ(v.Length(), 5.0f);
+    const TVec2 unit = v.Normalized();
+    EXPECT_FLOAT_EQ(unit.x, 0.6f);
+    EXPECT_FLOAT_EQ(unit.y, 0.8f);
+    // Add and Scale work in place; Sub leaves both operands alone.
+    v.Add({1.0f, 1.0f}).Scale(2.0f);
+    EXPECT_FLOAT_EQ(v.x, 8.0f);
+    EXPECT_FLOAT_EQ(v.y, 10.0f);
+    const TVec2 d = v.Sub({3.0f, 4.0f});
+    EXPECT_FLOAT_EQ(d.x, 5.0f);
+    EXPECT_FLOAT_EQ(d.y, 6.0f);
+    EXPECT_FLOAT_EQ(v.x, 8.0f);
+    TVec2 copy;
+    copy.Assign(d);
+    EXPECT_FLOAT_EQ(copy.y, 6.0f);
+    copy.Set(-1.0f, 2.0f).Zero();
+    EXPECT_FLOAT_EQ(copy.x, 0.0f);
+    EXPECT_FLOAT_EQ(copy.y, 0.0f);
+    // A zero vector has no direction: it comes back unchanged, never NaN.
+    const TVec2 still = copy.Normalized();
+    EXPECT_EQ(still.x, 0.0f);
+    EXPECT_EQ(still.y, 0.0f);
+}
+
 TEST(TVec3, ConstructionFromOtherSizes) {
     EXPECT_EQ(TVec3(), TVec3(0, 0, 0));
     EXPECT_EQ(TVec3(TVec2(1, 2), 3), TVec3(1, 2, 3));
