@@ -3,6 +3,7 @@
 #include "platform/frame/displaymodes.h"
 #include "platform/frame/eventpump.h"
 #include "platform/frame/framepacer.h"
+#include "platform/frame/framepicture.h"
 #include "platform/frame/glcontext.h"
 #include "platform/frame/mainwindow.h"
 #include "platform/frame/sdlsession.h"
@@ -25,6 +26,13 @@ constexpr uint32_t kIdleSleepMs = 50;
 
 void Call(const std::function<void()>& callback) {
     if (callback) callback();
+}
+
+// Waits up to `wait` for input or any other window event, which stays queued
+// for the message pump.
+void WaitForEvent(std::chrono::steady_clock::duration wait) {
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
+    if (ms > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
 }
 
 // Settings that a reset can apply to the same context.
@@ -138,8 +146,14 @@ void FrameLayer::State::ApplyPresentation(bool waitForVerticalBlank) {
 }
 
 void FrameLayer::State::PaceFrame() {
+    const bool samePicture = FramePicture::Get().EndFrame();
     if (!pacer.IsOn()) return;
-    std::this_thread::sleep_for(pacer.WaitAfterFrame(FramePacer::Clock::now()));
+    const FramePacer::Clock::duration wait =
+        pacer.WaitAfterFrame(FramePacer::Clock::now(), samePicture);
+    if (pacer.IsStill())
+        WaitForEvent(wait);
+    else
+        std::this_thread::sleep_for(wait);
 }
 
 // Raises lost and destroyed while the context is still current, then drops it.

@@ -1,9 +1,14 @@
 #include "platform/frame/framepacer.h"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
 constexpr int32_t kDefaultRefreshRate = 60;
+// Half a second of unchanged frames at 60 Hz before the ticks slow down.
+constexpr int32_t kSameFramesBeforeStill = 30;
+constexpr int32_t kStillRefreshRate = 15;
 } // namespace
 
 void FramePacer::Start(int32_t refreshRate) {
@@ -11,15 +16,26 @@ void FramePacer::Start(int32_t refreshRate) {
     m_period = std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / rate;
     m_on = true;
     m_started = false;
+    m_sameFrames = 0;
 }
 
-FramePacer::Clock::duration FramePacer::WaitAfterFrame(Clock::time_point now) {
+bool FramePacer::IsStill() const {
+    return m_on && m_sameFrames >= kSameFramesBeforeStill;
+}
+
+FramePacer::Clock::duration FramePacer::WaitAfterFrame(Clock::time_point now, bool samePicture) {
     if (!m_on) return Clock::duration::zero();
-    if (!m_started || now >= m_nextTick + m_period) {
+    const bool wasStill = IsStill();
+    m_sameFrames = samePicture ? std::min(m_sameFrames + 1, kSameFramesBeforeStill) : 0;
+    const Clock::duration period =
+        IsStill() ? std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) /
+                        kStillRefreshRate
+                  : m_period;
+    if (!m_started || wasStill != IsStill() || now >= m_nextTick + period) {
         m_started = true;
         m_nextTick = now;
     }
-    m_nextTick += m_period;
+    m_nextTick += period;
     return m_nextTick > now ? m_nextTick - now : Clock::duration::zero();
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/frame/framepicture.h"
 #include "platform/gpu/gldevice.h"
 
 namespace platform::gpu {
@@ -14,6 +15,7 @@ Device* g_installed = nullptr;
 } // namespace
 
 void Clear(float red, float green, float blue, float alpha) {
+    FramePicture::Get().Note(red, green, blue, alpha);
     glClearColor(red, green, blue, alpha);
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "platform/frame/framepacer.h"
+#include "platform/frame/framepicture.h"
 
 namespace {
 
@@ -40,17 +41,70 @@ TEST(FramePacerTest, FramesWaitForTheNextTickAndALateFrameRestartsTheTicks) {
     for (const Step& step : steps) {
         SCOPED_TRACE(
             std::chrono::duration_cast<std::chrono::milliseconds>(step.presentedAt).count());
-        EXPECT_EQ(pacer.WaitAfterFrame(start + step.presentedAt), step.wait);
+        EXPECT_EQ(pacer.WaitAfterFrame(start + step.presentedAt, false), step.wait);
     }
+}
+
+TEST(FramePacerTest, AStillPictureSlowsTheTicksAndANewOneBringsTheRateBack) {
+    FramePacer pacer;
+    pacer.Start(100);
+    FramePacer::Clock::time_point now{};
+    // Thirty unchanged frames (after the first, which is new) keep the display's rate.
+    EXPECT_EQ(pacer.WaitAfterFrame(now, false), 10ms);
+    for (int frame = 1; frame < 30; ++frame) {
+        now += 10ms;
+        EXPECT_EQ(pacer.WaitAfterFrame(now, true), 10ms);
+        EXPECT_FALSE(pacer.IsStill());
+    }
+    // Then the ticks fall to 15 Hz, started again from the frame that went still.
+    now += 10ms;
+    EXPECT_EQ(pacer.WaitAfterFrame(now, true), 66666666ns);
+    EXPECT_TRUE(pacer.IsStill());
+    now += 66666666ns;
+    EXPECT_EQ(pacer.WaitAfterFrame(now, true), 66666666ns);
+    // Input woke the wait early and the next frame drew something new: the
+    // ticks go back to the display's rate from that frame, with no slow wait.
+    now += 20ms;
+    EXPECT_EQ(pacer.WaitAfterFrame(now, false), 10ms);
+    EXPECT_FALSE(pacer.IsStill());
+    // One unchanged frame is not yet still.
+    now += 10ms;
+    EXPECT_EQ(pacer.WaitAfterFrame(now, true), 10ms);
+    EXPECT_FALSE(pacer.IsStill());
 }
 
 TEST(FramePacerTest, StoppedPacerNeverWaits) {
     FramePacer pacer;
-    EXPECT_EQ(pacer.WaitAfterFrame(FramePacer::Clock::time_point{}), 0ns);
+    EXPECT_EQ(pacer.WaitAfterFrame(FramePacer::Clock::time_point{}, true), 0ns);
     pacer.Start(60);
     pacer.Stop();
     EXPECT_FALSE(pacer.IsOn());
-    EXPECT_EQ(pacer.WaitAfterFrame(FramePacer::Clock::time_point{} + 1s), 0ns);
+    EXPECT_EQ(pacer.WaitAfterFrame(FramePacer::Clock::time_point{} + 1s, true), 0ns);
+    EXPECT_FALSE(pacer.IsStill());
+}
+
+TEST(FramePictureTest, AFrameIsTheSameOnlyWhenItsCallsAndContentAreUnchanged) {
+    platform::FramePicture picture;
+    const uint32_t quad[] = {1, 2, 3, 4};
+    const uint32_t moved[] = {1, 2, 3, 5};
+    auto frame = [&](const uint32_t* vertices, int32_t state) {
+        picture.Note(state);
+        picture.NoteBytes(vertices, sizeof quad);
+        return picture.EndFrame();
+    };
+    EXPECT_FALSE(frame(quad, 7)); // the first frame is always new
+    EXPECT_TRUE(frame(quad, 7));
+    EXPECT_FALSE(frame(moved, 7)); // one vertex moved
+    EXPECT_FALSE(frame(quad, 7));
+    EXPECT_FALSE(frame(quad, 8)); // one state differs
+    EXPECT_TRUE(frame(quad, 8));
+    picture.NoteChanged(); // a texture was filled again behind its handle
+    EXPECT_FALSE(frame(quad, 8));
+    EXPECT_TRUE(frame(quad, 8));
+    // The same calls in another order draw another picture.
+    picture.NoteBytes(quad, sizeof quad);
+    picture.Note(int32_t{8});
+    EXPECT_FALSE(picture.EndFrame());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/frame/framelayer.h"
+#include "platform/frame/framepicture.h"
 #include "platform/gpu/device.h"
 #include "platform/gpu/gldevice.h"
 #include "platform/gpu/recordingdevice.h"
@@ -122,4 +123,27 @@ TEST_F(GlDeviceTest, TexturesOfAnEarlierContextStayGone) {
     EXPECT_NE(device->UploadTexture(old, -1, 4, 4, pixels), gpu::kOk);
     EXPECT_EQ(device->UploadTexture(fresh, -1, 4, 4, pixels), gpu::kOk) << "still alive";
     EXPECT_EQ(device->ReleaseTexture(fresh), gpu::kOk);
+}
+
+// The pacer slows down only for a frame that repeats the one before: the
+// device's calls and any content filled in behind a handle decide it.
+TEST_F(GlDeviceTest, TheFramePictureFollowsTheDevicesCallsAndUploads) {
+    gpu::TextureHandle texture = 0;
+    ASSERT_EQ(device->CreateTexture(4, 4, texture), gpu::kOk);
+    const uint32_t pixels[16] = {};
+    ASSERT_EQ(device->UploadTexture(texture, -1, 4, 4, pixels), gpu::kOk);
+    platform::FramePicture& picture = platform::FramePicture::Get();
+    auto frame = [&](uint32_t clearColor) {
+        EXPECT_EQ(device->SetTexture(0, texture), gpu::kOk);
+        EXPECT_EQ(device->Clear(gpu::ClearTarget, clearColor, 1.0f, 0), gpu::kOk);
+        return picture.EndFrame();
+    };
+    picture.EndFrame();
+    EXPECT_FALSE(frame(0xFF000000));
+    EXPECT_TRUE(frame(0xFF000000));
+    EXPECT_FALSE(frame(0xFF0000FF));
+    EXPECT_TRUE(frame(0xFF0000FF));
+    ASSERT_EQ(device->UploadTexture(texture, -1, 4, 4, pixels), gpu::kOk);
+    EXPECT_FALSE(frame(0xFF0000FF));
+    EXPECT_EQ(device->ReleaseTexture(texture), gpu::kOk);
 }
