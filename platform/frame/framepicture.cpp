@@ -11,8 +11,8 @@ FramePicture& FramePicture::Get() {
 }
 
 void FramePicture::NoteBytes(const void* bytes, size_t size) {
-    const size_t part = std::hash<std::string_view>{}(
-        std::string_view(static_cast<const char*>(bytes), size));
+    const size_t part =
+        std::hash<std::string_view>{}(std::string_view(static_cast<const char*>(bytes), size));
     // Order matters: the same calls in another order draw another picture.
     m_hash = (m_hash ^ part) * 0x100000001b3ull + size;
 }
