@@ -12,7 +12,7 @@ from pathlib import Path
 TOOLS = Path(__file__).resolve().parent
 sys.path.insert(0, str(TOOLS))
 
-from content import board, layouts, layoutfile, texts, tileset  # noqa: E402
+from content import board, fonts, layouts, layoutfile, sounds, texts, tileset  # noqa: E402
 import preview_layout  # noqa: E402
 
 ASSETS = TOOLS.parent / "assets"
@@ -36,6 +36,8 @@ def main():
     tileset.write(ASSETS, PREVIEWS)
     built = layouts.write(ASSETS)
     board.write(ASSETS)
+    fonts.write(ASSETS)
+    sounds.write(ASSETS)
     texts.write_termins(ASSETS)
     texts.write_rewards(ASSETS)
     texts.write_stages(ASSETS, built, board.BACKGROUND, tileset.NAME)
