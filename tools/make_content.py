@@ -12,18 +12,26 @@ from pathlib import Path
 TOOLS = Path(__file__).resolve().parent
 sys.path.insert(0, str(TOOLS))
 
-from content import board, fonts, layouts, layoutfile, sounds, texts, tileset  # noqa: E402
+from content import (board, effects, fonts, layouts, layoutfile, medals, particles,  # noqa: E402
+                     scenery, sounds, texts, tileset)
 import preview_layout  # noqa: E402
 
 ASSETS = TOOLS.parent / "assets"
 PREVIEWS = TOOLS / "previews"
 MARGIN = 16
+# The background pair the board shows for each variant's game type.
+BACK_PAIRS = {4: 0, 19: 4, 20: 5, 21: 3, 22: 6, 23: 2}
 
 
-def write_layout_previews(built):
-    """Each layout dealt and drawn at 1:1, cut to the pile and a margin."""
+def write_layout_previews(built, backs):
+    """Each layout dealt on its tileset over its background pair and drawn at
+    1:1, cut to the pile and a margin."""
+    levels = {stem: (tiles, game_type) for stem, *_d, game_type, tiles in layouts.VARIANT_DESIGNS}
     for stem, layout, _ini in built:
-        picture = preview_layout.render(ASSETS / f"layouts/{stem}.xml", ASSETS).convert("RGB")
+        tiles, game_type = levels.get(stem, (tileset.NAME, 0))
+        back = backs[BACK_PAIRS.get(game_type, 0)][0] + ".png"
+        picture = preview_layout.render(ASSETS / f"layouts/{stem}.xml", ASSETS,
+                                        tileset_name=tiles, background=back).convert("RGB")
         xs = [layoutfile.screen_xy(t)[0] for t in layout.tiles]
         ys = [layoutfile.screen_xy(t)[1] for t in layout.tiles]
         crop = (max(0, min(xs) - MARGIN), max(0, min(ys) - MARGIN),
@@ -36,12 +44,15 @@ def main():
     tileset.write(ASSETS, PREVIEWS)
     built = layouts.write(ASSETS)
     board.write(ASSETS)
-    fonts.write(ASSETS)
+    effects.write(ASSETS)
+    particles.write(ASSETS)
+    backs = scenery.write(ASSETS)
+    built_fonts = fonts.write(ASSETS)
     sounds.write(ASSETS)
     texts.write_termins(ASSETS)
-    texts.write_rewards(ASSETS)
-    texts.write_stages(ASSETS, built, board.BACKGROUND, tileset.NAME)
-    write_layout_previews(built)
+    texts.write_rewards(ASSETS, medals.write(ASSETS, [r[0] for r in texts.REWARDS]))
+    texts.write_stages(ASSETS, built, layouts.VARIANT_DESIGNS, backs, tileset.NAME)
+    write_layout_previews(built, backs)
     check = [sys.executable, str(TOOLS / "check_assets.py"), str(ASSETS),
              "--gitattributes", str(TOOLS.parent / ".gitattributes")]
     sys.exit(subprocess.run(check).returncode)

@@ -4,7 +4,7 @@ picture and the time bar. Positions fit the bands of the background."""
 
 from PIL import Image
 
-from . import background, draw, widgets, xmlfile
+from . import background, draw, effects, widgets, xmlfile
 
 BACKGROUND = "textures/backgrounds/felt"
 BUTTONS = "textures/gui/buttons/"
@@ -94,4 +94,4 @@ def records():
 
 def write(assets):
     write_pictures(assets)
-    xmlfile.write(assets / "ui/interface.xml", "interface", records())
+    xmlfile.write(assets / "ui/interface.xml", "interface", records() + effects.line_records())
