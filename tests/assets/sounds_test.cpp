@@ -39,7 +39,7 @@ struct Decoded {
     bool opened = false;
     int channels = 0;
     double seconds = 0;
-    std::vector<int16_t> samples;  // the first channel
+    std::vector<int16_t> samples; // the first channel
 };
 
 Decoded Decode(const std::string& path) {
@@ -67,7 +67,8 @@ Decoded Decode(const std::string& path) {
 
 int Peak(const std::vector<int16_t>& samples) {
     int peak = 0;
-    for (int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    for (int16_t s : samples)
+        peak = std::max(peak, std::abs(static_cast<int>(s)));
     return peak;
 }
 
@@ -79,7 +80,7 @@ int LargestStep(const std::vector<int16_t>& samples) {
     return step;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Sounds, EveryIdTheGamePlaysIsListed) {
     const std::vector<Entry> entries = ReadEntries();
@@ -88,10 +89,10 @@ TEST(Sounds, EveryIdTheGamePlaysIsListed) {
     for (const Entry& e : entries)
         if (e.list == "sound") ids.insert(e.id);
     for (const char* id :
-         {"removecoll", "selectcoll", "hint", "shuffle", "undo", "swapbonus", "remover",
-          "changebonus", "swap", "change", "timeup", "levelcomplete", "nomoremoves", "collappear",
-          "getreward", "flywindow", "gamename", "tipwindow", "gotstar", "btnclick", "item_found",
-          "RemoveColl", "SelectColl", "LevelComplete"})
+         {"removecoll",  "selectcoll",  "hint",       "shuffle",    "undo",       "swapbonus",
+          "remover",     "changebonus", "swap",       "change",     "timeup",     "levelcomplete",
+          "nomoremoves", "collappear",  "getreward",  "flywindow",  "gamename",   "tipwindow",
+          "gotstar",     "btnclick",    "item_found", "RemoveColl", "SelectColl", "LevelComplete"})
         EXPECT_TRUE(ids.count(id)) << id;
 }
 
