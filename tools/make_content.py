@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Makes the game's demo content in assets/ and its previews in
-tools/previews/: the classic tileset, the layouts, stage 1, the board's
-pictures and interface records, the wording and the rewards. Needs Pillow,
-DejaVu and Noto CJK (./dev content installs them); the same inputs always
+tools/previews/: the tilesets, the layouts, the three stages, the board's
+pictures and interface records, effects, particles, backgrounds, fonts,
+sounds and music, the wording and the rewards. Needs Pillow, DejaVu, Noto
+CJK, SoX and oggenc (./dev content installs them); the same inputs always
 give the same bytes. Ends with the asset check."""
 
 import subprocess
@@ -13,12 +14,18 @@ TOOLS = Path(__file__).resolve().parent
 sys.path.insert(0, str(TOOLS))
 
 from content import (board, effects, fonts, layouts, layoutfile, medals, particles,  # noqa: E402
-                     scenery, sounds, texts, tileset)
+                     scenery, sheets, sounds, texts, tileset)
 import preview_layout  # noqa: E402
 
 ASSETS = TOOLS.parent / "assets"
 PREVIEWS = TOOLS / "previews"
 MARGIN = 16
+EFFECT_PICTURES = ["textures/effect/hint", "textures/effect/shuffle", "textures/effect/adot_alpha",
+                   "textures/rings/ringyellow", "textures/rings/ringblue",
+                   "textures/rings/ringgreen", "textures/rings/ringpurple", "particles/glow",
+                   "particles/star", "textures/effect/particle_lightning",
+                   "textures/effect/sparkle", "textures/gui/layline1", "textures/gui/layline2",
+                   "textures/gui/layline1red"]
 # The background pair the board shows for each variant's game type.
 BACK_PAIRS = {4: 0, 19: 4, 20: 5, 21: 3, 22: 6, 23: 2}
 
@@ -53,6 +60,9 @@ def main():
     texts.write_rewards(ASSETS, medals.write(ASSETS, [r[0] for r in texts.REWARDS]))
     texts.write_stages(ASSETS, built, layouts.VARIANT_DESIGNS, backs, tileset.NAME)
     write_layout_previews(built, backs)
+    sheets.font_sheet(ASSETS, built_fonts, backs).save(PREVIEWS / "fonts.png", optimize=True)
+    sheets.background_sheet(ASSETS, backs).save(PREVIEWS / "backgrounds.png", optimize=True)
+    sheets.effect_sheet(ASSETS, EFFECT_PICTURES).save(PREVIEWS / "effects.png", optimize=True)
     check = [sys.executable, str(TOOLS / "check_assets.py"), str(ASSETS),
              "--gitattributes", str(TOOLS.parent / ".gitattributes")]
     sys.exit(subprocess.run(check).returncode)

@@ -89,7 +89,7 @@ def lightning_strip():
         t = k / 18
         canvas = draw.Canvas(20, 20)
         layer = canvas.layer()
-        r = 9 * (1 - t) + 1.5
+        r = 6.5 * (1 - t) + 1.5
         draw.ellipse(layer, 10, 10, r, r, fill=(200, 220, 255, round(160 * (1 - t) + 40)))
         canvas.paste(draw.blurred(layer, 1.5))
         core = canvas.layer()
