@@ -20,7 +20,7 @@ import xml.etree.ElementTree as ElementTree
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from content import fontdesc, layoutfile  # noqa: E402
+from content import fontdesc, layoutfile, particlefile  # noqa: E402
 
 # Pictures the code loads by name, with the size the board needs where it needs one.
 TILE_SIZE = (58, 69)
@@ -62,6 +62,7 @@ MAX_PAGE_SIDE = 2048
 PARTICLE_FILES = ["particles/doneitemstrawberry.ini", "particles/flashfxred.ini",
                   "particles/flashfxblue.ini", "particles/flashfxgreen.ini",
                   "particles/flashfxyellow.ini"]
+MAX_PARTICLE_SECONDS = 1.5
 # Variant game types whose layouts hold no special tiles (their tilesets use
 # the type numbers for other things).
 NO_SPECIALS = {19, 20}
@@ -353,12 +354,18 @@ class Checker:
                     self.error(path, f"the rectangle of {c!r} reaches outside {page}")
 
     def check_particles(self):
+        """The effects' files exist, name pictures that exist and are over in time."""
         for relative in PARTICLE_FILES:
             if not self.check_file("code", relative):
                 continue
-            for section, values in read_ini_sections(self.root / relative).items():
+            data = (self.root / relative).read_bytes()
+            for section, values in particlefile.sections(data).items():
                 if "Item" in section:
                     self.check_picture(relative, values.get("Image", ""))
+            seconds = particlefile.duration(data)
+            if seconds is None or seconds > MAX_PARTICLE_SECONDS:
+                self.error(relative, f"runs {'for ever' if seconds is None else f'{seconds:.2f} s'}"
+                                     f", over {MAX_PARTICLE_SECONDS} s")
 
     # Variants
 
@@ -431,18 +438,6 @@ def ogg_info(data):
     rate = struct.unpack("<I", data[start + 12:start + 16])[0]
     samples = struct.unpack("<q", data[last + 6:last + 14])[0]
     return channels, samples / rate if rate else 0
-
-
-def read_ini_sections(path):
-    """{section: {key: value}} of a CR LF INI file."""
-    sections, current = {}, None
-    for line in path.read_bytes().decode("latin-1").split("\r\n"):
-        if line.startswith("[") and "]" in line:
-            current = sections.setdefault(line[1:line.index("]")], {})
-        elif current is not None and "=" in line and not line.startswith(";"):
-            key, value = line.split("=", 1)
-            current[key.strip()] = value.strip()
-    return sections
 
 
 def first_bad_line(data):

@@ -15,6 +15,7 @@ sys.path.insert(0, str(TOOLS))
 
 from content import (board, effects, fonts, layouts, layoutfile, medals, particles,  # noqa: E402
                      scenery, sheets, sounds, texts, tileset)
+import check_assets  # noqa: E402
 import preview_layout  # noqa: E402
 
 ASSETS = TOOLS.parent / "assets"
@@ -63,6 +64,8 @@ def main():
     sheets.font_sheet(ASSETS, built_fonts, backs).save(PREVIEWS / "fonts.png", optimize=True)
     sheets.background_sheet(ASSETS, backs).save(PREVIEWS / "backgrounds.png", optimize=True)
     sheets.effect_sheet(ASSETS, EFFECT_PICTURES).save(PREVIEWS / "effects.png", optimize=True)
+    sheets.particle_sheet(ASSETS, check_assets.PARTICLE_FILES).save(PREVIEWS / "particles.png",
+                                                                   optimize=True)
     check = [sys.executable, str(TOOLS / "check_assets.py"), str(ASSETS),
              "--gitattributes", str(TOOLS.parent / ".gitattributes")]
     sys.exit(subprocess.run(check).returncode)

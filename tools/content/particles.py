@@ -54,8 +54,8 @@ def flash(colour):
     """A bright flash of the colour over a tile: a few large glows and a ring of
     small stars thrown outwards."""
     lines = _section("Main", {"X": 0, "Y": 0, "Time": 0.3})
-    lines += _section("Item1", _emitter(SPRITES + "glow", 6, 0.5, 1.4, 0.6, colour, 220))
-    lines += _section("Item2", _emitter(SPRITES + "star", 18, 0.7, 0.7, 3.2, colour,
+    lines += _section("Item1", _emitter(SPRITES + "glow", 5, 0.5, 1.3, 0.5, colour, 170))
+    lines += _section("Item2", _emitter(SPRITES + "star", 14, 0.7, 0.7, 2.4, colour,
                                         WEIGHT=_curve((0, 0), (1.01, 0.6))))
     return lines
 

@@ -1,10 +1,10 @@
 """Preview sheets for people (tools/previews/): every font over the lightest
-and the darkest background, the background pairs with their heroes, and
-the effect pictures over the board's felt."""
+and the darkest background, the background pairs with their heroes, the
+effect pictures over the board's felt and the particle files as they play."""
 
-from PIL import Image, ImageStat
+from PIL import Image, ImageChops, ImageStat
 
-from . import draw, fonts
+from . import draw, fonts, particlefile
 
 SAMPLES = {"default": "Tiles left: 144   Matches: 12   Level Complete!",
            "numbers": "+150  -30  12,500  x2",
@@ -66,3 +66,51 @@ def effect_sheet(assets, names):
         sheet.alpha_composite(picture, (x, y))
         x, row = x + picture.width + 12, max(row, picture.height)
     return sheet.crop((0, 0, width, y + row + 12)).convert("RGB")
+
+
+def particle_sheet(assets, files, times=(0.05, 0.15, 0.3, 0.5, 0.8, 1.1)):
+    """Each particle file simulated at 60 frames a second over the felt, one
+    frame per time, left to right, a row per file."""
+    cell = 160
+    sheet = draw.vertical_gradient((cell * len(times), cell * len(files)), (28, 86, 78, 255),
+                                   (14, 52, 50, 255)).convert("RGB")
+    for row, relative in enumerate(files):
+        data = (assets / relative).read_bytes()
+        found = particlefile.sections(data)
+        cycle = float(found.get("Main", {}).get("Time", 2.0))
+        items = [s for name, s in found.items() if "Item" in name]
+        emitters = [particlefile.Emitter(s, cycle, k) for k, s in enumerate(items)]
+        sprites = [Image.open(assets / (s["Image"] + ".png")) for s in items]
+        frame = 0
+        for column, t in enumerate(times):
+            while frame / 60 < t:
+                for emitter in emitters:
+                    emitter.update(1 / 60)
+                    emitter.move()
+                frame += 1
+            box = (column * cell, row * cell, (column + 1) * cell, (row + 1) * cell)
+            layer = sheet.crop(box)
+            for emitter, sprite in zip(emitters, sprites):
+                _draw_particles(layer, emitter, sprite)
+            sheet.paste(layer, box)
+    return sheet
+
+
+def _draw_particles(layer, emitter, sprite):
+    """Additive sprites tinted by the particles' colours and alphas, scaled by
+    their sizes and centred on them (the middle of the cell is the emitter)."""
+    for p in emitter.particles:
+        size = round(sprite.width * p["size"])
+        if size < 1 or not p["alpha"]:
+            continue
+        colour = p["colour"]
+        rgb = ((colour >> 16) & 255, (colour >> 8) & 255, colour & 255)
+        mask = sprite.resize((size, size), Image.LANCZOS).getchannel("A")
+        light = Image.merge("RGB", [mask.point(lambda v, c=c: v * c * p["alpha"] // 65025)
+                                    for c in rgb])
+        x, y = round(layer.width / 2 + p["x"] - size / 2), round(layer.height / 2 + p["y"] - size / 2)
+        box = (max(0, x), max(0, y), min(layer.width, x + size), min(layer.height, y + size))
+        if box[0] >= box[2] or box[1] >= box[3]:
+            continue
+        part = light.crop((box[0] - x, box[1] - y, box[2] - x, box[3] - y))
+        layer.paste(ImageChops.add(layer.crop(box), part), box)
