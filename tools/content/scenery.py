@@ -119,16 +119,21 @@ def lanterns():
 
 
 def clouds():
-    """Soft cloud banks drifting in from the left."""
+    """Soft cloud banks drifting in from the left: a shaded underside and a
+    lit top."""
     image, rng = _canvas(), random.Random(5)
-    d = _pen(image)
     for k, (y, length) in enumerate([(150, 320), (360, 240), (580, 280)]):
-        colour = (236, 240, 250, 120 - k * 15)
+        puffs = []
         for x in range(-60, length, 22):
-            fall = x / length
-            _circle(d, x, y + 10 * math.sin(x / 50) - 14 * rng.random(),
-                    46 * (1 - fall) + 12, colour)
-    return _finish(image, 6)
+            radius = 46 * (1 - x / length) + 12
+            puffs.append((x, y + 10 * math.sin(x / 50) - 14 * rng.random(), radius))
+        for dy, colour in ((8, (120, 140, 160, 150 - k * 20)), (0, (226, 232, 242, 160 - k * 20)),
+                           (-6, (255, 255, 255, 90))):
+            layer = _canvas()
+            for x, cy, radius in puffs:
+                _circle(_pen(layer), x, cy + dy, radius * (0.75 if dy < 0 else 1), colour)
+            image.alpha_composite(layer)
+    return _finish(image, 6, alpha=0.6)
 
 
 def lotus():
