@@ -66,7 +66,7 @@ MAX_PARTICLE_SECONDS = 1.5
 # Variant game types whose layouts hold no special tiles (their tilesets use
 # the type numbers for other things).
 NO_SPECIALS = {19, 20}
-CARDS, NUMBERS, LOGIC = 19, 20, 4
+CARDS, NUMBERS, LOGIC, CROSSED_LINES = 19, 20, 4, 23
 # The board picks background pair 0 to 6 by game type.
 BACK_PAIRS = 7
 # Files the game reads in the INI form.
@@ -221,6 +221,8 @@ class Checker:
                 continue
             layout = self.check_layout(relative)
             by_game_type.setdefault(game_type, []).append(tileset)
+            if layout and game_type == CROSSED_LINES and not layoutfile.has_crossing_pairs(layout):
+                self.error(relative, "has no two pairs of free tiles whose lines cross")
             if layout and game_type in NO_SPECIALS and any(t.type for t in layout.tiles):
                 self.error(relative, f"holds special tiles, which game type {game_type} lacks")
             if layout and game_type not in VARIANT_TYPES:

@@ -72,17 +72,6 @@ def deal_variant(layout, entries, kind, seed):
     return dealt
 
 
-def selectable(layout, occupied, tile):
-    """Uncovered, with a free left or right side (the game's rule)."""
-    top = tile.layer == layout.layers - 1
-    if not top and any((tile.layer + 1, tile.row + dr, tile.col + dc) in occupied
-                       for dr in (0, 1) for dc in (0, 1)):
-        return False
-    left = all((tile.layer, tile.row + dr, tile.col - 1) not in occupied for dr in (0, 1))
-    right = all((tile.layer, tile.row + dr, tile.col + 2) not in occupied for dr in (0, 1))
-    return tile.col == 0 or left or right
-
-
 def render(layout_path, assets=ASSETS, seed=1, grey=False, tileset_name="classic",
            background=BACKGROUND):
     layout = layoutfile.read(layout_path)
@@ -103,7 +92,7 @@ def render(layout_path, assets=ASSETS, seed=1, grey=False, tileset_name="classic
             pictures[sprite] = Image.open(assets / (sprite + ".png"))
         xy = layoutfile.screen_xy(tile)
         board.alpha_composite(pictures[sprite], xy)
-        if grey and not selectable(layout, occupied, tile):
+        if grey and not layoutfile.selectable(layout, occupied, tile):
             board.alpha_composite(over_grey, xy)
     return board
 

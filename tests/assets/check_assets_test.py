@@ -60,6 +60,8 @@ CASES = [
       "fonts/small.txt: names the page fonts/small_page, which does not exist"]),
     ("cards-wrong-mast.xml", "tilesets/cards.xml",
      ["tileset cards: face 14 has group 1 and mast 1, not 1 and 2"]),
+    ("layout-row.xml", "layouts/crossroads.xml",
+     ["layouts/crossroads.xml: has no two pairs of free tiles whose lines cross"]),
     ("layout-chain.xml", "layouts/firststeps.xml",
      ["layouts/firststeps.xml: the type-9 tiles are not exactly the tiles between the type-8 "
       "locks in the file"]),
