@@ -31,6 +31,28 @@ EFFECT_PICTURES = ["textures/effect/hint", "textures/effect/shuffle", "textures/
 BACK_PAIRS = {4: 0, 19: 4, 20: 5, 21: 3, 22: 6, 23: 2}
 
 
+# Board stills: (layout stem, game type name, tiles, slot pictures).
+BOARD_STILLS = [
+    ("lantern", "Classic Mahjong", 144, []),
+    ("cardtable", "Solitaire Three", 40, [f"tilesets/cards/card{s}13" for s in range(4)]),
+    ("numberbridge", "Find the Number", 32, ["tilesets/numbers/target10"]),
+]
+
+
+def write_board_stills(built_fonts, backs):
+    """The whole board screen of a few levels, as a player sees it."""
+    levels = {stem: (tiles, game_type) for stem, *_d, game_type, tiles in layouts.VARIANT_DESIGNS}
+    for stem, title, count, slots in BOARD_STILLS:
+        tiles, game_type = levels.get(stem, (tileset.NAME, 0))
+        back = backs[BACK_PAIRS.get(game_type, 0)][0] + ".png"
+        board_picture = preview_layout.render(ASSETS / f"layouts/{stem}.xml", ASSETS,
+                                              tileset_name=tiles, background=back)
+        labels = {"GameTypeLbl": title, "MatchesLbl": "Matches:", "MatchesValueLbl": "0",
+                  "TilesRemainingLbl": "Tiles left:", "TilesRemainingValueLbl": str(count)}
+        still = sheets.board_mock(ASSETS, built_fonts, board_picture, labels, slots)
+        still.save(PREVIEWS / f"board-{stem}.png", optimize=True)
+
+
 def write_layout_previews(built, backs):
     """Each layout dealt on its tileset over its background pair and drawn at
     1:1, cut to the pile and a margin."""
@@ -61,6 +83,7 @@ def main():
     texts.write_rewards(ASSETS, medals.write(ASSETS, [r[0] for r in texts.REWARDS]))
     texts.write_stages(ASSETS, built, layouts.VARIANT_DESIGNS, backs, tileset.NAME)
     write_layout_previews(built, backs)
+    write_board_stills(built_fonts, backs)
     sheets.font_sheet(ASSETS, built_fonts, backs).save(PREVIEWS / "fonts.png", optimize=True)
     sheets.background_sheet(ASSETS, backs).save(PREVIEWS / "backgrounds.png", optimize=True)
     sheets.effect_sheet(ASSETS, EFFECT_PICTURES).save(PREVIEWS / "effects.png", optimize=True)

@@ -33,7 +33,7 @@ CASES = [
      ["tilesets/classic.xml: tilesets/classic/dot2.png is 2 by 2, not 58 by 69"]),
     ("interface-broken.xml", "ui/interface.xml",
      ['ui/interface.xml: has no record "strelka"',
-      "ui/interface.xml: textures/gui/buttons/menubtn.png is 112 by 176, not 112 by 160"]),
+      "ui/interface.xml: textures/gui/buttons/menubtn.png is 88 by 176, not 88 by 160"]),
     ("tileset-short.xml", "tilesets/classic.xml",
      ["tilesets/classic.xml: names the picture tilesets/classic/Dot1, which does not exist",
       "tileset classic: has 41 ordinary entries, not 42",

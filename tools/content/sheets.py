@@ -2,6 +2,8 @@
 and the darkest background, the background pairs with their heroes, the
 effect pictures over the board's felt and the particle files as they play."""
 
+import xml.etree.ElementTree as ElementTree
+
 from PIL import Image, ImageChops, ImageStat
 
 from . import draw, fonts, particlefile
@@ -114,3 +116,36 @@ def _draw_particles(layer, emitter, sprite):
             continue
         part = light.crop((box[0] - x, box[1] - y, box[2] - x, box[3] - y))
         layer.paste(ImageChops.add(layer.crop(box), part), box)
+
+
+def board_mock(assets, built_fonts, board_picture, labels, slots):
+    """A still of the board screen as a player sees it: the dealt layout (a
+    preview render), the slot panel with the slots' tiles, every button and
+    picture record of "ui/interface.xml" in its first frame, and the labels
+    in the "default" font. labels: {record name: words}; slots: tile
+    pictures for the slots, four or one."""
+    screen = board_picture.copy()
+    panel, x0 = ("four", 408) if len(slots) == 4 else ("one", 508)
+    if slots:
+        screen.alpha_composite(Image.open(assets / f"textures/gui/gamescreen/{panel}.png"),
+                               (x0, 678))
+    for k, name in enumerate(slots):
+        tile = Image.open(assets / (name + ".png"))
+        screen.alpha_composite(tile, (x0 + 78 + 75 * k - tile.width // 2, 725 - tile.height // 2))
+    records = ElementTree.parse(assets / "ui/interface.xml").getroot().findall("object")
+    for record in records:
+        x, y, w, h = (int(v) for v in record.get("rect").split("."))
+        if record.get("image"):
+            strip = Image.open(assets / (record.get("image") + ".png"))
+            screen.alpha_composite(strip.crop((0, 0, w, h)), (x, y))
+        elif record.get("name") == "FreeTilesImage":
+            screen.alpha_composite(Image.open(assets / "textures/loc/show_free_tiles.png"), (x, y))
+        if record.get("name") in labels:
+            colour = tuple(int(c) for c in record.get("color").split("."))
+            text = fonts.render_text(built_fonts, record.get("font"), labels[record.get("name")],
+                                     colour)
+            flags = int(record.get("flags", 0))
+            left = x + (w - text.width) // 2 if flags == 0 else x + w - text.width if flags == 1 \
+                else x
+            screen.alpha_composite(text, (max(0, left), y + (h - text.height) // 2))
+    return screen.convert("RGB")
