@@ -34,7 +34,7 @@ def glow_dot(size, colour=(255, 255, 255), core=0.18, falloff=2.2):
     return image
 
 
-def _star(layer, cx, cy, r_outer, r_inner, points, fill, turn=0.0):
+def star(layer, cx, cy, r_outer, r_inner, points, fill, turn=0.0):
     pts = []
     for k in range(points * 2):
         r = r_outer if k % 2 == 0 else r_inner
@@ -49,10 +49,10 @@ def hint_marker():
     glow = canvas.layer()
     draw.ellipse(glow, 32, 32, 20, 20, fill=GLOW + (150,))
     canvas.paste(draw.blurred(glow, 6))
-    star = canvas.layer()
-    _star(star, 32, 32, 30, 6, 4, (255, 236, 150, 255))
-    _star(star, 32, 32, 15, 4, 4, (255, 255, 255, 230), math.pi / 4)
-    canvas.paste(draw.blurred(star, 0.4))
+    shape = canvas.layer()
+    star(shape, 32, 32, 30, 6, 4, (255, 236, 150, 255))
+    star(shape, 32, 32, 15, 4, 4, (255, 255, 255, 230), math.pi / 4)
+    canvas.paste(draw.blurred(shape, 0.4))
     return canvas.finish()
 
 
@@ -94,7 +94,7 @@ def lightning_strip():
         canvas.paste(draw.blurred(layer, 1.5))
         core = canvas.layer()
         arm = 9 * (1 - t * 0.7)
-        _star(core, 10, 10, arm, 1.2, 4, (255, 255, 255, 255), t * math.pi / 2)
+        star(core, 10, 10, arm, 1.2, 4, (255, 255, 255, 255), t * math.pi / 2)
         draw.ellipse(core, 10, 10, 2.2, 2.2, fill=(255, 255, 255, 255))
         canvas.paste(core)
         frames.append(canvas.finish())
@@ -108,7 +108,7 @@ def sparkle_strip():
         t = math.sin(math.pi * (k + 0.5) / 14)
         canvas = draw.Canvas(10, 10)
         layer = canvas.layer()
-        _star(layer, 5, 5, 1.5 + 3.4 * t, 0.8, 4, (255, 255, 230, 255), k * math.pi / 14)
+        star(layer, 5, 5, 1.5 + 3.4 * t, 0.8, 4, (255, 255, 230, 255), k * math.pi / 14)
         draw.ellipse(layer, 5, 5, 1.2, 1.2, fill=(255, 255, 255, 255))
         canvas.paste(draw.blurred(layer, 0.2))
         frames.append(canvas.finish())

@@ -18,10 +18,6 @@ def quote(text):
     return q + text.replace("\\", "\\\\") + q
 
 
-def word_list(words):
-    return "(" + ", ".join(words) + ")"
-
-
 def number_list(numbers):
     return "(" + ", ".join(str(n) for n in numbers) + ")"
 

@@ -4,10 +4,10 @@ from DejaVu, a descriptor that maps every character to its rectangle,
 offsets, advance and kerning, and "fonts.xml" naming them all. Each font
 draws a soft dark shadow layer under its body layer, both from one page."""
 
-from PIL import Image, ImageDraw, ImageFont
+from PIL import Image, ImageDraw
 
 from . import draw, fontdesc, xmlfile
-from .fontdesc import ASCII, number_list, quote, word_list
+from .fontdesc import ASCII, number_list, quote
 
 FOLDER = "fonts/"
 GAP = 2          # empty pixels around every glyph on the page

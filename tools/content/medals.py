@@ -2,11 +2,10 @@
 (gold), not earned (a dim grey shape of it) and small (the earned one at
 icon size), and the bottom panels behind the variants' slots."""
 
-import math
-
 from PIL import Image
 
 from . import draw
+from .effects import star
 from .palette import GLOW, INK_RED, PANEL, PANEL_EDGE
 
 FOLDER = "textures/rewards/"
@@ -14,12 +13,8 @@ SIZE, SMALL = 96, 40
 
 
 def _star(layer, cx, cy, r, fill):
-    pts = []
-    for k in range(10):
-        rr = r if k % 2 == 0 else r * 0.45
-        a = k * math.pi / 5 - math.pi / 2
-        pts.append((cx + rr * math.cos(a), cy + rr * math.sin(a)))
-    draw.polygon(layer, pts, fill=fill)
+    """A five-pointed star."""
+    star(layer, cx, cy, r, r * 0.45, 5, fill)
 
 
 def _words(layer, text, size, fill, cy=48):

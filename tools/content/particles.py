@@ -7,7 +7,7 @@ widths and gives the first key's value once x reaches their sum, so every
 curve over a particle's life ends a little past 1."""
 
 from . import draw
-from .effects import glow_dot
+from .effects import glow_dot, star
 
 SPRITES = "particles/"
 
@@ -86,12 +86,11 @@ def write(assets):
 
 def _star_sprite():
     """A small white four-pointed star with a soft halo, 24 by 24."""
-    from .effects import _star
     canvas = draw.Canvas(24, 24)
     halo = canvas.layer()
     draw.ellipse(halo, 12, 12, 6, 6, fill=(255, 255, 255, 140))
     canvas.paste(draw.blurred(halo, 2.5))
-    star = canvas.layer()
-    _star(star, 12, 12, 11, 2, 4, (255, 255, 255, 255))
-    canvas.paste(draw.blurred(star, 0.3))
+    shape = canvas.layer()
+    star(shape, 12, 12, 11, 2, 4, (255, 255, 255, 255))
+    canvas.paste(draw.blurred(shape, 0.3))
     return canvas.finish()

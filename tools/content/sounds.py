@@ -4,7 +4,6 @@ additive voices written round a circular buffer (so the end flows into the
 start without a click), all encoded as Ogg Vorbis with oggenc under fixed
 serial numbers, and "sounds.xml" naming them."""
 
-import math
 import random
 import subprocess
 import tempfile
