@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Checks the game's content folder: names are lower case; INI-form files
 end their lines with CR LF (and .gitattributes keeps them so); every
-picture, layout and tileset that the data files or the code name exists in
-exactly that case (tiles and button strips at their size); every layout
-keeps the layout rules; the plain game's tilesets have every face the game
-deals. Standard library only.
+picture, layout, tileset, font, sound and particle file that the data files
+or the code name exists in exactly that case (tiles, button strips and
+effect strips at their size); every layout keeps the layout rules; the
+plain game's tilesets have every face the game deals and the variants'
+tilesets keep their rules; font descriptors read as the game reads them.
+Standard library only.
 
     check_assets.py assets [--gitattributes .gitattributes]
 """
@@ -18,14 +20,20 @@ import xml.etree.ElementTree as ElementTree
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from content import layoutfile  # noqa: E402
+from content import fontdesc, layoutfile, particlefile  # noqa: E402
 
 # Pictures the code loads by name, with the size the board needs where it needs one.
 TILE_SIZE = (58, 69)
 CODE_PICTURES = {"textures/over": TILE_SIZE, "textures/collgrey": TILE_SIZE,
                  "textures/gui/sh1": (1024, 768), "textures/loc/show_free_tiles": None,
                  "textures/loc/levelcompletetext": None, "textures/loc/timeisover": None,
-                 "textures/loc/timebonus": None}
+                 "textures/loc/timebonus": None, "textures/effect/hint": None,
+                 "textures/effect/adot_alpha": None, "textures/effect/shuffle": None,
+                 "textures/effect/particle_lightning": (380, 20),
+                 "textures/effect/sparkle": (140, 10),
+                 "textures/rings/ringyellow": None, "textures/rings/ringblue": None,
+                 "textures/rings/ringgreen": None, "textures/rings/ringpurple": None,
+                 "textures/gui/gamescreen/one": None, "textures/gui/gamescreen/four": None}
 # Interface records whose picture is a strip of four frames of the record's size.
 BUTTON_TYPES = ["button", "regenerbutton2"]
 # Text keys the code looks up.
@@ -37,8 +45,28 @@ BOARD_RECORDS = ["board", "hintbtn", "shufflebtn", "menubtn", "undobtn", "checkb
                  "GameTypeLbl", "MatchesLbl", "TilesRemainingLbl", "MatchesValueLbl",
                  "TilesRemainingValueLbl", "PokerTableLbl", "FreeTilesImage", "progress",
                  "progress2"]
-# Interface records whose "param" names a picture.
-PICTURE_PARAMS = ["progress", "progress2"]
+# Interface records whose "param" names a picture: the time bar and the
+# crossed lines' strips.
+LINE_RECORDS = ["layline1", "layline2", "layline1red", "layline2red"]
+PICTURE_PARAMS = ["progress", "progress2"] + LINE_RECORDS
+# Sound ids the code plays, and the music tracks it starts.
+SOUND_IDS = ["removecoll", "selectcoll", "hint", "shuffle", "undo", "swapbonus", "remover",
+             "changebonus", "swap", "change", "timeup", "levelcomplete", "nomoremoves",
+             "collappear", "getreward", "flywindow", "gamename", "tipwindow", "gotstar",
+             "btnclick", "item_found", "RemoveColl", "SelectColl", "LevelComplete"]
+MAX_EFFECT_SECONDS = 2.0
+# Fonts the code asks for; pages are at most this many pixels a side.
+CODE_FONTS = ["default", "numbers"]
+MAX_PAGE_SIDE = 2048
+# Particle files the effects load.
+PARTICLE_FILES = ["particles/doneitemstrawberry.ini", "particles/flashfxred.ini",
+                  "particles/flashfxblue.ini", "particles/flashfxgreen.ini",
+                  "particles/flashfxyellow.ini"]
+MAX_PARTICLE_SECONDS = 1.5
+# Variant game types whose layouts hold no special tiles (their tilesets use
+# the type numbers for other things).
+NO_SPECIALS = {19, 20}
+CARDS, NUMBERS, LOGIC, CROSSED_LINES = 19, 20, 4, 23
 # The board picks background pair 0 to 6 by game type.
 BACK_PAIRS = 7
 # Files the game reads in the INI form.
@@ -151,8 +179,8 @@ class Checker:
             root = self.xml_root(path)
             if root is None:
                 continue
-            tilesets[name] = [(int(t.get("type", 0)), int(t.get("group", 0)))
-                              for t in root.findall("tile")]
+            tilesets[name] = [(int(t.get("type", 0)), int(t.get("group", 0)),
+                               int(t.get("mast", 0))) for t in root.findall("tile")]
             for tile in root.findall("tile"):
                 self.check_picture(path, tile.get("sprite", ""), TILE_SIZE)
         return tilesets
@@ -192,6 +220,11 @@ class Checker:
             if not self.check_file("stages.xml", relative):
                 continue
             layout = self.check_layout(relative)
+            by_game_type.setdefault(game_type, []).append(tileset)
+            if layout and game_type == CROSSED_LINES and not layoutfile.has_crossing_pairs(layout):
+                self.error(relative, "has no two pairs of free tiles whose lines cross")
+            if layout and game_type in NO_SPECIALS and any(t.type for t in layout.tiles):
+                self.error(relative, f"holds special tiles, which game type {game_type} lacks")
             if layout and game_type not in VARIANT_TYPES:
                 used.setdefault(tileset, set()).update(t.type for t in layout.tiles if t.type)
         backs = stages.findall("back")
@@ -204,10 +237,11 @@ class Checker:
         for name, types in used.items():
             if name in tilesets:
                 self.check_plain_tileset(name, tilesets[name], types)
+        self.check_variant_tilesets(tilesets, by_game_type)
 
     def check_plain_tileset(self, name, entries, special_types):
         where = f"tileset {name}"
-        ordinary = [group for kind, group in entries if kind == 0]
+        ordinary = [group for kind, group, _mast in entries if kind == 0]
         if len(ordinary) != ORDINARY_FACES:
             self.error(where, f"has {len(ordinary)} ordinary entries, not {ORDINARY_FACES}")
         for group, faces in GROUPS.items():
@@ -215,14 +249,15 @@ class Checker:
                 self.error(where, f"faces {faces.start}-{faces.stop - 1} are not all in group "
                                   f"{group}")
         for kind in sorted(special_types):
-            count = sum(1 for entry_type, _group in entries if entry_type == kind)
+            count = sum(1 for entry_type, _group, _mast in entries if entry_type == kind)
             if count != 1:
                 self.error(where, f"has {count} entries for the special type {kind}, not 1")
 
     def check_interface(self, known_keys):
+        """Checks the records; returns the fonts they name."""
         root = self.xml_root("ui/interface.xml")
         if root is None:
-            return
+            return set()
         records = {o.get("name", ""): o for o in root.findall("object")}
         for name in BOARD_RECORDS:
             if name not in records:
@@ -235,6 +270,7 @@ class Checker:
             if name in PICTURE_PARAMS:
                 self.check_picture("ui/interface.xml", record.get("param", ""))
             self.check_keys("ui/interface.xml", [record.get("text", "")], known_keys)
+        return {r.get("font") for r in records.values() if r.get("font")}
 
     @staticmethod
     def strip_size(record, attribute):
@@ -252,6 +288,117 @@ class Checker:
                     self.check_picture("rewards.xml", reward.get(attribute))
             self.check_keys("rewards.xml", [reward.get("hint", ""), reward.get("hintcomplete", "")],
                             known_keys)
+
+    # Sounds, fonts and particles
+
+    def check_sounds(self):
+        root = self.xml_root("sounds.xml")
+        if root is None:
+            return
+        ids = set()
+        for entry in root:
+            name, where = entry.get("name", ""), f"sounds.xml: {entry.tag} {entry.get('id', '')}"
+            if entry.tag not in ("sound", "voice", "music", "music1") or \
+                    not self.check_file(where, name + ".ogg"):
+                continue
+            channels, seconds = ogg_info((self.root / (name + ".ogg")).read_bytes())
+            if channels is None:
+                self.error(where, f"{name}.ogg is not an Ogg Vorbis file")
+            elif entry.tag == "sound":
+                ids.add(entry.get("id", ""))
+                if entry.get("streamed") != "false":
+                    self.error(where, "an effect must not be streamed")
+                if seconds > MAX_EFFECT_SECONDS or channels != 1:
+                    self.error(where, f"{name}.ogg lasts {seconds:.2f} s on {channels} channels "
+                                      f"(an effect is mono, at most {MAX_EFFECT_SECONDS} s)")
+            elif entry.get("streamed") == "false":
+                self.error(where, "music must be streamed")
+        for sound_id in SOUND_IDS:
+            if sound_id not in ids:
+                self.error("sounds.xml", f"has no sound \"{sound_id}\"")
+        music = {(e.tag, e.get("id")) for e in root if e.tag in ("music", "music1")}
+        if ("music", "mainmenu") not in music or len([m for m in music if m[0] == "music1"]) < 2:
+            self.error("sounds.xml", "needs \"mainmenu\" in \"music\" and two tracks in "
+                                     "\"music1\"")
+
+    def check_fonts(self, interface_fonts):
+        root = self.xml_root("fonts.xml")
+        fonts = {f.get("id", ""): f.get("name", "") for f in root.findall("font")} \
+            if root is not None else {}
+        for font_id in sorted(set(CODE_FONTS) | interface_fonts):
+            if font_id not in fonts:
+                self.error("fonts.xml", f"has no font \"{font_id}\"")
+        for font_id, path in sorted(fonts.items()):
+            if self.check_file(f"fonts.xml: font {font_id}", path):
+                self.check_descriptor(path)
+
+    def check_descriptor(self, path):
+        try:
+            descriptor = fontdesc.Descriptor((self.root / path).read_bytes().decode("latin-1"))
+        except fontdesc.DescriptorError as failure:
+            self.error(path, f"does not read as a font descriptor ({failure})")
+            return
+        if not descriptor.order:
+            self.error(path, "defines no layer")
+        folder = Path(path).parent
+        for layer in descriptor.order:
+            page = (folder / (layer["image"] or "")).as_posix()
+            if "_" in Path(page).name:
+                self.error(path, f"the page {page} has \"_\" in its name (read as its own mask)")
+            if not self.exists(page + ".png"):
+                self.error(path, f"names the page {page}, which does not exist")
+                continue
+            width, height = png_size(self.root / (page + ".png"))
+            if max(width, height) > MAX_PAGE_SIDE:
+                self.error(path, f"the page {page} is {width} by {height}, over {MAX_PAGE_SIDE}")
+            for c, (x, y, w, h) in layer["rects"].items():
+                if x < 0 or y < 0 or x + w > width or y + h > height:
+                    self.error(path, f"the rectangle of {c!r} reaches outside {page}")
+
+    def check_particles(self):
+        """The effects' files exist, name pictures that exist and are over in time."""
+        for relative in PARTICLE_FILES:
+            if not self.check_file("code", relative):
+                continue
+            data = (self.root / relative).read_bytes()
+            for section, values in particlefile.sections(data).items():
+                if "Item" in section:
+                    self.check_picture(relative, values.get("Image", ""))
+            seconds = particlefile.duration(data)
+            if seconds is None or seconds > MAX_PARTICLE_SECONDS:
+                self.error(relative, f"runs {'for ever' if seconds is None else f'{seconds:.2f} s'}"
+                                     f", over {MAX_PARTICLE_SECONDS} s")
+
+    # Variants
+
+    def check_variant_tilesets(self, tilesets, by_game_type):
+        """The rules the card, number and logical-pair games count on, for
+        every tileset their levels or settings name."""
+        for game_type, names in by_game_type.items():
+            for name in names:
+                entries = tilesets.get(name)
+                if entries is not None and game_type in (CARDS, NUMBERS, LOGIC):
+                    self.check_variant_tileset(game_type, name, entries)
+
+    def check_variant_tileset(self, game_type, name, entries):
+        where = f"tileset {name}"
+        ordinary = [(k, group, mast) for k, (kind, group, mast) in enumerate(entries) if kind == 0]
+        if game_type == CARDS:
+            if len(entries) != 52 or len(ordinary) != 52:
+                self.error(where, f"has {len(entries)} entries, not 52 cards")
+            for k, group, mast in ordinary:
+                if group != k % 13 + 1 or mast != 1 << (k // 13):
+                    self.error(where, f"face {k + 1} has group {group} and mast {mast}, not "
+                                      f"{k % 13 + 1} and {1 << (k // 13)}")
+        elif game_type == NUMBERS:
+            masts = sorted(mast for _k, _g, mast in ordinary)
+            if masts != list(range(1, 10)):
+                self.error(where, f"its faces carry the numbers {masts}, not 1 to 9")
+            targets = {kind for kind, _g, _m in entries if kind}
+            if not targets >= set(range(1, 20)):
+                self.error(where, f"lacks the target pictures {sorted(set(range(1, 20)) - targets)}")
+        elif len(ordinary) % 2:
+            self.error(where, f"has {len(ordinary)} ordinary entries, an odd count")
 
     def check_lower_case(self):
         for path in sorted(self.root.rglob("*")):
@@ -271,9 +418,28 @@ class Checker:
         for path in sorted((self.root / "layouts").glob("*")):
             if path.suffix in (".xml", ".ini"):
                 self.check_layout(path.relative_to(self.root).as_posix())
-        self.check_interface(keys)
+        self.check_fonts(self.check_interface(keys))
         self.check_rewards(keys)
+        self.check_sounds()
+        self.check_particles()
         return sorted(set(self.errors))
+
+
+def png_size(path):
+    return struct.unpack(">II", path.read_bytes()[16:24])
+
+
+def ogg_info(data):
+    """(channels, seconds) of an Ogg Vorbis file from its identification
+    header and its last page's granule position; (None, 0) if it is not one."""
+    start = data.find(b"\x01vorbis")
+    last = data.rfind(b"OggS")
+    if not data.startswith(b"OggS") or start < 0 or last < 0 or len(data) < last + 14:
+        return None, 0
+    channels = data[start + 11]
+    rate = struct.unpack("<I", data[start + 12:start + 16])[0]
+    samples = struct.unpack("<q", data[last + 6:last + 14])[0]
+    return channels, samples / rate if rate else 0
 
 
 def first_bad_line(data):

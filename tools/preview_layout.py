@@ -50,26 +50,41 @@ def deal(layout, entries, seed):
     return dealt
 
 
-def selectable(layout, occupied, tile):
-    """Uncovered, with a free left or right side (the game's rule)."""
-    top = tile.layer == layout.layers - 1
-    if not top and any((tile.layer + 1, tile.row + dr, tile.col + dc) in occupied
-                       for dr in (0, 1) for dc in (0, 1)):
-        return False
-    left = all((tile.layer, tile.row + dr, tile.col - 1) not in occupied for dr in (0, 1))
-    right = all((tile.layer, tile.row + dr, tile.col + 2) not in occupied for dr in (0, 1))
-    return tile.col == 0 or left or right
+def deal_variant(layout, entries, kind, seed):
+    """Faces for a variant's tileset, as its deal pairs them: logical pairs
+    (faces 2k+1 and 2k+2), one card twice, or two numbers making 10."""
+    rng = random.Random(seed)
+    ordinary = [p + 1 for p, (_sprite, t) in enumerate(entries) if t == 0]
+    tiles = [i for i, t in enumerate(layout.tiles) if t.type == 0]
+    rng.shuffle(tiles)
+    dealt = {}
+    for k in range(0, len(tiles) - 1, 2):
+        if kind == "logic":
+            first = rng.randrange(len(ordinary) // 2) * 2 + 1
+            faces = (first, first + 1)
+        elif kind == "numbers":
+            first = rng.choice(ordinary)
+            faces = (first, 10 - first)
+        else:
+            card = rng.choice(ordinary)
+            faces = (card, card)
+        dealt[tiles[k]], dealt[tiles[k + 1]] = faces
+    return dealt
 
 
-def render(layout_path, assets=ASSETS, seed=1, grey=False):
+def render(layout_path, assets=ASSETS, seed=1, grey=False, tileset_name="classic",
+           background=BACKGROUND):
     layout = layoutfile.read(layout_path)
-    tileset = ElementTree.parse(assets / "tilesets/classic.xml").getroot()
+    tileset = ElementTree.parse(assets / f"tilesets/{tileset_name}.xml").getroot()
     entries = [(tile.get("sprite"), int(tile.get("type", 0))) for tile in tileset.findall("tile")]
     pictures = {}
-    board = Image.open(assets / BACKGROUND).convert("RGBA")
+    board = Image.open(assets / background).convert("RGBA")
     over_grey = Image.open(assets / "textures/collgrey.png")
     occupied = {cell for t in layout.tiles for cell in t.cells()}
-    faces = deal(layout, entries, seed)
+    if tileset_name == "classic":
+        faces = deal(layout, entries, seed)
+    else:
+        faces = deal_variant(layout, entries, tileset_name, seed)
     for i in layoutfile.draw_order(layout):
         tile = layout.tiles[i]
         sprite = entries[faces[i] - 1][0]
@@ -77,7 +92,7 @@ def render(layout_path, assets=ASSETS, seed=1, grey=False):
             pictures[sprite] = Image.open(assets / (sprite + ".png"))
         xy = layoutfile.screen_xy(tile)
         board.alpha_composite(pictures[sprite], xy)
-        if grey and not selectable(layout, occupied, tile):
+        if grey and not layoutfile.selectable(layout, occupied, tile):
             board.alpha_composite(over_grey, xy)
     return board
 
@@ -89,8 +104,10 @@ def main():
     parser.add_argument("--assets", type=Path, default=ASSETS)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--grey", action="store_true", help="grey the tiles that are not free")
+    parser.add_argument("--tileset", default="classic")
     args = parser.parse_args()
-    render(args.layout, args.assets, args.seed, args.grey).save(args.output, optimize=True)
+    render(args.layout, args.assets, args.seed, args.grey, args.tileset).save(args.output,
+                                                                              optimize=True)
 
 
 if __name__ == "__main__":

@@ -4,22 +4,24 @@ picture and the time bar. Positions fit the bands of the background."""
 
 from PIL import Image
 
-from . import background, draw, widgets, xmlfile
+from . import background, draw, effects, widgets, xmlfile
 
 BACKGROUND = "textures/backgrounds/felt"
 BUTTONS = "textures/gui/buttons/"
 LABEL_COLOUR = "246.238.216.255"
 
-BUTTON_Y, BUTTON_W, BUTTON_H = 702, 112, 44
+# The buttons keep to the left of the bottom band and the free-tiles plate to
+# its right, clear of the variants' slot panels (x 408 to 789).
+BUTTON_Y, BUTTON_W, BUTTON_H, BUTTON_TEXT = 702, 88, 44, 15
 # (record name, record type, words, x)
 _BUTTONS = [
-    ("menubtn", "button", "Menu", 24),
-    ("hintbtn", "regenerbutton2", "Hint", 332),
-    ("shufflebtn", "regenerbutton2", "Shuffle", 456),
-    ("undobtn", "button", "Undo", 580),
+    ("menubtn", "button", "Menu", 16),
+    ("hintbtn", "regenerbutton2", "Hint", 110),
+    ("shufflebtn", "regenerbutton2", "Shuffle", 204),
+    ("undobtn", "button", "Undo", 298),
 ]
 CHECK_SIZE, ARROW_SIZE = 30, 36
-FREE_TILES_X, FREE_TILES_W = 752, 200
+FREE_TILES_X, FREE_TILES_W = 796, 180
 
 
 def _rect(x, y, w, h):
@@ -42,7 +44,8 @@ def write_pictures(assets):
     draw.save_png(background.picture(), assets / (BACKGROUND + ".png"))
     draw.save_png(_shadow(), assets / "textures/gui/sh1.png")
     for name, _type, words, _x in _BUTTONS:
-        draw.save_png(widgets.button(words, BUTTON_W, BUTTON_H), assets / (BUTTONS + name + ".png"))
+        draw.save_png(widgets.button(words, BUTTON_W, BUTTON_H, BUTTON_TEXT),
+                      assets / (BUTTONS + name + ".png"))
     draw.save_png(widgets.check_box(CHECK_SIZE), assets / (BUTTONS + "checkbox.png"))
     draw.save_png(widgets.arrow_button(ARROW_SIZE), assets / (BUTTONS + "strelka.png"))
     plate = widgets.plate_with_words("Show free tiles", FREE_TILES_W, BUTTON_H, CHECK_SIZE + 10)
@@ -72,7 +75,7 @@ def records():
                            "image": BUTTONS + "checkbox", "checkbox": "true",
                            "soundmousedown": "btnclick"}))
     out.append(("object", {"name": "strelka", "type": "button",
-                           "rect": _rect(FREE_TILES_X + FREE_TILES_W + 12, BUTTON_Y + 4,
+                           "rect": _rect(FREE_TILES_X + FREE_TILES_W + 8, BUTTON_Y + 4,
                                          ARROW_SIZE, ARROW_SIZE),
                            "image": BUTTONS + "strelka", "soundmousedown": "btnclick"}))
     out.append(("object", {"name": "FreeTilesImage", "type": "rect",
@@ -94,4 +97,4 @@ def records():
 
 def write(assets):
     write_pictures(assets)
-    xmlfile.write(assets / "ui/interface.xml", "interface", records())
+    xmlfile.write(assets / "ui/interface.xml", "interface", records() + effects.line_records())

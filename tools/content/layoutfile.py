@@ -180,6 +180,52 @@ def rule_errors(layout):
     return errors + chain_errors(layout)
 
 
+def selectable(layout, occupied, tile):
+    """Uncovered, with a free left or right side (the game's rule)."""
+    top = tile.layer == layout.layers - 1
+    if not top and any((tile.layer + 1, tile.row + dr, tile.col + dc) in occupied
+                       for dr in (0, 1) for dc in (0, 1)):
+        return False
+    left = all((tile.layer, tile.row + dr, tile.col - 1) not in occupied for dr in (0, 1))
+    right = all((tile.layer, tile.row + dr, tile.col + 2) not in occupied for dr in (0, 1))
+    return tile.col == 0 or left or right
+
+
+def _centre(tile):
+    x, y = screen_xy(tile)
+    return x + TILE_W // 2, y + TILE_H // 2
+
+
+def _crosses(p, q, r, s):
+    """Whether segment p-q crosses segment r-s, touching included."""
+    def cross(a, b):
+        return a[0] * b[1] - a[1] * b[0]
+
+    def minus(a, b):
+        return a[0] - b[0], a[1] - b[1]
+
+    d = cross(minus(p, q), minus(s, r))
+    if d == 0:
+        return False
+    t = cross(minus(p, r), minus(s, r)) / d
+    u = cross(minus(p, q), minus(p, r)) / d
+    return 0 <= t <= 1 and 0 <= u <= 1
+
+
+def has_crossing_pairs(layout):
+    """True when four tiles free at the start can be split into two pairs
+    whose lines cross, as the crossed-lines game needs."""
+    occupied = {cell for t in layout.tiles for cell in t.cells()}
+    free = [_centre(t) for t in layout.tiles if selectable(layout, occupied, t)]
+    for a in range(len(free)):
+        for b in range(a + 1, len(free)):
+            for c in range(a + 1, len(free)):
+                for d in range(c + 1, len(free)):
+                    if len({a, b, c, d}) == 4 and _crosses(free[a], free[b], free[c], free[d]):
+                        return True
+    return False
+
+
 def is_hidden(layout, occupied, tile):
     """The game does not draw a tile fully hidden by the shifted layer above."""
     if tile.col == 0 or tile.layer >= layout.layers - 1:

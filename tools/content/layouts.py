@@ -93,6 +93,44 @@ def lantern():
     return tiles
 
 
+def gates():
+    """36 tiles for logical pairs: two gate towers side by side."""
+    tiles = []
+    for mid in (-5, 5):
+        tiles += rows(0, 0, [3, 3, 3, 3], mid) + rows(1, 1, [2, 2, 2], mid)
+    return tiles
+
+
+def card_table():
+    """40 tiles for the card game: a low table with a raised middle."""
+    return rows(0, 0, [8, 8, 8]) + rows(1, 1, [6, 6]) + rows(2, 2, [4])
+
+
+def number_bridge():
+    """32 tiles for the number game: a long span with a raised deck."""
+    return rows(0, 0, [8, 8, 8]) + rows(1, 1, [4, 4])
+
+
+def hourglass():
+    """40 tiles against the clock: wide at the top and the bottom."""
+    return rows(0, 0, [6, 4, 4, 6]) + rows(1, 1, [5, 2, 5]) + rows(0, 8, [4, 4])
+
+
+def gallery():
+    """36 tiles for matching the picture: a wall of frames two deep."""
+    return rows(0, 0, [7, 7, 7, 7]) + rows(1, 1, [4]) + rows(1, 5, [4])
+
+
+def crossroads():
+    """36 tiles spread wide for crossed lines: four corner blocks and a
+    middle column, so that pairs across the board cross one another."""
+    tiles = column(0, -1, [3, 5, 7, 9])
+    for mid in (-11, 11):
+        for top in (0, 8):
+            tiles += rows(0, top, [3, 3], mid) + rows(1, top + 1, [2], mid)
+    return tiles
+
+
 # (file stem, name, description, tile count, also in INI form), smallest first.
 DESIGNS = [
     ("firststeps", "First Steps", first_steps, 16, False),
@@ -127,10 +165,25 @@ def _centred(name, tiles):
     return layout
 
 
+# The variants' levels: (file stem, name, description, tile count, stage,
+# game type, tileset).
+VARIANT_DESIGNS = [
+    ("gates", "Twin Gates", gates, 36, 2, 4, "logic"),
+    ("cardtable", "Card Table", card_table, 40, 2, 19, "cards"),
+    ("numberbridge", "Number Bridge", number_bridge, 32, 2, 20, "numbers"),
+    ("hourglass", "Hourglass", hourglass, 40, 3, 21, "classic"),
+    ("gallery", "Gallery", gallery, 36, 3, 22, "classic"),
+    ("crossroads", "Crossroads", crossroads, 36, 3, 23, "classic"),
+]
+
+
 def build():
-    """(file stem, layout, also in INI form) for every design, checked."""
+    """(file stem, layout, also in INI form) for every design, checked; the
+    variants' layouts follow the plain ones."""
+    designs = list(DESIGNS)
+    designs += [(stem, name, make, count, False) for stem, name, make, count, *_ in VARIANT_DESIGNS]
     out = []
-    for stem, name, make, count, ini in DESIGNS:
+    for stem, name, make, count, ini in designs:
         layout = _centred(name, make())
         if len(layout.tiles) != count:
             raise ValueError(f"{stem} has {len(layout.tiles)} tiles, not {count}")

@@ -57,27 +57,48 @@ def write_termins(assets):
     (assets / "termins.txt").write_bytes(termins_text())
 
 
-def write_rewards(assets):
+def write_rewards(assets, pictures):
+    """The reward records; pictures gives each type its (earned, not earned,
+    small) picture names."""
     children = []
     for k, (kind, value, hint, done, _d, _e) in enumerate(REWARDS):
         x = 152 + k * 120
+        image, not_earned, small = pictures[kind]
         children.append(("reward", {"type": kind, "hint": hint, "hintcomplete": done,
-                                    "value": value, "x": x, "y": 600, "tipx": x, "tipy": 540}))
+                                    "value": value, "image": image, "imagenotget": not_earned,
+                                    "small": small, "x": x, "y": 600, "tipx": x, "tipy": 540}))
     xmlfile.write(assets / "rewards.xml", "rewards", children)
 
 
-def write_stages(assets, built_layouts, background, tileset):
-    """Stage 1: the layouts smallest first, plain game on the given tileset;
-    seven background records (one per game type's pair index) and the
-    plain game's tilesets."""
-    levels = [("level", {"type": "mahjong", "filename": f"{stem}.xml", "laytype": 0,
-                         "name": layout.name, "tileset": tileset})
-              for stem, layout, _ini in sorted(built_layouts, key=lambda b: len(b[1].tiles))]
-    lines = ['  <stages folder="layouts/">', "    <stage>"]
-    lines += [xmlfile.element(*level, "      ") for level in levels]
-    lines.append("    </stage>")
-    lines += [xmlfile.element("back", {"back": background}, "    ") for _ in range(7)]
-    plain_game = {"gametype": 0, "canchange": "true", "needreshuffle": "false", "tilesets": tileset}
-    lines.append(xmlfile.element("tilesets", plain_game, "    "))
+def write_stages(assets, built_layouts, variant_designs, backs, tileset):
+    """Stage 1: the plain layouts smallest first on the given tileset; stages 2
+    and 3: the variants' levels. Then the background pairs (one per game
+    type's pair index) and each game type's tilesets."""
+    by_stem = {stem: layout for stem, layout, _ini in built_layouts}
+    variant_stems = {design[0] for design in variant_designs}
+    plain = sorted((b for b in built_layouts if b[0] not in variant_stems),
+                   key=lambda b: len(b[1].tiles))
+    stages = [[(stem, layout.name, 0, tileset) for stem, layout, _ini in plain]]
+    for number in (2, 3):
+        stages.append([(stem, by_stem[stem].name, game_type, tiles)
+                       for stem, _n, _m, _c, stage, game_type, tiles in variant_designs
+                       if stage == number])
+    lines = ['  <stages folder="layouts/">']
+    for levels in stages:
+        lines.append("    <stage>")
+        lines += [xmlfile.element("level", {"type": "mahjong", "filename": f"{stem}.xml",
+                                            "laytype": game_type, "name": name,
+                                            "tileset": tiles}, "      ")
+                  for stem, name, game_type, tiles in levels]
+        lines.append("    </stage>")
+    lines += [xmlfile.element("back", {"back": back, "hero": hero}, "    ")
+              for back, hero in backs]
+    settings = [(0, "true", tileset)] + [(game_type, "false", tiles)
+                                          for *_d, game_type, tiles in variant_designs
+                                          if tiles != tileset]
+    for game_type, can_change, tiles in settings:
+        lines.append(xmlfile.element("tilesets", {"gametype": game_type, "canchange": can_change,
+                                                  "needreshuffle": "false", "tilesets": tiles},
+                                     "    "))
     lines.append("  </stages>")
     xmlfile.write(assets / "stages.xml", "game", lines)

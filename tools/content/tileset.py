@@ -1,14 +1,13 @@
-"""The classic tileset: 42 ordinary faces in face order, then one face per
-special tile type; its pictures, its XML file, the catalogue entry, a
-preview and a contact sheet of every face."""
+"""The tilesets: the classic one (42 ordinary faces in face order, then one
+face per special tile type) and the variants' sets; their pictures, XML
+files, catalogue entries, previews and a contact sheet of every face."""
 
 from PIL import Image, ImageDraw
 
-from . import draw, faces, pictograms, tilebody, xmlfile
+from . import draw, faces, pictograms, tilebody, variantsets, xmlfile
 from .palette import FELT, FELT_DARK, TEXT_LIGHT
 
 NAME = "classic"
-FOLDER = "tilesets/classic/"
 
 # (sprite stem, tile type, pictogram) of the special tiles.
 SPECIALS = [("swap", 1, pictograms.swap), ("change", 2, pictograms.change),
@@ -42,39 +41,55 @@ def tile_picture(drawer):
     return canvas.finish()
 
 
-def write(assets, previews):
-    pictures = {}
-    for stem, _group, _type, drawer in entries():
+def write_set(assets, name, tiles, preview_stems):
+    """One tileset's pictures, XML file and preview; tiles are (stem, group,
+    type, drawer) or (stem, group, type, mast, drawer). Returns the pictures."""
+    folder = f"tilesets/{name}/"
+    pictures, records = {}, []
+    for stem, *numbers, drawer in tiles:
         pictures[stem] = tile_picture(drawer)
-        draw.save_png(pictures[stem], assets / (FOLDER + stem + ".png"))
-    xmlfile.write(assets / "tilesets/classic.xml", "tileset", [
-        ("tile", {"group": group, "type": tile_type, "sprite": FOLDER + stem})
-        for stem, group, tile_type, _drawer in entries()])
-    xmlfile.write(assets / "tilesets/tilesets.xml", "tilesets", [
-        ("tileset", {"path": "tilesets/classic.xml", "name": NAME,
-                     "preview": "tilesets/classicpreview"})])
-    over, grey = tilebody.hover_overlay(), tilebody.blocked_overlay()
-    draw.save_png(over, assets / "textures/over.png")
-    draw.save_png(grey, assets / "textures/collgrey.png")
-    draw.save_png(_preview(pictures), assets / "tilesets/classicpreview.png")
-    draw.save_png(_contact_sheet(pictures, over, grey), previews / "classic-faces.png")
+        draw.save_png(pictures[stem], assets / (folder + stem + ".png"))
+        attributes = dict(zip(("group", "type", "mast"), numbers))
+        records.append(("tile", {**attributes, "sprite": folder + stem}))
+    xmlfile.write(assets / f"tilesets/{name}.xml", "tileset", records)
+    draw.save_png(_preview([pictures[stem] for stem in preview_stems]),
+                  assets / f"tilesets/{name}preview.png")
     return pictures
 
 
-def _preview(pictures):
+def write(assets, previews):
+    """Every tileset, the catalogue and the tile overlays; returns the classic
+    pictures."""
+    pictures = write_set(assets, NAME, entries(), ["dot5", "char8", "dragonred"])
+    catalogue = [NAME]
+    for name, (tiles, preview_stems) in variantsets.TILESETS.items():
+        sheet = write_set(assets, name, tiles(), preview_stems)
+        draw.save_png(_contact_sheet(sheet), previews / f"{name}-faces.png")
+        catalogue.append(name)
+    xmlfile.write(assets / "tilesets/tilesets.xml", "tilesets", [
+        ("tileset", {"path": f"tilesets/{name}.xml", "name": name,
+                     "preview": f"tilesets/{name}preview"}) for name in catalogue])
+    over, grey = tilebody.hover_overlay(), tilebody.blocked_overlay()
+    draw.save_png(over, assets / "textures/over.png")
+    draw.save_png(grey, assets / "textures/collgrey.png")
+    draw.save_png(_contact_sheet(pictures, (over, grey)), previews / "classic-faces.png")
+    return pictures
+
+
+def _preview(tiles):
     """Three tiles in a short row, as the tileset picker shows them."""
     image = Image.new("RGBA", (154, 69), (0, 0, 0, 0))
-    for k, stem in enumerate(["dot5", "char8", "dragonred"]):
-        image.alpha_composite(pictures[stem], (k * 48, 0))
+    for k, picture in enumerate(tiles):
+        image.alpha_composite(picture, (k * 48, 0))
     return image
 
 
-def _contact_sheet(pictures, over, grey):
-    """Every face at 1:1 with its name, then the normal, hover, selected and
-    blocked states of one tile, over the board's felt colour."""
+def _contact_sheet(pictures, overlays=None):
+    """Every face at 1:1 with its name over the board's felt colour; given the
+    overlays (hover, blocked), a last row of one tile's states."""
     columns, cell_w, cell_h = 10, 74, 92
     stems = list(pictures)
-    rows = (len(stems) + columns - 1) // columns + 1
+    rows = (len(stems) + columns - 1) // columns + (1 if overlays else 0)
     width, height = columns * cell_w + 16, rows * cell_h + 16
     image = draw.vertical_gradient((width, height), FELT + (255,), FELT_DARK + (255,))
     label = draw.flat_font("DejaVuSans", 9)
@@ -82,6 +97,9 @@ def _contact_sheet(pictures, over, grey):
         x, y = 16 + (k % columns) * cell_w, 8 + (k // columns) * cell_h
         image.alpha_composite(pictures[stem], (x, y))
         _label(image, x + 29, y + 78, stem, label)
+    if not overlays:
+        return image
+    over, grey = overlays
     y = 8 + (rows - 1) * cell_h
     states = [("normal", []), ("hover", [over]), ("selected", [over]), ("blocked", [grey])]
     for k, (name, overlays) in enumerate(states):

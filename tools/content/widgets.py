@@ -43,10 +43,10 @@ def _strip(frames):
     return strip
 
 
-def button(words, width, height):
+def button(words, width, height, text_size=17):
     """A button strip with the words drawn into each frame."""
     frames = []
-    face = draw.font("DejaVuSans-Bold", 17)
+    face = draw.font("DejaVuSans-Bold", text_size)
     for k in range(4):
         canvas = _plate(width, height, k, 9)
         shift = _FRAMES[k][4]
