@@ -33,13 +33,6 @@ constexpr const char* kNotFound =
     "TAssetManager::LoadAsset: Failed to find assetName missing/x "
     "with any standard extension (jpg/jp2/png/anm/xml/ogg/mod/p3d/dae)";
 
-int CountOf(const std::string& text, const std::string& part) {
-    int count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
-
 } // namespace
 
 class AssetCache : public LoggedFileTreeTest {
@@ -135,7 +128,7 @@ TEST_F(AssetCache, UnhandledExtensionsAndEmptyMakersGiveNothingAndCacheNothing) 
         EXPECT_EQ(manager->LoadAsset(name, true, false), nullptr);
         EXPECT_EQ(manager->Find(name), nullptr);
     }
-    EXPECT_EQ(CountOf(ReadDisk("log/logfile.txt"), "TAssetManager::LoadAsset"), 0);
+    EXPECT_EQ(CountInLog("TAssetManager::LoadAsset"), 0);
 }
 
 TEST_F(AssetCache, ANameWithoutExtensionTakesTheFirstFileFoundAndOneKey) {
@@ -174,9 +167,9 @@ TEST_F(AssetCache, AMemberPartAnswersTheContainersMemberEveryTime) {
 
 TEST_F(AssetCache, AMissingNameIsLoggedOnceUnlessQuiet) {
     EXPECT_EQ(manager->LoadAsset("missing/x", false, true), nullptr);
-    EXPECT_EQ(CountOf(ReadDisk("log/logfile.txt"), kNotFound), 0);
+    EXPECT_EQ(CountInLog(kNotFound), 0);
     EXPECT_EQ(manager->LoadAsset("missing/x", false, false), nullptr);
-    EXPECT_EQ(CountOf(ReadDisk("log/logfile.txt"), kNotFound), 1);
+    EXPECT_EQ(CountInLog(kNotFound), 1);
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(manager->Find("missing/x"), nullptr);
 }

@@ -71,4 +71,14 @@ protected:
         KS50::OpenLog(nullptr);
         FileTreeTest::TearDown();
     }
+
+    std::string Log() const { return ReadDisk("log/logfile.txt"); }
+    // How often `text` stands in the log.
+    int CountInLog(const std::string& text) const {
+        const std::string log = Log();
+        int count = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+            ++count;
+        return count;
+    }
 };
