@@ -1,16 +1,85 @@
 #include "scriptcode.h"
 
-#include "engine/base/format.h"
-#include "engine/base/log.h"
+#include <lua.hpp>
+
+#include "engine/assets/assetmanager.h"
+#include "engine/assets/nameoptions.h"
+#include "engine/files/file.h"
+#include "engine/files/filedata.h"
+#include "engine/script/script.h"
 
 namespace KS50 {
 
-TAssetRef TScriptCode::Load(const KString& name, const KString& packagePath, KString* error) {
-    (void)packagePath;
-    (void)error;
-    if (name.IsEmpty()) return TAssetRef();
-    WriteLog(Format("TScriptCode::Load: no Lua compiler for %s", name));
-    return TAssetRef();
+namespace {
+
+// The whole file through the engine's files (virtual paths and packs).
+bool ReadWholeFile(const KString& name, std::string& bytes) {
+    TFile file;
+    if (!file.Open(name, kFileRead)) return false;
+    bytes.resize(static_cast<size_t>(file.Size()));
+    const int32_t count = file.Read(bytes.data(), file.Size());
+    bytes.resize(static_cast<size_t>(count < 0 ? 0 : count));
+    return true;
+}
+
+// Compiles the file in a throw-away state and dumps it without debug
+// information; false with the message in `error`.
+bool Compile(const KString& fileName, const KString& packagePath, std::string& bytecode,
+             KString& error) {
+    std::string source;
+    if (!ReadWholeFile(fileName, source)) {
+        error = KString("cannot open ") + fileName;
+        return false;
+    }
+    lua_State* state = luaL_newstate();
+    OpenLuaLibrary(state, luaopen_package, LUA_LOADLIBNAME);
+    OpenLuaLibrary(state, luaopen_string, LUA_STRLIBNAME);
+    SetLuaPackagePath(state, packagePath.IsEmpty() ? KString(kDefaultPackagePath) : packagePath);
+    const KString chunkName = KString("@") + fileName;
+    bool compiled = luaL_loadbuffer(state, source.data(), source.size(), chunkName.CStr()) == 0;
+    if (compiled) {
+        // string.dump(f, true) strips the debug information.
+        lua_getglobal(state, LUA_STRLIBNAME);
+        lua_getfield(state, -1, "dump");
+        lua_pushvalue(state, -3);
+        lua_pushboolean(state, 1);
+        compiled = lua_pcall(state, 2, 1, 0) == 0;
+    }
+    if (compiled) {
+        size_t length = 0;
+        const char* dumped = lua_tolstring(state, -1, &length);
+        bytecode.assign(dumped, length);
+    } else {
+        error = LuaToString(state, -1);
+    }
+    lua_close(state);
+    return compiled;
+}
+
+} // namespace
+
+std::shared_ptr<TScriptCode> TScriptCode::Load(const KString& name, const KString& packagePath,
+                                               KString* error) {
+    if (name.IsEmpty()) return nullptr;
+    TAssetManager* manager = TAssetManager::Instance();
+    if (manager) {
+        const TAssetRef cached = manager->Find(name);
+        if (cached && cached->IsA(ClassId())) return std::static_pointer_cast<TScriptCode>(cached);
+    }
+    const KString fileName = StripNameOptions(name);
+    std::string bytecode;
+    KString message;
+    std::shared_ptr<TScriptCode> code;
+    if (Compile(fileName, packagePath, bytecode, message))
+        code = std::make_shared<TScriptCode>(std::move(bytecode));
+    else if (error)
+        *error = message;
+    if (manager) manager->Add(fileName, code, false);
+    return code;
+}
+
+TScriptCode::TScriptCode(std::string bytes) : m_bytes(std::move(bytes)) {
+    SetLoadState(kAssetLoaded);
 }
 
 TClassId TScriptCode::ClassId() {
