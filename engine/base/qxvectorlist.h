@@ -66,6 +66,7 @@ private:
     public:
         TCursor(List* list, int32_t index, int32_t step)
             : m_list(list), m_index(index), m_step(step) {}
+        using Base::Get;
         std::unique_ptr<TQxConstIterator<T>> Clone() const override {
             return std::make_unique<Self>(static_cast<const Self&>(*this));
         }
