@@ -2,10 +2,12 @@
 
 #include <lua.hpp>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "engine/assets/assetmanager.h"
+#include "engine/base/settingsmap.h"
 #include "engine/files/assetfolders.h"
 #include "engine/script/script.h"
 #include "engine/script/scriptcode.h"
@@ -114,4 +116,20 @@ TEST_F(Script, LuaToString) {
         EXPECT_STREQ(LuaToString(state, index).CStr(), expected);
     }
     lua_settop(state, 0);
+}
+
+TEST(ScriptWithoutJit, TheSettingLeavesTheJitLibraryOut) {
+    // The setting is read once per process: look in a fresh one.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            SetSetting("nojit", "1");
+            TScript script;
+            lua_State* state = script.GetLuaState();
+            lua_getglobal(state, "jit");
+            const bool noJit = lua_isnil(state, -1);
+            const bool runs = luaL_dostring(state, "x = 0 for i = 1, 100 do x = x + i end") == 0;
+            std::_Exit(noJit && runs ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
