@@ -66,14 +66,13 @@ void EraseWithOptions(TFileNameSet& set, const KString& name) {
     }
 }
 
-// Puts "_ALERT" below the function and its argument, calls it protected, and
-// removes the handler again.
-int CallWithAlert(lua_State* state) {
+// Puts "_ALERT" below the function and its argument, calls it protected (a
+// failure is reported by the handler), and removes the handler again.
+void CallWithAlert(lua_State* state) {
     lua_getglobal(state, "_ALERT");
     lua_insert(state, -3);
-    const int status = lua_pcall(state, 1, 0, -3);
+    lua_pcall(state, 1, 0, -3);
     lua_pop(state, 1);
-    return status;
 }
 
 } // namespace
