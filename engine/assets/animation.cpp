@@ -7,4 +7,22 @@ TClassId TAnimation::ClassId() {
     return &token;
 }
 
+namespace {
+
+bool IsAnimationOrAsset(TClassId id) {
+    return id == TAnimation::ClassId() || id == TAsset::ClassId();
+}
+
+} // namespace
+
+bool TAnimation::IsA(TClassId id) const {
+    if (IsAnimationOrAsset(id)) return true;
+    const TAssetRef target = GetTarget();
+    return target && target->IsA(id);
+}
+
+bool TAnimation::IsKindOf(TClassId id) const {
+    return IsAnimationOrAsset(id);
+}
+
 } // namespace KS50

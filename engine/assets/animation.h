@@ -1,9 +1,6 @@
 #pragma once
-// The base of every animation asset, 2D key frames and 3D skeletal animation
-// alike. For now its name and identity only: the length, the driven asset and
-// saving come with the animations.
-
-#include <memory>
+// The base of every animation asset, 2D timelines and 3D skeletal animations
+// alike: a named asset with a length.
 
 #include "engine/assets/asset.h"
 #include "engine/base/kstring.h"
@@ -12,20 +9,24 @@ namespace KS50 {
 
 class TAnimation : public TAsset {
 public:
+    explicit TAnimation(const KString& name) : m_name(name) {}
+
     static TClassId ClassId();
     const char* GetClassName() const override { return "TAnimation"; }
-    bool IsA(TClassId id) const override { return id == ClassId() || TAsset::IsA(id); }
+    // Its own and the asset identity; otherwise asks the animation's target.
+    bool IsA(TClassId id) const override;
+    // Its own and the asset identity only.
+    bool IsKindOf(TClassId id) const override;
+    // The asset the animation moves; empty in every animation class so far.
+    virtual TAssetRef DoGetTarget() const { return TAssetRef(); }
+    // In seconds.
+    virtual float GetLength() const = 0;
 
-    // The animation's own name, which container finders compare.
+    TAssetRef GetTarget() const { return DoGetTarget(); }
     const KString& GetName() const { return m_name; }
-
-protected:
-    explicit TAnimation(const KString& name) : m_name(name) {}
 
 private:
     KString m_name;
 };
-
-using TAnimationRef = std::shared_ptr<TAnimation>;
 
 } // namespace KS50

@@ -1,82 +1,68 @@
 #pragma once
-// The engine's list interface: a class hands out a list without fixing how it
-// is stored. Iterators are handles that own a heap position object of the
-// implementation. For now only appending, forward walks, the size and
-// clearing; the operations return true where an implementation could refuse.
+// The engine's list interface. Iterators are small heap objects that a caller
+// owns; a reverse iterator's Next steps backwards. Forms that cannot do an
+// operation answer false and change nothing.
 
+#include <cstdint>
 #include <memory>
-#include <utility>
 
 namespace KS50 {
 
-template <typename T> class TQxList {
+template <class T> class TQxConstIterator {
 public:
-    // A position in one list, made by the list's Begin and End.
-    class TIteratorData {
-    public:
-        virtual TIteratorData* Clone() const = 0;
-        virtual ~TIteratorData() = default;
-        virtual const T& Get() const = 0;
-        virtual T& Get() = 0;
-        virtual void Next() = 0;
-        // True when both designate the same position of the same list.
-        virtual bool Equals(const TIteratorData& other) const = 0;
-    };
+    virtual ~TQxConstIterator() = default;
+    virtual std::unique_ptr<TQxConstIterator> Clone() const = 0;
+    virtual const T& Get() const = 0;
+    virtual void Next() = 0;
+    virtual void Prev() = 0;
+    // True when both stand on the same element of the same list.
+    virtual bool Equals(const TQxConstIterator& other) const = 0;
+};
 
-    class ConstIterator {
-    public:
-        explicit ConstIterator(TIteratorData* data) : m_data(data) {}
-        ConstIterator(const ConstIterator& other) : m_data(other.m_data->Clone()) {}
-        ConstIterator& operator=(const ConstIterator& other) {
-            m_data.reset(other.m_data->Clone());
-            return *this;
-        }
+template <class T> class TQxIterator : public TQxConstIterator<T> {
+public:
+    using TQxConstIterator<T>::Get;
+    virtual T& Get() = 0;
+};
 
-        const T& operator*() const { return std::as_const(*m_data).Get(); }
-        const T* operator->() const { return &**this; }
-        ConstIterator& operator++() {
-            m_data->Next();
-            return *this;
-        }
-        bool operator==(const ConstIterator& other) const { return m_data->Equals(*other.m_data); }
-
-    protected:
-        std::unique_ptr<TIteratorData> m_data;
-    };
-
-    class Iterator : public ConstIterator {
-    public:
-        using ConstIterator::ConstIterator;
-
-        T& operator*() const { return this->m_data->Get(); }
-        T* operator->() const { return &**this; }
-        Iterator& operator++() {
-            ConstIterator::operator++();
-            return *this;
-        }
-    };
+template <class T> class TQxList {
+public:
+    using ConstIterator = std::unique_ptr<TQxConstIterator<T>>;
+    using Iterator = std::unique_ptr<TQxIterator<T>>;
 
     virtual ~TQxList() = default;
 
-    // At the first element; equal to End when the list is empty.
+    // Copies of the first and last element; the list must not be empty.
+    virtual T Front() const = 0;
+    virtual T Back() const = 0;
     virtual ConstIterator Begin() const = 0;
     virtual Iterator Begin() = 0;
-    // One past the last element.
     virtual ConstIterator End() const = 0;
     virtual Iterator End() = 0;
-    virtual bool IsEmpty() const { return GetSize() == 0; }
+    virtual ConstIterator RBegin() const = 0;
+    virtual Iterator RBegin() = 0;
+    virtual ConstIterator REnd() const = 0;
+    virtual Iterator REnd() = 0;
+    // Inserts before the iterator's element.
+    virtual bool Insert(const TQxIterator<T>& before, const T& value) = 0;
+    virtual bool IsEmpty() const = 0;
     virtual bool PushBack(const T& value) = 0;
-    // Element destructors run, so shared references are released.
+    virtual bool PushFront(const T& value) = 0;
+    // Drops the last element when there is one.
+    virtual bool PopBack() = 0;
+    virtual bool PopFront() = 0;
+    virtual bool Erase(const TQxIterator<T>& at) = 0;
     virtual bool Clear() = 0;
-    virtual int GetSize() const = 0;
-
-    // Pushes every element of other in order; false as soon as one push fails.
-    // Appending a list to itself is not supported.
-    bool Append(const TQxList& other) {
-        for (ConstIterator it = other.Begin(); !(it == other.End()); ++it)
-            if (!PushBack(*it)) return false;
+    virtual bool Sort() = 0;
+    // Appends every element of the other list in order; false as soon as one fails.
+    virtual bool AppendAll(const TQxList& other) {
+        for (ConstIterator it = other.Begin(), end = other.End(); !it->Equals(*end); it->Next())
+            if (!PushBack(it->Get())) return false;
         return true;
     }
+    virtual int32_t GetSize() const = 0;
+    // True for the vector form, whose elements sit in one array.
+    virtual bool IsVectorForm() const = 0;
 };
 
 } // namespace KS50

@@ -18,6 +18,7 @@ namespace KS50 {
 
 class TContainerFile;
 using TContainerFileRef = std::shared_ptr<TContainerFile>;
+using TAnimationRef = std::shared_ptr<TAnimation>;
 
 class TContainerFile : public TAsset {
 public:

@@ -30,6 +30,11 @@ template <typename Base> struct Member : Base {
     explicit Member(const char* name) : Base(name) {}
 };
 
+template <> struct Member<TAnimation> : TAnimation {
+    explicit Member(const char* name) : TAnimation(name) {}
+    float GetLength() const override { return 1.0f; }
+};
+
 // A container that fills its lists when it loads, or fails, counting its loads.
 class TestContainer : public TContainerFileImpl {
 public:
