@@ -4,6 +4,7 @@
 #include <string>
 
 #include <google/protobuf/message_lite.h>
+#include <google/protobuf/stubs/common.h>
 
 #include "engine/base/format.h"
 #include "engine/base/log.h"
@@ -11,6 +12,8 @@
 namespace KS50 {
 
 bool ParseMessage(const void* data, size_t size, google::protobuf::MessageLite& message) {
+    // The runtime in use must match the one the message classes were made for.
+    GOOGLE_PROTOBUF_VERIFY_VERSION;
     const std::string type = message.GetTypeName();
     // The partial parse leaves the required-field check to us, so that a
     // missing field is reported in the log rather than on standard error.

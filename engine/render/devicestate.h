@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/color.h"
+#include "engine/base/material.h"
 #include "engine/base/vector.h"
 #include "engine/render/texture.h"
 
@@ -27,13 +28,6 @@ struct TLight {
     // Attenuations compare bit for bit, every other field as floats.
     bool operator==(const TLight& other) const;
     bool operator!=(const TLight& other) const { return !(*this == other); }
-};
-
-struct TMaterial {
-    TColor diffuse, ambient, specular, emissive;
-    float power = 0.0f;
-
-    bool operator==(const TMaterial& other) const = default;
 };
 
 // Shade modes; 0 draws as wireframe too.

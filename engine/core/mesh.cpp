@@ -1,0 +1,10 @@
+#include "mesh.h"
+
+namespace KS50 {
+
+TClassId TMesh::ClassId() {
+    static const char token = 0;
+    return &token;
+}
+
+} // namespace KS50
