@@ -9,6 +9,10 @@ namespace KS50 {
 struct TRect {
     int32_t left = 0, top = 0, right = 0, bottom = 0;
 
+    // From the top-left corner and the size.
+    void Set(int32_t newLeft, int32_t newTop, int32_t width, int32_t height) {
+        *this = {newLeft, newTop, newLeft + width, newTop + height};
+    }
     int32_t Width() const { return right - left; }
     int32_t Height() const { return bottom - top; }
     // Called after the fields are set or copied; there is nothing to check.

@@ -14,12 +14,16 @@
 namespace KS50 {
 
 class TTexture;
+struct TDrawParams;
 using TTextureRef = std::shared_ptr<TTexture>;
 
 class TTexture {
 public:
     // The texture for a file name; empty when there is none.
     static TTextureRef Get(const KString& name);
+    // One texture with the colour of the first image and the alpha of the
+    // second; empty when they are not found.
+    static TTextureRef GetWithMask(const KString& colour, const KString& mask);
 
     virtual ~TTexture() = default;
 
@@ -47,6 +51,10 @@ public:
         return false;
     }
     virtual void Unlock() {}
+    // Lock for reading only; Unlock ends it.
+    bool LockRead(TColor32*& pixels, int32_t& pitch) { return Lock(pixels, pitch); }
+    // Draws the texture as one sprite placed by the record.
+    virtual void Draw(const TDrawParams& params) { (void)params; }
 };
 
 // The one texture that draws nothing: the renderer's "no texture" value.
