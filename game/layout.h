@@ -1,0 +1,133 @@
+#pragma once
+// The tile board: up to 500 tiles of four cells on a grid of 10 layers, 24
+// rows and 40 columns of half-tile cells, loaded from a layout file, faced
+// from the current tileset and drawn layer by layer. The variants override
+// the operations it adds after those of TObject.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/layoutlistener.h"
+#include "game/object.h"
+#include "game/tilecell.h"
+
+struct TileInfo;
+
+// The screen rectangle of a tile's top-left cell, in virtual-screen pixels.
+struct TileScreenRect {
+    int32_t x = 0, y = 0, width = 0, height = 0;
+};
+
+class Layout_t : public TObject {
+public:
+    static constexpr int32_t kMaxTiles = 500;
+    static constexpr int32_t kFaceCount = 144;
+    static constexpr int32_t kFadeIn = 0, kFadeOut = 1, kShown = 2;
+
+    Layout_t();
+    ~Layout_t() override;
+
+    // Fills the screen and face tables and loads the shared overlay pictures;
+    // once, after the tilesets are loaded.
+    static void InitStatics();
+    static const TileScreenRect& ScreenRect(int32_t layer, int32_t row, int32_t column);
+    static const std::array<int32_t, kFaceCount>& FaceTable();
+
+    int32_t GetKind() override { return 3; }
+    // The INI layout named by "layout" after the object part.
+    void LoadFromXml(TiXmlElement* element, const std::string& folder) override;
+    void ReleaseResources() override { ClearTiles(); }
+
+    // The operations the variants override, in their order. Those of the
+    // tile rules, dealing, undo and selection answer false or nothing until
+    // those rules are built.
+
+    // The loaders refuse a file that is missing, does not parse, has no info,
+    // has counts outside the grid or more than 500 tiles, or a tile line that
+    // does not give five numbers inside the grid: false, the layout reset, one
+    // log line naming the file and the reason.
+    virtual bool LoadIni(const std::string& path);
+    virtual bool LoadXml(const std::string& path);
+    virtual void CollectMatching(std::vector<int32_t>& list) { list.clear(); }
+    virtual int32_t Undo() { return 0; }
+    virtual void DrawSlots() {}
+    virtual void UpdateSlots(float seconds) { (void)seconds; }
+    virtual void Deal(bool requireMove) { (void)requireMove; }
+    virtual void ClearSlots() {}
+    virtual bool Matches(int32_t a, int32_t b, bool byFace) { return (void)a, (void)b, (void)byFace, false; }
+    virtual void RebuildPairs() {}
+    virtual bool CanRemovePair(int32_t a, int32_t b) { return (void)a, (void)b, false; }
+    // Run after a pair is removed.
+    virtual void OnPairRemoved(int32_t candidateTile, int32_t selectedTile) {
+        (void)candidateTile, (void)selectedTile;
+    }
+    virtual bool NoMoves() { return pairs.empty(); }
+    virtual bool IsCleared() { return false; }
+    virtual bool TimeIsUp() { return false; }
+    // Face 0 does nothing; a face beyond the entry list is only stored.
+    virtual void SetFace(int32_t tile, int32_t face);
+    virtual void ApplySwap() {}
+    virtual void SpareHook() {}
+    // The 0-based position of the last entry of that type, or 0.
+    virtual int32_t FindFaceByType(int32_t type);
+    virtual void ResetState();
+    // The face table's 144 entries.
+    virtual void GetFaceList(std::vector<int32_t>& list);
+    virtual void RemoveSelectedPair() {}
+    virtual bool IsSelectable(int32_t tile) { return (void)tile, false; }
+    virtual void SpareHookArg(int32_t value) { (void)value; }
+    virtual bool IsGreyed(int32_t tile, int32_t index) { return (void)tile, (void)index, false; }
+    virtual void ApplyChange() {}
+    // The current tileset's entries; null without one.
+    virtual std::vector<TileInfo>* GetTileInfos();
+    // Run at the end of both loaders.
+    virtual void FixSpecialTiles() {}
+    virtual bool IsSelected(int32_t index) { return index == selected; }
+
+    void ResetGrid();
+    void RebuildGrid();
+    // The lowest tile with a cell there, present or not; -1 when none.
+    int32_t TileAtCell(int32_t column, int32_t layer, int32_t row) const;
+    void BuildDrawOrder();
+    void BuildAppearOrder();
+    void ClearTiles();
+    void ApplySpecialTileImages();
+    void ApplyTileset(std::vector<TileInfo>& entries);
+    // Which tiles are drawn: present ones. The hidden rule comes with the tile rules.
+    void UpdateBlocked();
+    void CountTiles();
+
+    TileCell& Tile(int32_t tile) { return cells[static_cast<size_t>(tile) * 4]; }
+    const TileCell& Tile(int32_t tile) const { return cells[static_cast<size_t>(tile) * 4]; }
+
+    int32_t presentCount = 0, removableCount = 0;
+    std::vector<std::vector<std::pair<int32_t, int32_t>>> pairs; // moves, one pair each here
+    std::string layoutName;
+    TileGrid grid;
+    std::array<TileCell, kMaxTiles * 4> cells;
+    int32_t itemCount = 0, layerCount = 0, rowCount = 0, columnCount = 0;
+    int32_t selected = -1, candidate = -1, hoveredTile = -1, hintIndex = -1;
+    LayoutListener* layoutListener = nullptr;
+    float clock = 0.0f;
+    int32_t fadeState = kShown;
+    float layoutAlpha = 1.0f;
+    float fadeStep = 0.1f;
+    int32_t bonusMode = 0, bonusTile = -1;
+    int32_t comboCounter = 0;
+    float lastRemovalTime = 0.0f, timeBonus = 0.0f;
+    bool timeBonusGiven = false;
+    bool greyMode = false;
+    std::vector<int32_t> appearOrder;
+    std::vector<std::vector<int32_t>> drawLists; // one per layer, tile indices
+
+private:
+    // What both loaders share once the counts are read.
+    bool LoadXmlTiles(const std::string& path, const TiXmlElement* info,
+                      const std::vector<TiXmlElement*>& lines);
+    bool CheckCounts(const std::string& path);
+    bool PlaceTile(int32_t tile, const std::string& line, const std::string& path);
+    void FinishLoad();
+    bool Refuse(const std::string& path, const std::string& reason);
+};
