@@ -222,17 +222,9 @@ void Layout_t::ApplyTileset(std::vector<TileInfo>& entries) {
     }
 }
 
-void Layout_t::UpdateBlocked() {
-    for (int32_t tile = 0; tile < itemCount; ++tile)
-        Tile(tile).drawn = Tile(tile).present;
-}
-
 void Layout_t::CountTiles() {
-    presentCount = removableCount = 0;
-    for (int32_t tile = 0; tile < itemCount; ++tile) {
-        const TileCell& first = Tile(tile);
-        if (!first.present) continue;
-        ++presentCount;
-        if (first.type == 0 || first.type == 6 || first.type == 16) ++removableCount;
-    }
+    presentCount = 0;
+    for (int32_t tile = 0; tile < itemCount; ++tile)
+        if (Tile(tile).present) ++presentCount;
+    removableCount = CountRemovable();
 }

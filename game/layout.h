@@ -50,21 +50,24 @@ public:
     // log line naming the file and the reason.
     virtual bool LoadIni(const std::string& path);
     virtual bool LoadXml(const std::string& path);
-    virtual void CollectMatching(std::vector<int32_t>& list) { list.clear(); }
+    virtual void CollectMatching(std::vector<int32_t>& list);
     virtual int32_t Undo() { return 0; }
     virtual void DrawSlots() {}
     virtual void UpdateSlots(float seconds) { (void)seconds; }
     virtual void Deal(bool requireMove) { (void)requireMove; }
     virtual void ClearSlots() {}
-    virtual bool Matches(int32_t a, int32_t b, bool byFace) { return (void)a, (void)b, (void)byFace, false; }
-    virtual void RebuildPairs() {}
-    virtual bool CanRemovePair(int32_t a, int32_t b) { return (void)a, (void)b, false; }
+    // Equal faces, or entries of one matching group (1 or 2). Face 0 and faces
+    // beyond the entry list match nothing.
+    virtual bool Matches(int32_t a, int32_t b, bool byFace);
+    // Every removable pair, in shuffled order.
+    virtual void RebuildPairs();
+    virtual bool CanRemovePair(int32_t a, int32_t b);
     // Run after a pair is removed.
     virtual void OnPairRemoved(int32_t candidateTile, int32_t selectedTile) {
         (void)candidateTile, (void)selectedTile;
     }
     virtual bool NoMoves() { return pairs.empty(); }
-    virtual bool IsCleared() { return false; }
+    virtual bool IsCleared();
     virtual bool TimeIsUp() { return false; }
     // Face 0 does nothing; a face beyond the entry list is only stored.
     virtual void SetFace(int32_t tile, int32_t face);
@@ -76,9 +79,9 @@ public:
     // The face table's 144 entries.
     virtual void GetFaceList(std::vector<int32_t>& list);
     virtual void RemoveSelectedPair() {}
-    virtual bool IsSelectable(int32_t tile) { return (void)tile, false; }
+    virtual bool IsSelectable(int32_t tile);
     virtual void SpareHookArg(int32_t value) { (void)value; }
-    virtual bool IsGreyed(int32_t tile, int32_t index) { return (void)tile, (void)index, false; }
+    virtual bool IsGreyed(int32_t tile, int32_t index);
     virtual void ApplyChange() {}
     // The current tileset's entries; null without one.
     virtual std::vector<TileInfo>* GetTileInfos();
@@ -95,9 +98,29 @@ public:
     void ClearTiles();
     void ApplySpecialTileImages();
     void ApplyTileset(std::vector<TileInfo>& entries);
-    // Which tiles are drawn: present ones. The hidden rule comes with the tile rules.
-    void UpdateBlocked();
     void CountTiles();
+
+    // The tile rules. A tile index above the item count counts as uncovered.
+    bool IsUncovered(int32_t layer, int32_t row, int32_t column) const;
+    bool IsTileUncovered(int32_t tile) const;
+    bool IsFreeSide(int32_t tile) const;
+    // Fully hidden by the shifted drawing of the layer above.
+    bool IsBlocked(int32_t tile) const;
+    // Every tile's drawn flag: present and not hidden.
+    void UpdateBlocked();
+    // Appends the free present ordinary tiles; true when the list is not empty.
+    bool ListFreeTiles(std::vector<int32_t>& list) const;
+    int32_t CountRemovable() const;
+    int32_t CountNonPairTiles() const;
+    bool HasBonusTiles() const;
+    // Moves to the next move, wrapping; false without moves.
+    bool NextHint();
+    // A tile of the current hint move; -1 when it holds no pair.
+    int32_t HintTile(bool second) const;
+    // The selected tile's partner in the first move that holds it, or -1.
+    int32_t HintPartner() const;
+    // The upper layer first, then rows and columns; -1 when none.
+    int32_t TileAtPoint(int32_t x, int32_t y) const;
 
     TileCell& Tile(int32_t tile) { return cells[static_cast<size_t>(tile) * 4]; }
     const TileCell& Tile(int32_t tile) const { return cells[static_cast<size_t>(tile) * 4]; }

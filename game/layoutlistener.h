@@ -24,9 +24,17 @@ public:
     virtual void OnChainUnlocked() {}
     virtual void OnLayoutChanged() {}
     virtual void Reserved3() {}
-    virtual void OnSwapBonus(TileCell* first, TileCell* second, TileCell* bonus, Layout_t* layout) { (void)first, (void)second, (void)bonus, (void)layout; }
-    virtual void OnRemoverBonus(const std::vector<int32_t>& tiles, TileCell* bonus, Layout_t* layout) { (void)tiles, (void)bonus, (void)layout; }
-    virtual void OnChangeBonus(const std::vector<int32_t>& tiles, TileCell* bonus, Layout_t* layout) { (void)tiles, (void)bonus, (void)layout; }
+    virtual void OnSwapBonus(TileCell* first, TileCell* second, TileCell* bonus, Layout_t* layout) {
+        (void)first, (void)second, (void)bonus, (void)layout;
+    }
+    virtual void OnRemoverBonus(const std::vector<int32_t>& tiles, TileCell* bonus,
+                                Layout_t* layout) {
+        (void)tiles, (void)bonus, (void)layout;
+    }
+    virtual void OnChangeBonus(const std::vector<int32_t>& tiles, TileCell* bonus,
+                               Layout_t* layout) {
+        (void)tiles, (void)bonus, (void)layout;
+    }
     virtual void OnSwapFirstPicked() {}
     virtual void OnChangeFirstPicked() {}
     virtual void OnShuffleMiddle() {}

@@ -27,7 +27,8 @@ bool ParseTileLine(const std::string& line, int32_t numbers[5]) {
 } // namespace
 
 bool Layout_t::Refuse(const std::string& path, const std::string& reason) {
-    KS50::WriteLog(KS50::KString(FormatString("Layout %s refused: %s", path.c_str(), reason.c_str()).c_str()));
+    KS50::WriteLog(
+        KS50::KString(FormatString("Layout %s refused: %s", path.c_str(), reason.c_str()).c_str()));
     ResetGrid();
     for (int32_t tile = 0; tile < kMaxTiles; ++tile)
         Tile(tile).SetPresent(false);
@@ -54,10 +55,12 @@ bool Layout_t::CheckCounts(const std::string& path) {
 bool Layout_t::PlaceTile(int32_t tile, const std::string& line, const std::string& path) {
     int32_t n[5];
     if (!ParseTileLine(line, n))
-        return Refuse(path, FormatString("tile %d: \"%s\" is not five numbers", tile, line.c_str()));
+        return Refuse(path,
+                      FormatString("tile %d: \"%s\" is not five numbers", tile, line.c_str()));
     const int32_t layer = n[0], row = n[1], column = n[2];
     if (layer < 0 || layer > 9 || row < 0 || row > 22 || column < 0 || column > 38)
-        return Refuse(path, FormatString("tile %d: \"%s\" lies outside the grid", tile, line.c_str()));
+        return Refuse(path,
+                      FormatString("tile %d: \"%s\" lies outside the grid", tile, line.c_str()));
     for (int32_t cell = 0; cell < 4; ++cell) {
         TileCell& c = cells[static_cast<size_t>(tile) * 4 + cell];
         c.column = column + cell % 2;

@@ -127,7 +127,6 @@ private:
     void ReadFrames(TiXmlElement* element);
 
 public:
-
     TObjectListener* listener = nullptr;
     int32_t x = 0, y = 0;
     int32_t startX = 0, startY = 0;

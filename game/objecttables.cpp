@@ -56,8 +56,7 @@ RoomMessageEntry MakeMessageEntry(const std::string& text) {
 
 } // namespace
 
-void ParseActionTable(ObjectActionTable& table, const std::string& text,
-                      const std::string& alias) {
+void ParseActionTable(ObjectActionTable& table, const std::string& text, const std::string& alias) {
     ParseRows(text.empty() ? alias : text, table, &MakeActionEntry);
 }
 

@@ -189,9 +189,9 @@ void TObject::ReadFrames(TiXmlElement* element) {
         // In 64 bits: absurd sizes wrap instead of overflowing.
         const int64_t left = int64_t{i % columns} * frameWidth;
         const int64_t top = int64_t{i / columns} * frameHeight;
-        frames[static_cast<size_t>(i)] =
-            KS50::TRect{static_cast<int32_t>(left), static_cast<int32_t>(top),
-                        static_cast<int32_t>(left + frameWidth), static_cast<int32_t>(top + frameHeight)};
+        frames[static_cast<size_t>(i)] = KS50::TRect{
+            static_cast<int32_t>(left), static_cast<int32_t>(top),
+            static_cast<int32_t>(left + frameWidth), static_cast<int32_t>(top + frameHeight)};
     }
     currentFrame = start;
 }

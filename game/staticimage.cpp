@@ -105,7 +105,8 @@ void StaticImage::UpdateTransform() {
     draw.transform.SetIdentity();
     draw.transform.Scale(scaleX, scaleY);
     draw.transform.Rotate(angle);
-    draw.transform[2] = TVec3(x + static_cast<float>(offsetX), y + static_cast<float>(offsetY), 1.0f);
+    draw.transform[2] =
+        TVec3(x + static_cast<float>(offsetX), y + static_cast<float>(offsetY), 1.0f);
     if (centred) {
         const TRect& source = draw.source;
         if (draw.flags & TDrawParams::kSourceRect)

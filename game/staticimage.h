@@ -77,7 +77,7 @@ KS50::TTextureRef TextureByAssetName(const std::string& name);
 // The engine's texture makers as the images call them; tests put recorders in.
 struct TImageTextureMakers {
     KS50::TTextureRef (*get)(const KS50::KString& name) = &KS50::TTexture::Get;
-    KS50::TTextureRef (*getWithMask)(const KS50::KString& colour, const KS50::KString& mask) =
-        &KS50::TTexture::GetWithMask;
+    KS50::TTextureRef (*getWithMask)(const KS50::KString& colour,
+                                     const KS50::KString& mask) = &KS50::TTexture::GetWithMask;
 };
 void SetImageTextureMakers(const TImageTextureMakers& makers);

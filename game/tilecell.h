@@ -35,7 +35,7 @@ struct TileCell {
     int32_t extra = 0; // the fifth number of the tile's line, not interpreted here
     bool placed = false;
     std::unique_ptr<DrawObject> attached;
-    bool drawn = true; // present and not hidden
+    bool drawn = true;                 // present and not hidden
     int32_t slotValues[3] = {0, 0, 0}; // the variants' slot records only
     TTween tween;                      // the variants' slot records only
 };

@@ -56,8 +56,7 @@ public:
                                   int32_t y) {
         Ignore(row, x, y, number);
     }
-    virtual void OnHideAfterTool(const ObjectActionRow& row, int32_t number, int32_t x,
-                                 int32_t y) {
+    virtual void OnHideAfterTool(const ObjectActionRow& row, int32_t number, int32_t x, int32_t y) {
         Ignore(row, x, y, number);
     }
     virtual void OnVisibleAfterClickCf(const ObjectActionRow& row, int32_t number, int32_t x,

@@ -26,7 +26,8 @@ protected:
     }
     // An XML layout of the given tile lines.
     std::string XmlLayout(const std::string& name, const std::vector<std::string>& lines,
-                          int items = -1, const std::string& grid = R"(layers="3" rows="20" cols="30")") {
+                          int items = -1,
+                          const std::string& grid = R"(layers="3" rows="20" cols="30")") {
         std::string xml = "<layout><info name=\"t\" items=\"" +
                           std::to_string(items < 0 ? static_cast<int>(lines.size()) : items) +
                           "\" " + grid + "/>";
@@ -116,7 +117,8 @@ TEST_F(LayoutTest, SpecialTypesTakeTheLastEntryOfTheirType) {
     EXPECT_EQ(layout->removableCount, 2);
     layout->ApplySpecialTileImages();
     EXPECT_EQ(layout->Tile(0).entry, &TTilesets::Current()->entries[3]);
-    EXPECT_EQ(layout->Tile(0).image->GetTexture(), TTilesets::Current()->entries[3].picture.texture);
+    EXPECT_EQ(layout->Tile(0).image->GetTexture(),
+              TTilesets::Current()->entries[3].picture.texture);
 }
 
 TEST_F(LayoutTest, SetFaceTakesTheEntryPictureAndIgnoresFacesOutsideTheList) {
@@ -124,7 +126,8 @@ TEST_F(LayoutTest, SetFaceTakesTheEntryPictureAndIgnoresFacesOutsideTheList) {
     ASSERT_TRUE(layout->LoadXml(XmlLayout("two.xml", {"0;0;0;1;0", "0;0;2;1;0"})));
     layout->SetFace(0, 2);
     EXPECT_EQ(layout->Tile(0).entry, &TTilesets::Current()->entries[1]);
-    EXPECT_EQ(layout->Tile(0).image->GetTexture(), TTilesets::Current()->entries[1].picture.texture);
+    EXPECT_EQ(layout->Tile(0).image->GetTexture(),
+              TTilesets::Current()->entries[1].picture.texture);
     for (int cell = 0; cell < 4; ++cell)
         EXPECT_EQ(layout->cells[static_cast<size_t>(cell)].face, 2);
     layout->SetFace(0, 0);
@@ -136,7 +139,8 @@ TEST_F(LayoutTest, SetFaceTakesTheEntryPictureAndIgnoresFacesOutsideTheList) {
 }
 
 TEST_F(LayoutTest, CollElementsBeyondItemsLoadButAreNeitherDrawnNorCounted) {
-    ASSERT_TRUE(layout->LoadXml(XmlLayout("extra.xml", {"0;0;0;1;0", "0;0;2;1;0", "0;0;4;1;0"}, 2)));
+    ASSERT_TRUE(
+        layout->LoadXml(XmlLayout("extra.xml", {"0;0;0;1;0", "0;0;2;1;0", "0;0;4;1;0"}, 2)));
     EXPECT_TRUE(layout->Tile(2).present);
     EXPECT_EQ(layout->presentCount, 2);
     size_t drawn = 0;
@@ -189,7 +193,8 @@ TEST_F(LayoutTest, BadFilesAreRefusedWithOneLineAndLeaveTheLayoutReset) {
         {"no info", Write("noinfo.xml", "<layout><coll i=\"0;0;0;1;0\"/></layout>"), false},
         {"INI without info", Write("noinfo.ini", "[other]\r\nA=1\r\n"), true},
         {"501 items", XmlLayout("items.xml", {"0;0;0;1;0"}, 501), false},
-        {"501 tiles", Write("tiles.xml", "<layout><info items=\"1\"/>" + rows + "</layout>"), false},
+        {"501 tiles", Write("tiles.xml", "<layout><info items=\"1\"/>" + rows + "</layout>"),
+         false},
         {"11 layers", XmlLayout("layers.xml", {"0;0;0;1;0"}, -1, R"(layers="11")"), false},
         {"25 rows", XmlLayout("rows.xml", {"0;0;0;1;0"}, -1, R"(rows="25")"), false},
         {"41 columns", XmlLayout("cols.xml", {"0;0;0;1;0"}, -1, R"(cols="41")"), false},
@@ -200,9 +205,9 @@ TEST_F(LayoutTest, BadFilesAreRefusedWithOneLineAndLeaveTheLayoutReset) {
         {"row 23", XmlLayout("r23.xml", {"0;23;0;1;0"}), false},
         {"column 39", XmlLayout("c39.xml", {"0;0;39;1;0"}), false},
         {"negative column", XmlLayout("cneg.xml", {"0;0;-1;1;0"}), false},
-        {"INI line outside", Write("out.ini",
-                                   "[info]\r\nITEMSCOUNT=1\r\nLAYERCOUNT=1\r\nROWCOUNT=4\r\n"
-                                   "COLCOUNT=4\r\n0=0;0;40;1;0\r\n"),
+        {"INI line outside",
+         Write("out.ini", "[info]\r\nITEMSCOUNT=1\r\nLAYERCOUNT=1\r\nROWCOUNT=4\r\n"
+                          "COLCOUNT=4\r\n0=0;0;40;1;0\r\n"),
          true},
     };
     KS50::OpenLog(folder.Path().c_str());
@@ -227,7 +232,8 @@ TEST_F(LayoutTest, BadFilesAreRefusedWithOneLineAndLeaveTheLayoutReset) {
 
 TEST_F(LayoutTest, EveryDemoLayoutLoadsAndTheTwoFormsAgree) {
     const std::string layouts = "::" + std::string(QX_SOURCE_DIR) + "/assets/layouts/";
-    for (const char* name : {"butterfly", "diamond", "firststeps", "fortress", "lantern", "pyramid"}) {
+    for (const char* name :
+         {"butterfly", "diamond", "firststeps", "fortress", "lantern", "pyramid"}) {
         SCOPED_TRACE(name);
         Layout_t demo;
         ASSERT_TRUE(demo.LoadXml(layouts + name + ".xml"));

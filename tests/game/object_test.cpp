@@ -32,7 +32,8 @@ public:
 // Log lines about invalid frame data of the object "bad".
 int CountLines(const std::string& log) {
     int count = 0;
-    for (size_t at = 0; (at = log.find("\"bad\": invalid frame data", at)) != std::string::npos; ++at)
+    for (size_t at = 0; (at = log.find("\"bad\": invalid frame data", at)) != std::string::npos;
+         ++at)
         ++count;
     return count;
 }

@@ -89,8 +89,8 @@ TEST_F(StaticImageTest, LoadAsksForColourWithMaskThenTheBareName) {
     log.found = {"get y"};
     image.Reload();
     image.Load("y");
-    EXPECT_EQ(log.calls, (std::vector<std::string>{"mask x.jpg x.png", "get x",
-                                                   "mask y.jpg y.png", "get y"}));
+    EXPECT_EQ(log.calls,
+              (std::vector<std::string>{"mask x.jpg x.png", "get x", "mask y.jpg y.png", "get y"}));
     EXPECT_TRUE(image.GetTexture());
 }
 
@@ -286,9 +286,9 @@ TEST_F(StaticImageTest, HitTestAlphaReadsTheTexturePixel) {
         bool hit;
     };
     const Case cases[] = {
-        {2, 1, 100, true}, {2, 1, 101, false}, {0, 0, 0, true},   {0, 0, 1, false},
-        {-1, 0, 0, false}, {0, -1, 0, false},  {4, 0, 0, false},  {0, 3, 0, false},
-        {3, 2, 0, true},
+        {2, 1, 100, true}, {2, 1, 101, false}, {0, 0, 0, true},
+        {0, 0, 1, false},  {-1, 0, 0, false},  {0, -1, 0, false},
+        {4, 0, 0, false},  {0, 3, 0, false},   {3, 2, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " >= " << c.threshold);

@@ -94,15 +94,15 @@ TEST_F(ObjectsManagerTest, DrawPassSelectsTheOperation) {
     manager.Add(new Probe("normal", journal), 0);
     manager.Add(over, 0);
     manager.Add(other, 0);
-    EXPECT_EQ(Frame(), (Lines{"update normal", "update over", "update other", "draw normal",
-                              "over over"}));
+    EXPECT_EQ(Frame(),
+              (Lines{"update normal", "update over", "update other", "draw normal", "over over"}));
 }
 
 TEST_F(ObjectsManagerTest, FinishedNeighboursGoInOneTickThenTheListIsEmpty) {
     manager.Add(new Probe("a", journal, 1), 0);
     manager.Add(new Probe("b", journal, 1), 0);
-    EXPECT_EQ(Frame(), (Lines{"update a", "removed", "delete a", "update b", "removed",
-                              "delete b", "empty"}));
+    EXPECT_EQ(Frame(), (Lines{"update a", "removed", "delete a", "update b", "removed", "delete b",
+                              "empty"}));
     EXPECT_TRUE(manager.IsEmpty());
 }
 
