@@ -78,6 +78,49 @@ void Layout_t::LoadFromXml(TiXmlElement* element, const std::string& folder) {
     if (LoadIni(path)) Deal(true);
 }
 
+bool Layout_t::HitTest(int32_t x, int32_t y, bool clickTest) {
+    lastHit = false;
+    if (!visible || (clickTest && locked)) return false;
+    lastHit = TileAtPoint(x, y) >= 0;
+    return lastHit;
+}
+
+void Layout_t::DrawSelf() {
+    if (!visible) return;
+    for (size_t layer = 0; layer < drawLists.size(); ++layer) {
+        for (int32_t tile : drawLists[layer]) {
+            const TileCell& first = Tile(tile);
+            if (first.present && first.image && first.drawn) DrawTile(tile);
+        }
+        if (layoutListener) layoutListener->OnLayerDrawn(static_cast<int32_t>(layer));
+    }
+}
+
+void Layout_t::DrawTile(int32_t tile) {
+    Statics& statics = TheStatics();
+    TileCell& first = Tile(tile);
+    if (layoutListener) layoutListener->OnBeforeTileDraw(&first, this);
+    first.image->alpha = layoutAlpha;
+    first.image->Draw(1.0f);
+    if (first.attached) first.attached->Draw();
+    if (greyMode && IsGreyed(tile, tile)) {
+        statics.grey.SetPositionF(first.centreX, first.centreY, true);
+        statics.grey.alpha = layoutAlpha;
+        statics.grey.Draw(1.0f);
+    }
+    if (first.effect) first.effect->Draw();
+    if (tile == candidate && tile != selected) {
+        statics.hover.alpha = layoutAlpha;
+        statics.hover.Draw(1.0f);
+    }
+    if (IsSelected(tile)) {
+        statics.selection.SetPositionF(static_cast<float>(first.image->GetCenterX()),
+                                       static_cast<float>(first.image->GetCenterY()), true);
+        statics.selection.alpha = layoutAlpha;
+        statics.selection.Draw(1.0f);
+    }
+}
+
 void Layout_t::SetFace(int32_t tile, int32_t face) {
     if (face == 0) return;
     TileCell& first = Tile(tile);

@@ -39,6 +39,10 @@ public:
     // The INI layout named by "layout" after the object part.
     void LoadFromXml(TiXmlElement* element, const std::string& folder) override;
     void ReleaseResources() override { ClearTiles(); }
+    // True when a tile lies under the point; a click test refuses while locked.
+    bool HitTest(int32_t x, int32_t y, bool clickTest) override;
+    // The layer lists in order, each drawn tile with its overlays.
+    void DrawSelf() override;
 
     // The operations the variants override, in their order. Those of the
     // tile rules, dealing, undo and selection answer false or nothing until
@@ -147,6 +151,7 @@ public:
 
 private:
     // What both loaders share once the counts are read.
+    void DrawTile(int32_t tile);
     bool LoadXmlTiles(const std::string& path, const TiXmlElement* info,
                       const std::vector<TiXmlElement*>& lines);
     bool CheckCounts(const std::string& path);

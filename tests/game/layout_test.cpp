@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -248,4 +249,78 @@ TEST_F(LayoutTest, EveryDemoLayoutLoadsAndTheTwoFormsAgree) {
     EXPECT_TRUE(std::equal(std::begin(xml.grid.cells), std::end(xml.grid.cells),
                            std::begin(ini.grid.cells)));
     EXPECT_EQ(xml.drawLists, ini.drawLists);
+}
+
+namespace {
+
+// Hands out one recording texture per picture name.
+std::map<std::string, std::shared_ptr<testsupport::RecordingTexture>>* g_textures = nullptr;
+
+KS50::TTextureRef RecordedTexture(const KS50::KString& name) {
+    auto& texture = (*g_textures)[name.CStr()];
+    if (!texture) texture = std::make_shared<testsupport::RecordingTexture>(51, 64);
+    return texture;
+}
+
+struct DrawJournal : LayoutListener {
+    void OnBeforeTileDraw(TileCell* tile, Layout_t*) override {
+        lines.push_back("tile " + std::to_string(tile->index));
+    }
+    void OnLayerDrawn(int32_t layer) override { lines.push_back("layer " + std::to_string(layer)); }
+    std::vector<std::string> lines;
+};
+
+} // namespace
+
+TEST_F(LayoutTest, DrawingWalksTheLayersWithOverlays) {
+    std::map<std::string, std::shared_ptr<testsupport::RecordingTexture>> textures;
+    g_textures = &textures;
+    TImageTextureMakers makers;
+    makers.get = &RecordedTexture;
+    makers.getWithMask = [](const KS50::KString&, const KS50::KString&) {
+        return KS50::TTextureRef();
+    };
+    SetImageTextureMakers(makers);
+    Layout_t::InitStatics();
+    UseTileset({0});
+    TTilesets::Current()->entries[0].picture.Load("face");
+
+    DrawJournal journal;
+    layout->layoutListener = &journal;
+    // Tile 0 is covered by tile 2 on layer 1.
+    ASSERT_TRUE(layout->LoadXml(XmlLayout("draw.xml", {"0;0;0;1;0", "0;0;4;1;0", "1;0;1;1;0"}, -1,
+                                          R"(layers="2" rows="20" cols="30")")));
+    for (int32_t tile = 0; tile < 3; ++tile)
+        layout->SetFace(tile, 1);
+    layout->layoutAlpha = 0.5f;
+    layout->DrawSelf();
+    EXPECT_EQ(journal.lines,
+              (std::vector<std::string>{"tile 1", "tile 0", "layer 0", "tile 2", "layer 1"}));
+    const auto& face = textures["face"]->draws;
+    ASSERT_EQ(face.size(), 3u);
+    EXPECT_EQ(face[0].alpha, 0.5f);
+    EXPECT_TRUE(textures["textures/collgrey"]->draws.empty()) << "grey mode is off";
+
+    layout->greyMode = true;
+    layout->selected = 1;
+    layout->DrawSelf();
+    const auto& grey = textures["textures/collgrey"]->draws;
+    ASSERT_EQ(grey.size(), 1u) << "only the covered tile";
+    EXPECT_EQ(grey[0].transform[2].x, layout->Tile(0).centreX);
+    EXPECT_EQ(textures["textures/over"]->draws.size(), 1u) << "the selection";
+
+    layout->visible = false;
+    layout->DrawSelf();
+    EXPECT_EQ(face.size(), 6u);
+    EXPECT_FALSE(layout->HitTest(60, 100, false));
+    layout->visible = true;
+    EXPECT_TRUE(layout->HitTest(60, 100, false));
+    EXPECT_TRUE(layout->lastHit);
+    layout->locked = true;
+    EXPECT_FALSE(layout->HitTest(60, 100, true));
+    EXPECT_TRUE(layout->HitTest(60, 100, false));
+
+    SetImageTextureMakers(TImageTextureMakers());
+    Layout_t::InitStatics();
+    g_textures = nullptr;
 }
