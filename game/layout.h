@@ -58,7 +58,10 @@ public:
     virtual int32_t Undo() { return 0; }
     virtual void DrawSlots() {}
     virtual void UpdateSlots(float seconds) { (void)seconds; }
-    virtual void Deal(bool requireMove) { (void)requireMove; }
+    // Faces for the ordinary tiles, pair by pair in the order a simulated
+    // removal frees them; up to 11 attempts while a move is required and none
+    // is left. An empty face list is logged and leaves the faces as they are.
+    virtual void Deal(bool requireMove);
     virtual void ClearSlots() {}
     // Equal faces, or entries of one matching group (1 or 2). Face 0 and faces
     // beyond the entry list match nothing.
@@ -103,6 +106,9 @@ public:
     void ApplySpecialTileImages();
     void ApplyTileset(std::vector<TileInfo>& entries);
     void CountTiles();
+    // Takes the tile off the board and out of the grid; the undo record comes
+    // with undo.
+    void RemoveTile(int32_t tile, int32_t kind, bool record, bool recount);
 
     // The tile rules. A tile index above the item count counts as uncovered.
     bool IsUncovered(int32_t layer, int32_t row, int32_t column) const;
@@ -152,6 +158,15 @@ public:
 private:
     // What both loaders share once the counts are read.
     void DrawTile(int32_t tile);
+    // One attempt of the deal over the shuffled faces, from the saved tiles.
+    struct SavedTile {
+        bool present;
+        int32_t type;
+    };
+    void DealAttempt(const std::vector<int32_t>& faces, const TileGrid& savedGrid,
+                     const std::vector<SavedTile>& savedTiles, uint32_t& counter);
+    void RestoreTiles(const TileGrid& savedGrid, const std::vector<SavedTile>& savedTiles);
+    void SetTileType(int32_t tile, int32_t type);
     bool LoadXmlTiles(const std::string& path, const TiXmlElement* info,
                       const std::vector<TiXmlElement*>& lines);
     bool CheckCounts(const std::string& path);

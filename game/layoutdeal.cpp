@@ -1,0 +1,106 @@
+// Layout_t's deal: faces given pair by pair in the order a simulated removal
+// frees the tiles, so that the layout can be cleared.
+#include "layout.h"
+
+#include "engine/base/log.h"
+#include "game/shuffle.h"
+
+namespace {
+
+constexpr int32_t kMaxDealAttempts = 11;
+
+} // namespace
+
+void Layout_t::RemoveTile(int32_t tile, int32_t, bool, bool recount) {
+    if (tile < 0) return;
+    TileCell& first = Tile(tile);
+    if (first.present) first.SetPresent(false);
+    for (int32_t cell = 0; cell < 4; ++cell) {
+        const TileCell& c = cells[static_cast<size_t>(tile) * 4 + cell];
+        grid.Set(c.layer, c.row, c.column, -1);
+    }
+    if (!recount) return;
+    CountTiles();
+    UpdateBlocked();
+}
+
+void Layout_t::SetTileType(int32_t tile, int32_t type) {
+    for (int32_t cell = 0; cell < 4; ++cell)
+        cells[static_cast<size_t>(tile) * 4 + cell].type = type;
+}
+
+void Layout_t::RestoreTiles(const TileGrid& savedGrid, const std::vector<SavedTile>& savedTiles) {
+    grid = savedGrid;
+    for (int32_t tile = 0; tile < kMaxTiles; ++tile) {
+        const SavedTile& saved = savedTiles[static_cast<size_t>(tile)];
+        if (Tile(tile).present != saved.present) Tile(tile).SetPresent(saved.present);
+        SetTileType(tile, saved.type);
+    }
+}
+
+void Layout_t::Deal(bool requireMove) {
+    lastRemovalTime = clock;
+    comboCounter = 0;
+    timeBonusGiven = false;
+    for (int32_t tile = 0; tile < kMaxTiles; ++tile)
+        Tile(tile).attached.reset();
+    selected = candidate = -1;
+    std::vector<int32_t> faces;
+    GetFaceList(faces);
+    if (faces.empty()) {
+        KS50::WriteLog("Layout_t::Deal: the face list is empty; the faces stay as they are");
+        return;
+    }
+    StandardShuffle(faces);
+    const TileGrid savedGrid = grid;
+    std::vector<SavedTile> savedTiles;
+    savedTiles.reserve(kMaxTiles);
+    for (int32_t tile = 0; tile < kMaxTiles; ++tile)
+        savedTiles.push_back({Tile(tile).present, Tile(tile).type});
+    uint32_t counter = 0;
+    for (int32_t attempt = 1;; ++attempt) {
+        DealAttempt(faces, savedGrid, savedTiles, counter);
+        if (!requireMove || !pairs.empty() || attempt >= kMaxDealAttempts) break;
+    }
+    ApplySpecialTileImages();
+}
+
+void Layout_t::DealAttempt(const std::vector<int32_t>& faces, const TileGrid& savedGrid,
+                           const std::vector<SavedTile>& savedTiles, uint32_t& counter) {
+    const auto nextFace = [&faces, &counter]() { return faces[counter % faces.size()]; };
+    std::vector<std::pair<int32_t, int32_t>> assignments; // (tile, face) in the order made
+    std::vector<int32_t> singles;
+    RestoreTiles(savedGrid, savedTiles);
+    for (int32_t tile = 0; tile < itemCount; ++tile)
+        if (Tile(tile).present) SetTileType(tile, 0);
+    for (std::vector<int32_t> free; (free.clear(), ListFreeTiles(free));) {
+        StandardShuffle(free);
+        std::vector<int32_t> pass;
+        for (int32_t tile : free)
+            if (savedTiles[static_cast<size_t>(tile)].type == 0) pass.push_back(tile);
+        if (pass.size() % 2 == 1) {
+            singles.push_back(pass.back());
+            pass.pop_back();
+        }
+        for (size_t i = 0; i + 1 < pass.size(); i += 2, ++counter) {
+            assignments.push_back({pass[i], nextFace()});
+            assignments.push_back({pass[i + 1], nextFace()});
+        }
+        for (int32_t tile : free)
+            RemoveTile(tile, 0, false, false);
+        for (int32_t tile : singles)
+            RemoveTile(tile, 0, false, false);
+    }
+    RestoreTiles(savedGrid, savedTiles);
+    for (const auto& [tile, face] : assignments)
+        SetFace(tile, face);
+    for (size_t k = 0; k < singles.size(); k += 2) {
+        SetFace(singles[k], nextFace());
+        if (k + 1 < singles.size()) {
+            SetFace(singles[k + 1], nextFace());
+            ++counter;
+        }
+    }
+    RebuildPairs();
+    removableCount = CountRemovable();
+}
