@@ -1,0 +1,7 @@
+// The XML layout form from arbitrary bytes.
+#include "tests/fuzz/layout_fuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzLayoutFile(data, size, false);
+    return 0;
+}
