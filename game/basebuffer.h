@@ -28,6 +28,11 @@ public:
     void WriteInt(int32_t value);
     int32_t ReadInt();
 
+    // Bytes from the read position to the end of the data.
+    size_t BytesLeft() const {
+        const uint64_t read = m_readBits / 8;
+        return read < m_data.size() ? static_cast<size_t>(m_data.size() - read) : 0;
+    }
     int32_t SizeInBytes() const { return static_cast<int32_t>((m_writtenBits + 7) / 8); }
     // The first byte, or null when the data is empty.
     const uint8_t* Data() const { return m_data.empty() ? nullptr : m_data.data(); }

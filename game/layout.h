@@ -12,6 +12,7 @@
 #include "game/layoutlistener.h"
 #include "game/object.h"
 #include "game/tilecell.h"
+#include "game/undorecord.h"
 
 struct TileInfo;
 
@@ -39,6 +40,11 @@ public:
     // The INI layout named by "layout" after the object part.
     void LoadFromXml(TiXmlElement* element, const std::string& folder) override;
     void ReleaseResources() override { ClearTiles(); }
+    // After the object part: a version byte, the tiles and the undo history.
+    void SaveState(TBaseBuffer& buffer) override;
+    // Into a layout loaded from the same file; records of tiles outside it are
+    // skipped and counts beyond the bytes left are not trusted.
+    void LoadState(TBaseBuffer& buffer) override;
     // True when a tile lies under the point; a click test refuses while locked.
     bool HitTest(int32_t x, int32_t y, bool clickTest) override;
     // The layer lists in order, each drawn tile with its overlays.
@@ -55,7 +61,8 @@ public:
     virtual bool LoadIni(const std::string& path);
     virtual bool LoadXml(const std::string& path);
     virtual void CollectMatching(std::vector<int32_t>& list);
-    virtual int32_t Undo() { return 0; }
+    // Takes the last step back; the removable-tile count, or 0 without a step.
+    virtual int32_t Undo();
     virtual void DrawSlots() {}
     virtual void UpdateSlots(float seconds) { (void)seconds; }
     // Faces for the ordinary tiles, pair by pair in the order a simulated
@@ -106,9 +113,11 @@ public:
     void ApplySpecialTileImages();
     void ApplyTileset(std::vector<TileInfo>& entries);
     void CountTiles();
-    // Takes the tile off the board and out of the grid; the undo record comes
-    // with undo.
+    // Takes the tile off the board and out of the grid, recording it first
+    // when asked.
     void RemoveTile(int32_t tile, int32_t kind, bool record, bool recount);
+    // Appends (tile, its current face, kind) to the current step.
+    void RecordUndo(int32_t tile, int32_t kind);
 
     // The tile rules. A tile index above the item count counts as uncovered.
     bool IsUncovered(int32_t layer, int32_t row, int32_t column) const;
@@ -152,12 +161,18 @@ public:
     float lastRemovalTime = 0.0f, timeBonus = 0.0f;
     bool timeBonusGiven = false;
     bool greyMode = false;
+    std::vector<UndoStep> undoHistory;
+    UndoStep currentStep;
     std::vector<int32_t> appearOrder;
     std::vector<std::vector<int32_t>> drawLists; // one per layer, tile indices
 
 private:
     // What both loaders share once the counts are read.
     void DrawTile(int32_t tile);
+    void UndoRecordOf(const UndoRecord& record);
+    void LoadTileState(int32_t tile, TBaseBuffer& buffer);
+    void LoadUndoState(TBaseBuffer& buffer);
+    void MarkTileCells(int32_t tile, int32_t value);
     // One attempt of the deal over the shuffled faces, from the saved tiles.
     struct SavedTile {
         bool present;

@@ -11,14 +11,12 @@ constexpr int32_t kMaxDealAttempts = 11;
 
 } // namespace
 
-void Layout_t::RemoveTile(int32_t tile, int32_t, bool, bool recount) {
+void Layout_t::RemoveTile(int32_t tile, int32_t kind, bool record, bool recount) {
     if (tile < 0) return;
+    if (record) RecordUndo(tile, kind);
     TileCell& first = Tile(tile);
     if (first.present) first.SetPresent(false);
-    for (int32_t cell = 0; cell < 4; ++cell) {
-        const TileCell& c = cells[static_cast<size_t>(tile) * 4 + cell];
-        grid.Set(c.layer, c.row, c.column, -1);
-    }
+    MarkTileCells(tile, -1);
     if (!recount) return;
     CountTiles();
     UpdateBlocked();

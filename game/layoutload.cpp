@@ -89,6 +89,7 @@ bool Layout_t::PlaceTile(int32_t tile, const std::string& line, const std::strin
 
 void Layout_t::FinishLoad() {
     FixSpecialTiles();
+    undoHistory.clear();
     selected = candidate = hintIndex = -1;
     RebuildGrid();
     CountTiles();
