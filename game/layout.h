@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ public:
     // The INI layout named by "layout" after the object part.
     void LoadFromXml(TiXmlElement* element, const std::string& folder) override;
     void ReleaseResources() override { ClearTiles(); }
+    // Time bonus, fade and clock, the shuffle effects and attached objects.
+    void Update(float seconds) override;
     // After the object part: a version byte, the tiles and the undo history.
     void SaveState(TBaseBuffer& buffer) override;
     // Into a layout loaded from the same file; records of tiles outside it are
@@ -113,6 +116,10 @@ public:
     void ApplySpecialTileImages();
     void ApplyTileset(std::vector<TileInfo>& entries);
     void CountTiles();
+    // Swirls over the visible ordinary tiles; the faces change at their midpoint.
+    void StartShuffle();
+    // The two highest layers, or a tile with an empty cell right above it.
+    bool IsShuffleVisible(int32_t tile) const;
     // Takes the tile off the board and out of the grid, recording it first
     // when asked.
     void RemoveTile(int32_t tile, int32_t kind, bool record, bool recount);
@@ -161,6 +168,9 @@ public:
     float lastRemovalTime = 0.0f, timeBonus = 0.0f;
     bool timeBonusGiven = false;
     bool greyMode = false;
+    std::vector<std::unique_ptr<DrawObject>> shuffleEffects;
+    int32_t effectKind = 0; // 1 while a shuffle runs
+    bool midpointReached = false;
     std::vector<UndoStep> undoHistory;
     UndoStep currentStep;
     std::vector<int32_t> appearOrder;
@@ -170,6 +180,10 @@ private:
     // What both loaders share once the counts are read.
     void DrawTile(int32_t tile);
     void UndoRecordOf(const UndoRecord& record);
+    void UpdateTimeBonus(float dt);
+    void UpdateFade(float dt);
+    void UpdateShuffle(float dt);
+    void UpdateLeftoverEffects(float dt);
     void LoadTileState(int32_t tile, TBaseBuffer& buffer);
     void LoadUndoState(TBaseBuffer& buffer);
     void MarkTileCells(int32_t tile, int32_t value);
