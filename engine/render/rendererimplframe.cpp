@@ -9,6 +9,7 @@
 #include "engine/render/dxerror.h"
 #include "engine/render/normalcubemap.h"
 #include "engine/render/renderer.h"
+#include "engine/render/rendererdata.h"
 #include "engine/render/rendererimpl.h"
 #include "engine/render/surfacetexture.h"
 #include "platform/frame/framelayer.h"
@@ -164,6 +165,9 @@ void TRendererImpl::HandleDeviceEvent(TDeviceEvent event) {
         m_current.Reset();
         InvalidateStateCaches();
         m_program = -1;
+        // The device's transforms went with it: the front end sends its 2D set-up again.
+        if (TRendererData* data = TRendererData::Instance())
+            data->projection2dSet = data->preparedFor2d = false;
         // Nothing else would ever clear it, and the screen would stay black.
         m_deviceLost = false;
     }

@@ -53,8 +53,8 @@ public:
     // decoded, or the image is too large for a texture without "autoslow".
     bool LoadFromFile(const KString& name, const KString& mask);
 
-    KString name;     // the texture name as asked for, options included
-    KString maskName; // the alpha image's name; empty when there is none
+    KString name;                            // the texture name as asked for, options included
+    KString maskName;                        // the alpha image's name; empty when there is none
     int32_t width = 0, height = 0;           // of the image
     int32_t allocWidth = 0, allocHeight = 0; // of the surface
     TColor32* keptPixels = nullptr;          // with kKeepPixels; owned by the texture layer

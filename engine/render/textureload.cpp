@@ -111,7 +111,8 @@ KString ResolveTextureFileName(const KString& name) {
     const std::string base = whole.substr(0, question);
     const std::string options = question == std::string::npos ? "" : whole.substr(question);
     if (Exists(base)) {
-        const std::string_view tail = std::string_view(base).substr(base.size() - std::min<size_t>(4, base.size()));
+        const std::string_view tail =
+            std::string_view(base).substr(base.size() - std::min<size_t>(4, base.size()));
         for (const char* extension : kImageExtensions)
             if (tail == extension) return name;
         return KString();
