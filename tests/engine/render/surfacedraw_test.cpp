@@ -103,7 +103,8 @@ TEST_F(SurfaceDraw, ARecordsBlendModeHoldsForItsDrawOnly) {
 }
 
 TEST_F(SurfaceDraw, SlowTexturesAndDrawsOutside2dDrawNothing) {
-    const TTextureRef slow = TSurfaceTexture::Create(4, 4, true, TSurfaceTexture::kSlow, true, true);
+    const TTextureRef slow =
+        TSurfaceTexture::Create(4, 4, true, TSurfaceTexture::kSlow, true, true);
     ASSERT_TRUE(slow);
     EXPECT_TRUE(slow->IsSlow());
     EXPECT_EQ(SpritesDrawn([&] { slow->DrawSprite(100, 100, 1.0f, 1.0f, 0.0f, 0); }), 0u);
