@@ -16,9 +16,9 @@ TEST(PictureEndToEnd, APictureFromTheAssetsFolderShowsInAFrame) {
             picture.bgra.insert(picture.bgra.end(), {200, static_cast<uint8_t>(y * 30),
                                                      static_cast<uint8_t>(x * 30), 255});
     work.Write("assets/textures/probe.png", testsupport::EncodePng(picture));
-    testsupport::ChildProcess probe(QX_PICTURE_PROBE, {"-wd=" + work.Path()},
-                                    {"XDG_DATA_HOME=" + data.Path(),
-                                     "XDG_RUNTIME_DIR=" + data.Path()});
+    testsupport::ChildProcess probe(
+        QX_PICTURE_PROBE, {"-wd=" + work.Path()},
+        {"XDG_DATA_HOME=" + data.Path(), "XDG_RUNTIME_DIR=" + data.Path()});
     EXPECT_EQ(probe.ReadLine(20000), "wrong 0");
     EXPECT_EQ(probe.Wait(20000), 0);
 }

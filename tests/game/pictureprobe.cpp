@@ -66,6 +66,6 @@ int main(int argc, char** argv) {
         commandLine += std::string(i > 1 ? " " : "") + argv[i];
     LoadSettings();
     SetGameIdentity();
-    return qxRun(commandLine.c_str(), 0, GameInit, GameEvent, ProbeRender, GameUpdate,
-                 GameShutdown, true);
+    return qxRun(commandLine.c_str(), 0, GameInit, GameEvent, ProbeRender, GameUpdate, GameShutdown,
+                 true);
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/assets/assetmanager.h"
 #include "engine/base/settingsmap.h"
 #include "engine/render/drawparams.h"
 #include "engine/render/proxytexture.h"
@@ -196,4 +197,69 @@ TEST_F(TextureTracker, HoldsNoTextureAlive) {
     Frames({{a}});
     a.reset();
     EXPECT_TRUE(watched.expired());
+}
+
+namespace {
+
+// A 256 by 256 surface that records the draw records it is handed.
+class RecordingSurface : public TSurfaceTexture {
+public:
+    RecordingSurface() {
+        GetData()->flags |= TTextureData::kAlpha;
+        GetData()->Create(256, 256, true);
+        SetLoadState(kAssetLoaded);
+    }
+    void Draw(const TDrawParams& params) override { drawn.push_back(params); }
+    std::vector<TDrawParams> drawn;
+};
+
+class ProxyTextures : public RenderFixture {};
+
+} // namespace
+
+TEST_F(ProxyTextures, MeasureTheirRectangleAndMoveSourcesIntoTheTarget) {
+    TAssetManager manager;
+    const auto sheet = std::make_shared<RecordingSurface>();
+    const TTextureRef plain = TProxyTexture::Create("plain.png", {100, 0, 150, 80}, sheet, false);
+    const TTextureRef turned = TProxyTexture::Create("anim.xml[3]", {100, 0, 150, 80}, sheet, true);
+    ASSERT_TRUE(plain && turned);
+    EXPECT_EQ(plain->GetWidth(), 50);
+    EXPECT_EQ(plain->GetHeight(), 80);
+    EXPECT_EQ(turned->GetWidth(), 80);
+    EXPECT_EQ(turned->GetHeight(), 50);
+    float rect[4];
+    bool rotated = true;
+    ASSERT_TRUE(plain->GetSubRect(rect, rotated));
+    EXPECT_FALSE(rotated);
+    const float expected[4] = {0.390625f, 0.0f, 0.1953125f, 0.3125f};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FLOAT_EQ(rect[i], expected[i]) << i;
+
+    TDrawParams params(TVec2(0, 0), 1.0f, 1.0f, TDrawParams::kSourceRect);
+    params.source = {0, 0, 80, 10};
+    turned->Draw(params);
+    ASSERT_EQ(sheet->drawn.size(), 1u);
+    EXPECT_EQ(sheet->drawn[0].source, (TRect{100, 0, 110, 80}));
+    EXPECT_EQ(sheet->drawn[0].flags, TDrawParams::kSourceRect | TDrawParams::kSourceTurned);
+    TVec2 corners[4];
+    sheet->GetCorners(sheet->drawn[0], corners, nullptr);
+    EXPECT_FLOAT_EQ(corners[1].x - corners[3].x, 80.0f) << "drawn 80 wide";
+    EXPECT_FLOAT_EQ(corners[1].y - corners[3].y, 10.0f) << "and 10 high";
+
+    // Short names: without options and extension, unless the name ends in "]".
+    EXPECT_EQ(manager.Find("plain"), plain);
+    EXPECT_EQ(manager.Find("anim.xml[3]"), turned);
+    EXPECT_FALSE(manager.Find("anim"));
+    EXPECT_FALSE(TProxyTexture::Create("none", {0, 0, 1, 1}, TTextureRef(), false));
+    EXPECT_FALSE(manager.Find("none"));
+}
+
+TEST(NullTexture, IsOneTextureThatIsNoSurface) {
+    const TTextureRef null = GetNullTexture();
+    EXPECT_EQ(GetNullTexture(), null);
+    EXPECT_TRUE(null->IsA(TTexture::ClassId()));
+    EXPECT_FALSE(null->IsA(TSurfaceTexture::ClassId()));
+    EXPECT_EQ(null->GetWidth(), 0);
+    EXPECT_TRUE(null->IsNoRotate());
+    EXPECT_STREQ(null->GetClassName(), "TNullTexture");
 }
