@@ -36,8 +36,7 @@ Result Texture::Create(uint32_t width, uint32_t height, uint32_t usage, Format f
                        std::unique_ptr<Texture>& texture) {
     texture.reset();
     const bool target = (usage & kUsageRenderTarget) != 0;
-    if (!width || !height || !IsFormatSupported(format, usage) ||
-        (target && pool != Pool::Default))
+    if (!width || !height || !IsFormatSupported(format, usage) || (target && pool != Pool::Default))
         return kErrorInvalidCall;
     texture.reset(new Texture({format, usage, pool, width, height}));
     return kOk;
@@ -88,17 +87,16 @@ Result Texture::GetHandle(TextureHandle& handle) {
     if (!IsCurrent(device)) {
         m_handle = 0;
         const bool mipmaps = (m_desc.usage & kUsageAutoGenMipmap) != 0;
-        if (const Result result = device->CreateTexture(m_desc.width, m_desc.height,
-                                                        m_desc.format, mipmaps, m_handle))
+        if (const Result result = device->CreateTexture(m_desc.width, m_desc.height, m_desc.format,
+                                                        mipmaps, m_handle))
             return result;
         m_device = device;
         m_generation = device->GetGeneration();
         m_dirty = !target;
     }
     if (m_dirty && !target) {
-        if (const Result result = device->UploadTexture(m_handle, -1, m_desc.width,
-                                                        m_desc.height, m_desc.format,
-                                                        m_bits.data()))
+        if (const Result result = device->UploadTexture(m_handle, -1, m_desc.width, m_desc.height,
+                                                        m_desc.format, m_bits.data()))
             return result;
         m_dirty = false;
     }
@@ -130,7 +128,6 @@ void Texture::ReleaseDeviceObject() {
     }
     m_handle = 0;
     m_dirty = true; // the next device object is filled from the system copy
-
 }
 
 } // namespace platform::gpu

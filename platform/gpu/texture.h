@@ -71,8 +71,8 @@ private:
     bool m_lockedReadOnly = false;
     bool m_dirty = true; // the device copy is older than the system copy
     TextureHandle m_handle = 0;
-    Device* m_device = nullptr;  // the device that made the handle
-    uint32_t m_generation = 0;   // and its generation then
+    Device* m_device = nullptr; // the device that made the handle
+    uint32_t m_generation = 0;  // and its generation then
 };
 
 } // namespace platform::gpu
