@@ -130,9 +130,9 @@ TEST_F(GlDeviceTest, TexturesOfAnEarlierContextStayGone) {
 // device's calls and any content filled in behind a handle decide it.
 TEST_F(GlDeviceTest, TheFramePictureFollowsTheDevicesCallsAndUploads) {
     gpu::TextureHandle texture = 0;
-    ASSERT_EQ(device->CreateTexture(4, 4, texture), gpu::kOk);
+    ASSERT_EQ(device->CreateTexture(4, 4, gpu::Format::A8R8G8B8, false, texture), gpu::kOk);
     const uint32_t pixels[16] = {};
-    ASSERT_EQ(device->UploadTexture(texture, -1, 4, 4, pixels), gpu::kOk);
+    ASSERT_EQ(device->UploadTexture(texture, -1, 4, 4, gpu::Format::A8R8G8B8, pixels), gpu::kOk);
     platform::FramePicture& picture = platform::FramePicture::Get();
     auto frame = [&](uint32_t clearColor) {
         EXPECT_EQ(device->SetTexture(0, texture), gpu::kOk);
@@ -144,7 +144,7 @@ TEST_F(GlDeviceTest, TheFramePictureFollowsTheDevicesCallsAndUploads) {
     EXPECT_TRUE(frame(0xFF000000));
     EXPECT_FALSE(frame(0xFF0000FF));
     EXPECT_TRUE(frame(0xFF0000FF));
-    ASSERT_EQ(device->UploadTexture(texture, -1, 4, 4, pixels), gpu::kOk);
+    ASSERT_EQ(device->UploadTexture(texture, -1, 4, 4, gpu::Format::A8R8G8B8, pixels), gpu::kOk);
     EXPECT_FALSE(frame(0xFF0000FF));
     EXPECT_EQ(device->ReleaseTexture(texture), gpu::kOk);
 }
