@@ -12,6 +12,7 @@
 #include "platform/frame/framelayer.h"
 #include "platform/gpu/device.h"
 #include "platform/gpu/recordingdevice.h"
+#include "tests/support/stubtexture.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ struct Board {
         impl = renderer->GetImpl();
         impl->SetViewport(0, 0, kWidth, kHeight);
         renderer->GetData()->drawCache->Init();
-        auto surface = TSurfaceTexture::Create(64, 64, 0);
+        auto surface = testsupport::BlankSurface(64, 64);
         surface->GetData()->GetDeviceTexture(); // made on GL before any recorded frame
         texture = surface;
         for (int32_t i = 0; i < kQuads; ++i) {

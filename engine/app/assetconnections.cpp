@@ -6,6 +6,7 @@
 #include "engine/core/containerfile.h"
 #include "engine/render/rendererdata.h"
 #include "engine/render/rendererimpl.h"
+#include "engine/render/texture.h"
 #include "engine/script/scriptcode.h"
 #include "engine/sound/sound.h"
 
@@ -13,10 +14,10 @@ namespace KS50 {
 
 namespace {
 
-// Textures and animated textures are not assets yet: their entry points
-// (TTexture::Get, TAnimatedTexture::Get) are connected here once they are.
-TAssetRef NoTextureAsset(const KString& name) {
-    WriteLog(Format("TAssetManager::LoadAsset: textures are not assets yet: %s", name));
+// Animated textures are not assets yet: their entry point
+// (TAnimatedTexture::Get) is connected here once they are.
+TAssetRef NoAnimatedTextureAsset(const KString& name) {
+    WriteLog(Format("TAssetManager::LoadAsset: animated textures are not assets yet: %s", name));
     return TAssetRef();
 }
 
@@ -39,8 +40,8 @@ bool NoDevice() {
 
 void ConnectAssetHooks() {
     TAssetHooks hooks;
-    hooks.texture = &NoTextureAsset;
-    hooks.animatedTexture = &NoTextureAsset;
+    hooks.texture = [](const KString& name) { return TTexture::Get(name); };
+    hooks.animatedTexture = &NoAnimatedTextureAsset;
     hooks.sound = [](const KString& name) { return TSound::Get(name, false); };
     hooks.scriptCode = [](const KString& name) {
         return TScriptCode::Load(name, KString(), nullptr);

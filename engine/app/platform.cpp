@@ -19,6 +19,7 @@
 #include "engine/files/fileregistry.h"
 #include "engine/files/stringtable.h"
 #include "engine/render/jpeg2000codec.h"
+#include "engine/render/texture.h"
 #include "engine/render/renderer.h"
 #include "engine/render/rendererimpl.h"
 #include "engine/script/window.h"
@@ -93,6 +94,7 @@ const TDisplayMode* TDisplayModeList::Next(const TDisplayMode* mode) const {
 TPlatform::TPlatform(TPlatformData* data) : m_data(data), m_tasks(std::make_unique<TTaskList>()) {
     EvaluateCheatMode();
     RegisterJpeg2000Formats();
+    if (GetSettingBool("noflipcenter")) SetNoFlipCenter();
     g_platform = this;
     SetSettingChangeHandler(&ForwardSettingChange);
     SetSetting(SettingKeys::MemoryMax, "536870912");

@@ -1,13 +1,17 @@
 #pragma once
-// Texture data on the rendering device: a CPU copy of the pixels that any
-// thread may fill, and the device texture made and updated from it on the
-// main thread when it is next bound.
+// The device side of a surface texture: the device texture that holds its
+// pixels, made in the format, size and pool its flags ask for, with CPU
+// access to the pixels as 32-bit values whatever the device format. Every
+// device operation holds the renderer's frame mutex, so the loader thread
+// may create and fill textures while the main thread draws; the device
+// texture keeps a system copy that reaches the device on the main thread.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
-#include "engine/base/color.h"
-#include "platform/gpu/types.h"
+#include "engine/render/texturedata.h"
+#include "platform/gpu/texture.h"
 
 namespace platform {
 struct DeviceCaps;
@@ -15,37 +19,51 @@ struct DeviceCaps;
 
 namespace KS50 {
 
-class TDxTextureData {
+class TDxTextureData : public TTextureData {
 public:
-    static constexpr uint32_t kRenderTarget = 0x02;
-
-    TDxTextureData(int32_t width, int32_t height, uint32_t flags);
-    ~TDxTextureData();
+    TDxTextureData() = default;
+    ~TDxTextureData() override;
     TDxTextureData(const TDxTextureData&) = delete;
     TDxTextureData& operator=(const TDxTextureData&) = delete;
 
-    // Picks the pixel formats textures are made in for this device; false when
-    // the device offers none the engine can use.
+    // Picks the alpha, opaque and render-target formats textures are made in
+    // for this device; false when it offers none of one kind.
     static bool ChooseFormats(const platform::DeviceCaps& caps);
+    static platform::gpu::Format GetAlphaFormat();
+    static platform::gpu::Format GetOpaqueFormat();
+    static platform::gpu::Format GetRenderTargetFormat();
 
-    // The device texture, made or brought up to date first; 0 without a device.
+    void Release() override;
+    void Restore() override;
+    bool SetPixels(int32_t width, int32_t height, const TColor32* pixels) override;
+    bool Create(int32_t width, int32_t height, bool clear) override;
+    void CopyTo(int32_t x, int32_t y, const TRect* rect, const TTextureRef& destination) override;
+    void Clear() override;
+    bool Lock(TColor32*& pixels, int32_t& pitch, int32_t mode) override;
+    void Unlock() override;
+    // Brings the device copy up to date now (main thread).
+    void PreLoad() override;
+
+    // Main thread: the device texture to bind, made or brought up to date
+    // first; 0 when there is none (no texture, a slow one, or no device).
     platform::gpu::TextureHandle GetDeviceTexture();
-    // Forgets the device texture (its device is gone); the pixels stay.
-    void DropDeviceTexture();
-
-    uint32_t GetFlags() const { return m_flags; }
-    int32_t GetAllocWidth() const { return m_width; }
-    int32_t GetAllocHeight() const { return m_height; }
-    // The pixels, `pitch` in pixels; the device copy is refreshed at the next bind.
-    TColor32* Lock(int32_t& pitch);
-    void Unlock() { m_dirty = true; }
+    int32_t GetLevelCount() const { return m_levelCount; }
+    bool HasDeviceTexture() const { return m_texture != nullptr; }
 
 private:
-    int32_t m_width, m_height;
-    uint32_t m_flags;
-    std::vector<TColor32> m_pixels;
-    platform::gpu::TextureHandle m_texture = 0;
-    bool m_dirty = true;
+    void AllocateSize(int32_t width, int32_t height);
+    bool LockRenderTarget(TColor32*& pixels, int32_t& pitch);
+    bool LockTexture(TColor32*& pixels, int32_t& pitch, int32_t mode);
+    // Hands out a locked surface: in place when it holds 32-bit pixels,
+    // else converted into the conversion buffer (read unless `fill` is false).
+    bool TakeLocked(platform::gpu::Texture& surface, const platform::gpu::LockedRect& locked,
+                    bool fill, TColor32*& pixels, int32_t& pitch);
+
+    std::unique_ptr<platform::gpu::Texture> m_texture;
+    int32_t m_levelCount = 0;
+    std::vector<TColor32> m_conversion; // between Lock and Unlock of another format
+    bool m_readOnlyLock = false;
+    std::unique_ptr<platform::gpu::Texture> m_readBack; // system copy of a render target
 };
 
 } // namespace KS50

@@ -9,6 +9,7 @@
 #include "engine/base/settingsmap.h"
 #include "engine/render/blendmodes.h"
 #include "engine/render/dxerror.h"
+#include "engine/render/animatedtexture.h"
 #include "engine/render/dxtexturedata.h"
 #include "engine/render/proxytexture.h"
 #include "engine/render/surfacetexture.h"
@@ -172,15 +173,26 @@ bool TRendererImpl::IsRadeon9600XTAdapter() {
     return IsAdapter(m_radeon9600XT, "Radeon 9600 XT");
 }
 
-// A proxy's pixels are its target's.
+// An animated texture's pixels are its current frame's, a proxy's its target's.
 TDxTextureData* TRendererImpl::ResolveTextureData(const TTextureRef& texture) {
-    const auto* proxy = dynamic_cast<TProxyTexture*>(texture.get());
-    TSurfaceTexture* surface = CastToSurfaceTexture(proxy ? proxy->GetTarget() : texture);
+    TTextureRef frame = texture;
+    if (frame && frame->IsA(TAnimatedTexture::ClassId()))
+        frame = static_cast<const TAnimatedTexture&>(*frame).GetCurrentFrameTexture();
+    TSurfaceTexture* surface = CastToSurfaceTexture(ToSurfaceTexture(frame));
     return surface ? surface->GetData() : nullptr;
 }
 
 TSurfaceTexture* TRendererImpl::CastToSurfaceTexture(const TTextureRef& texture) {
-    return dynamic_cast<TSurfaceTexture*>(texture.get());
+    if (!texture || !texture->IsKindOf(TSurfaceTexture::ClassId())) return nullptr;
+    return static_cast<TSurfaceTexture*>(texture.get());
+}
+
+bool TRendererImpl::DeviceNeedsPow2Textures() {
+    return gpu::GetTextureLimits().pow2;
+}
+
+bool TRendererImpl::DeviceNeedsSquareTextures() {
+    return gpu::GetTextureLimits().squareOnly;
 }
 
 void TRendererImpl::SetWorldMatrix(const TMat4& matrix) {
@@ -461,7 +473,7 @@ void TRendererImpl::SetCursor(const TTextureRef& texture, int32_t hotX, int32_t 
     if (texture->GetLoadState() == 0) texture->LoadNow();
     TColor32* pixels = nullptr;
     int32_t pitch = 0;
-    if (!texture->Lock(pixels, pitch) || !pixels) {
+    if (!texture->Lock(pixels, pitch, 1) || !pixels) {
         WriteLog("ERROR setting cursor: Cursor surface null.");
         return;
     }

@@ -102,6 +102,10 @@ public:
     // The texture data that holds a texture's pixels; null when none does.
     TDxTextureData* ResolveTextureData(const TTextureRef& texture);
     static TSurfaceTexture* CastToSurfaceTexture(const TTextureRef& texture);
+    // What the device asks of texture sizes: sides that are powers of two,
+    // and equal sides.
+    static bool DeviceNeedsPow2Textures();
+    static bool DeviceNeedsSquareTextures();
 
     // Draw submission: `type` is a primitive type (2 line list, 3 line strip,
     // 4 triangle list, 5 triangle strip, 6 triangle fan, 1 point list).

@@ -9,6 +9,7 @@
 #include "engine/render/dxerror.h"
 #include "engine/render/normalcubemap.h"
 #include "engine/render/renderer.h"
+#include "engine/render/rendererdata.h"
 #include "engine/render/rendererimpl.h"
 #include "engine/render/surfacetexture.h"
 #include "platform/frame/framelayer.h"
@@ -54,7 +55,7 @@ void TRendererImpl::CaptureFrame() {
     const TTextureRef capture = renderer->GetCaptureTexture();
     TColor32* pixels = nullptr;
     int32_t pitch = 0;
-    if (!CastToSurfaceTexture(capture) || !capture->Lock(pixels, pitch)) {
+    if (!CastToSurfaceTexture(capture) || !capture->Lock(pixels, pitch, 0)) {
         WriteLog("Error getting the DX surface for a capture texture!");
         return;
     }
@@ -110,7 +111,7 @@ bool TRendererImpl::Begin3d() {
 
 bool TRendererImpl::BeginRenderTarget(const TTextureRef& target) {
     TSurfaceTexture* surface = CastToSurfaceTexture(target);
-    if (!surface || !(surface->GetData()->GetFlags() & TDxTextureData::kRenderTarget)) return false;
+    if (!surface || !(surface->GetData()->flags & TTextureData::kRenderTarget)) return false;
     gpu::Device* device = Device();
     if (!device) {
         WriteLog("BeginRenderTarget called with no D3D device active.");
@@ -122,11 +123,11 @@ bool TRendererImpl::BeginRenderTarget(const TTextureRef& target) {
     m_savedScreenRect = m_screenRect;
     m_screenRect = {0, 0, target->GetWidth(), target->GetHeight()};
     if (TRenderer* renderer = TRenderer::Existing()) renderer->PushViewport(m_screenRect);
-    const bool ownDepth = data->GetAllocWidth() > m_screenRect.right ||
-                          data->GetAllocHeight() > m_screenRect.bottom ||
+    const bool ownDepth = data->allocWidth > m_screenRect.right ||
+                          data->allocHeight > m_screenRect.bottom ||
                           platform::FrameLayer::Get().GetDeviceSettings().multisample > 0;
-    m_target = {handle, static_cast<uint32_t>(data->GetAllocWidth()),
-                static_cast<uint32_t>(data->GetAllocHeight()), ownDepth};
+    m_target = {handle, static_cast<uint32_t>(data->allocWidth),
+                static_cast<uint32_t>(data->allocHeight), ownDepth};
     BindTarget();
     SetViewport(0, 0, m_screenRect.right, m_screenRect.bottom);
     return BeginDraw();
@@ -164,6 +165,9 @@ void TRendererImpl::HandleDeviceEvent(TDeviceEvent event) {
         m_current.Reset();
         InvalidateStateCaches();
         m_program = -1;
+        // The device's transforms went with it: the front end sends its 2D set-up again.
+        if (TRendererData* data = TRendererData::Instance())
+            data->projection2dSet = data->preparedFor2d = false;
         // Nothing else would ever clear it, and the screen would stay black.
         m_deviceLost = false;
     }
@@ -186,7 +190,7 @@ void TRendererImpl::BuildNormalCubeMap() {
     for (int32_t index = 0; index < 6; ++index) {
         BuildNormalCubeFace(index, kNormalCubeEdge, face.data());
         Report(device->UploadTexture(m_cubeMap, index, kNormalCubeEdge, kNormalCubeEdge,
-                                     &face[0].argb));
+                                     gpu::Format::A8R8G8B8, &face[0].argb));
     }
 }
 

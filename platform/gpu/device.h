@@ -7,6 +7,7 @@
 
 #include "platform/gpu/errors.h"
 #include "platform/gpu/states.h"
+#include "platform/gpu/textureformat.h"
 #include "platform/gpu/types.h"
 
 namespace platform::gpu {
@@ -64,14 +65,19 @@ public:
     // A cube texture on a stage, for the lighting programs; 0 unbinds.
     virtual Result SetCubeTexture(uint32_t stage, TextureHandle cube) = 0;
 
-    // Textures hold 32-bit pixels; rows go in and out as blue, green, red,
-    // alpha bytes, top row first.
-    virtual Result CreateTexture(uint32_t width, uint32_t height, TextureHandle& texture) = 0;
+    // Texture rows go in and out in the texture's format, top row first and
+    // tightly packed; cube textures hold 32-bit blue, green, red, alpha.
+    // `mipmaps` makes the device build the smaller levels at every upload.
+    virtual Result CreateTexture(uint32_t width, uint32_t height, Format format, bool mipmaps,
+                                 TextureHandle& texture) = 0;
     virtual Result CreateCubeTexture(uint32_t edge, TextureHandle& texture) = 0;
     // Replaces the whole image; `face` 0 to 5 (+x, -x, +y, -y, +z, -z) of a
     // cube texture, -1 for a plain one.
     virtual Result UploadTexture(TextureHandle texture, int32_t face, uint32_t width,
-                                 uint32_t height, const uint32_t* pixels) = 0;
+                                 uint32_t height, Format format, const void* pixels) = 0;
+    // Reads a plain texture's whole image.
+    virtual Result ReadTexture(TextureHandle texture, uint32_t width, uint32_t height,
+                               Format format, void* pixels) = 0;
     virtual Result ReleaseTexture(TextureHandle texture) = 0;
     // Later draws go into `texture` (0: the back buffer); `ownDepth` gives the
     // target a depth buffer of its own.
@@ -82,6 +88,8 @@ public:
                               uint32_t* pixels) = 0;
     // The adapter's name (the GL renderer string); empty when there is none.
     virtual std::string GetAdapterDescription() const = 0;
+    // Changes whenever the device's objects are lost with it (a new context).
+    virtual uint32_t GetGeneration() const = 0;
 };
 
 // Vertices that `primitiveCount` primitives of `type` take.

@@ -459,12 +459,29 @@ void GlDevice::ApplySampler(uint32_t sampler) {
         uint32_t value;
     } parameters[] = {{GL_TEXTURE_WRAP_S, GlWrapMode(s[AddressU])},
                       {GL_TEXTURE_WRAP_T, GlWrapMode(s[AddressV])},
-                      {GL_TEXTURE_MIN_FILTER, GlFilter(s[MinFilter])},
+                      {GL_TEXTURE_MIN_FILTER, MinifyingFilter(sampler)},
                       {GL_TEXTURE_MAG_FILTER, GlFilter(s[MagFilter])}};
     for (const auto& parameter : parameters)
         if (parameter.value != kGlUnknown)
             glTexParameteri(GL_TEXTURE_2D, parameter.name, static_cast<GLint>(parameter.value));
     glActiveTexture(GL_TEXTURE0);
+}
+
+// The mip filter counts only where GL built the smaller levels; elsewhere a
+// mipmapping filter would leave the texture incomplete, and black.
+uint32_t GlDevice::MinifyingFilter(uint32_t sampler) const {
+    const uint32_t* s = m_samplerStates[sampler];
+    const uint32_t filter = GlFilter(s[MinFilter]);
+    if (!m_mipmapped.count(m_textures[sampler]) || filter == kGlUnknown) return filter;
+    const bool linear = filter == GL_LINEAR;
+    switch (s[MipFilter]) {
+    case FilterPoint:
+        return linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+    case FilterLinear:
+        return linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+    default:
+        return filter;
+    }
 }
 
 // A stage samples only with a texture bound and its colour operation on; a

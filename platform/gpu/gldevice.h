@@ -3,6 +3,7 @@
 // combiners, lights and materials map onto the GL of the current context.
 
 #include <map>
+#include <set>
 
 #include "platform/gpu/device.h"
 #include "platform/gpu/glprogram.h"
@@ -39,16 +40,20 @@ public:
     Result SetShaderConstants(ShaderStage stage, uint32_t start, const float* values,
                               uint32_t count) override;
     Result SetCubeTexture(uint32_t stage, TextureHandle cube) override;
-    Result CreateTexture(uint32_t width, uint32_t height, TextureHandle& texture) override;
+    Result CreateTexture(uint32_t width, uint32_t height, Format format, bool mipmaps,
+                         TextureHandle& texture) override;
     Result CreateCubeTexture(uint32_t edge, TextureHandle& texture) override;
     Result UploadTexture(TextureHandle texture, int32_t face, uint32_t width, uint32_t height,
-                         const uint32_t* pixels) override;
+                         Format format, const void* pixels) override;
+    Result ReadTexture(TextureHandle texture, uint32_t width, uint32_t height, Format format,
+                       void* pixels) override;
     Result ReleaseTexture(TextureHandle texture) override;
     Result SetRenderTarget(TextureHandle texture, uint32_t width, uint32_t height,
                            bool ownDepth) override;
     Result ReadTarget(int32_t x, int32_t y, int32_t width, int32_t height,
                       uint32_t* pixels) override;
     std::string GetAdapterDescription() const override;
+    uint32_t GetGeneration() const override;
 
 private:
     // A render target's framebuffer and depth buffer.
@@ -72,6 +77,7 @@ private:
     void ApplyBlend();
     void ApplyCombiner(uint32_t stage);
     void ApplySampler(uint32_t sampler);
+    uint32_t MinifyingFilter(uint32_t sampler) const;
     void ApplyTextureEnable(uint32_t stage);
     Matrix WorldView() const;
     void LoadModelView(const Matrix& matrix);
@@ -94,6 +100,7 @@ private:
     // Handles are never reused, so one from a context that is gone can never
     // reach a texture of the new one.
     std::map<TextureHandle, uint32_t> m_names;
+    std::set<TextureHandle> m_mipmapped; // textures whose smaller levels GL builds
     TextureHandle m_lastHandle = 0;
     uint32_t m_generation = 0; // the context the names and targets belong to
 };

@@ -1,6 +1,8 @@
 #include "gltables.h"
 
+#define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <cstddef>
 
@@ -81,6 +83,39 @@ uint32_t GlCombinerSource(uint32_t argument) {
 uint32_t GlGetErrorResult(uint32_t glError) {
     const uint32_t result = Look(kErrors, glError);
     return result == kGlUnknown ? kErrorInvalidCall : result;
+}
+
+// Every format with the channel masks of its name; formats without alpha keep
+// none in GL, so that sampling reads them opaque.
+GlTextureFormat GlTextureFormatOf(Format format) {
+    switch (format) {
+    case Format::R8G8B8:
+        return {3, GL_RGB8, GL_BGR, GL_UNSIGNED_BYTE};
+    case Format::A8R8G8B8:
+        return {4, GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE};
+    case Format::X8R8G8B8:
+        return {4, GL_RGB8, GL_BGRA, GL_UNSIGNED_BYTE};
+    case Format::R5G6B5:
+        return {2, GL_RGB5, GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
+    case Format::X1R5G5B5:
+        return {2, GL_RGB5, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV};
+    case Format::A1R5G5B5:
+        return {2, GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV};
+    case Format::A4R4G4B4:
+        return {2, GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV};
+    case Format::X4R4G4B4:
+        return {2, GL_RGB4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV};
+    case Format::A2B10G10R10:
+        return {4, GL_RGB10_A2, GL_RGBA, GL_UNSIGNED_INT_2_10_10_10_REV};
+    case Format::A8B8G8R8:
+        return {4, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
+    case Format::X8B8G8R8:
+        return {4, GL_RGB8, GL_RGBA, GL_UNSIGNED_BYTE};
+    case Format::A2R10G10B10:
+        return {4, GL_RGB10_A2, GL_BGRA, GL_UNSIGNED_INT_2_10_10_10_REV};
+    default:
+        return {};
+    }
 }
 
 } // namespace platform::gpu

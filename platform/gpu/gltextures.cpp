@@ -43,12 +43,16 @@ TextureHandle GlDevice::BeginNewTexture(uint32_t target, int32_t filter) {
     return Adopt(name);
 }
 
-Result GlDevice::CreateTexture(uint32_t width, uint32_t height, TextureHandle& texture) {
+Result GlDevice::CreateTexture(uint32_t width, uint32_t height, Format format, bool mipmaps,
+                               TextureHandle& texture) {
     texture = 0;
-    if (!width || !height) return kErrorInvalidCall;
+    const GlTextureFormat gl = GlTextureFormatOf(format);
+    if (!width || !height || !gl.bytes) return kErrorInvalidCall;
     texture = BeginNewTexture(GL_TEXTURE_2D, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(width),
-                 static_cast<GLsizei>(height), 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(gl.internalFormat),
+                 static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0, gl.format, gl.type,
+                 nullptr);
+    if (mipmaps) m_mipmapped.insert(texture);
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
     return LastError();
@@ -69,20 +73,38 @@ Result GlDevice::CreateCubeTexture(uint32_t edge, TextureHandle& texture) {
 // Rows go in top first: row 0 is sampled at v = 0, as the engine's coordinates
 // expect; cube faces follow the same face orientation in both models.
 Result GlDevice::UploadTexture(TextureHandle texture, int32_t face, uint32_t width, uint32_t height,
-                               const uint32_t* pixels) {
+                               Format format, const void* pixels) {
     ForgetObjectsOfOldContext();
     const GLuint name = NameOf(texture);
-    if (!name || !pixels || face < -1 || face > 5) return kErrorInvalidCall;
+    const GlTextureFormat gl = GlTextureFormatOf(format);
+    if (!name || !pixels || !gl.bytes || face < -1 || face > 5) return kErrorInvalidCall;
     // The handle stays, what it shows does not.
     FramePicture::Get().NoteChanged();
     const GLenum binding = face < 0 ? GL_TEXTURE_2D : GL_TEXTURE_CUBE_MAP;
     const GLenum target = face < 0 ? GL_TEXTURE_2D : GL_TEXTURE_CUBE_MAP_POSITIVE_X + face;
     glActiveTexture(kWorkUnit);
     glBindTexture(binding, name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(target, 0, 0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height),
-                    GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+                    gl.format, gl.type, pixels);
+    if (face < 0 && m_mipmapped.count(texture)) glGenerateMipmap(GL_TEXTURE_2D);
     glBindTexture(binding, 0);
+    glActiveTexture(GL_TEXTURE0);
+    return LastError();
+}
+
+// A render target is drawn with its rows top-down, so its rows read top first too.
+Result GlDevice::ReadTexture(TextureHandle texture, uint32_t width, uint32_t height, Format format,
+                             void* pixels) {
+    ForgetObjectsOfOldContext();
+    const GLuint name = NameOf(texture);
+    const GlTextureFormat gl = GlTextureFormatOf(format);
+    if (!name || !pixels || !gl.bytes || !width || !height) return kErrorInvalidCall;
+    glActiveTexture(kWorkUnit);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, gl.format, gl.type, pixels);
+    glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
     return LastError();
 }
@@ -98,6 +120,7 @@ Result GlDevice::ReleaseTexture(TextureHandle texture) {
     }
     glDeleteTextures(1, &name);
     m_names.erase(texture);
+    m_mipmapped.erase(texture);
     return LastError();
 }
 
@@ -132,6 +155,10 @@ Result GlDevice::ReadTarget(int32_t x, int32_t y, int32_t width, int32_t height,
     return LastError();
 }
 
+uint32_t GlDevice::GetGeneration() const {
+    return CurrentContextGeneration();
+}
+
 int32_t GlDevice::TargetHeight() const {
     if (m_target) return static_cast<int32_t>(m_targetHeight);
     int width = 0, height = 0;
@@ -146,6 +173,7 @@ void GlDevice::ForgetObjectsOfOldContext() {
     m_generation = CurrentContextGeneration();
     m_targets.clear();
     m_names.clear();
+    m_mipmapped.clear();
     m_target = 0;
 }
 

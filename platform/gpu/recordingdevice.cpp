@@ -92,7 +92,8 @@ Result RecordingDevice::SetCubeTexture(uint32_t stage, TextureHandle cube) {
     return Record(Kind::CubeTexture, stage, 0, cube);
 }
 
-Result RecordingDevice::CreateTexture(uint32_t width, uint32_t height, TextureHandle& texture) {
+Result RecordingDevice::CreateTexture(uint32_t width, uint32_t height, Format, bool,
+                                      TextureHandle& texture) {
     texture = m_nextTexture++;
     return Record(Kind::CreateTexture, width, height, texture);
 }
@@ -103,8 +104,16 @@ Result RecordingDevice::CreateCubeTexture(uint32_t edge, TextureHandle& texture)
 }
 
 Result RecordingDevice::UploadTexture(TextureHandle texture, int32_t face, uint32_t, uint32_t,
-                                      const uint32_t*) {
+                                      Format, const void*) {
     return Record(Kind::UploadTexture, texture, static_cast<uint32_t>(face), 0);
+}
+
+Result RecordingDevice::ReadTexture(TextureHandle texture, uint32_t width, uint32_t height,
+                                    Format format, void* pixels) {
+    if (pixels)
+        std::fill_n(static_cast<uint8_t*>(pixels),
+                    static_cast<size_t>(width) * height * BytesPerPixel(format), uint8_t{0});
+    return Record(Kind::ReadTexture, texture, 0, 0);
 }
 
 Result RecordingDevice::ReleaseTexture(TextureHandle texture) {

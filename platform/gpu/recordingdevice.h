@@ -31,6 +31,7 @@ public:
         CreateTexture,
         UploadTexture,
         ReleaseTexture,
+        ReadTexture,
         RenderTarget,
         ReadTarget,
         Scene,
@@ -76,16 +77,21 @@ public:
     Result SetShaderConstants(ShaderStage stage, uint32_t start, const float* values,
                               uint32_t count) override;
     Result SetCubeTexture(uint32_t stage, TextureHandle cube) override;
-    Result CreateTexture(uint32_t width, uint32_t height, TextureHandle& texture) override;
+    Result CreateTexture(uint32_t width, uint32_t height, Format format, bool mipmaps,
+                         TextureHandle& texture) override;
     Result CreateCubeTexture(uint32_t edge, TextureHandle& texture) override;
     Result UploadTexture(TextureHandle texture, int32_t face, uint32_t width, uint32_t height,
-                         const uint32_t* pixels) override;
+                         Format format, const void* pixels) override;
+    // Answers zeros.
+    Result ReadTexture(TextureHandle texture, uint32_t width, uint32_t height, Format format,
+                       void* pixels) override;
     Result ReleaseTexture(TextureHandle texture) override;
     Result SetRenderTarget(TextureHandle texture, uint32_t width, uint32_t height,
                            bool ownDepth) override;
     Result ReadTarget(int32_t x, int32_t y, int32_t width, int32_t height,
                       uint32_t* pixels) override;
     std::string GetAdapterDescription() const override { return adapterDescription; }
+    uint32_t GetGeneration() const override { return generation; }
 
     // The calls of one kind, in order.
     std::vector<Call> CallsOf(Kind kind) const;
@@ -106,6 +112,8 @@ public:
     float vertexConstants[kVertexConstants][4] = {};
     float pixelConstants[kPixelConstants][4] = {};
     std::string adapterDescription;
+    // A test raises it to stand for a device whose objects were lost.
+    uint32_t generation = 0;
     // What every later call answers (its effect is still recorded).
     Result answer = kOk;
 

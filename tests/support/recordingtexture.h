@@ -8,10 +8,11 @@
 #include "engine/base/color.h"
 #include "engine/render/drawparams.h"
 #include "engine/render/texture.h"
+#include "tests/support/stubtexture.h"
 
 namespace testsupport {
 
-class RecordingTexture : public KS50::TTexture {
+class RecordingTexture : public StubTexture {
 public:
     RecordingTexture(int32_t width, int32_t height)
         : pixels(static_cast<size_t>(width) * height), m_width(width), m_height(height) {}
@@ -19,7 +20,8 @@ public:
     int32_t GetWidth() const override { return m_width; }
     int32_t GetHeight() const override { return m_height; }
     void Draw(const KS50::TDrawParams& params) override { draws.push_back(params); }
-    bool Lock(KS50::TColor32*& out, int32_t& pitch) override {
+    bool Lock(KS50::TColor32*& out, int32_t& pitch, int32_t mode = 0) override {
+        lastLockMode = mode;
         out = nullptr;
         pitch = 0;
         if (lockFails) return false;
@@ -34,6 +36,7 @@ public:
     std::vector<KS50::TColor32> pixels; // row by row
     bool lockFails = false;
     int locks = 0, unlocks = 0;
+    int32_t lastLockMode = -1;
 
 private:
     int32_t m_width, m_height;

@@ -9,17 +9,18 @@
 #include "engine/base/log.h"
 #include "tests/engine/app/platformfixture.h"
 #include "tests/support/tempfolder.h"
+#include "tests/support/stubtexture.h"
 
 using namespace KS50;
 
 namespace {
 
 // A 2 by 2 picture that counts how often its pixels are taken.
-class CountingTexture : public TTexture {
+class CountingTexture : public testsupport::StubTexture {
 public:
     int32_t GetWidth() const override { return 2; }
     int32_t GetHeight() const override { return 2; }
-    bool Lock(TColor32*& pixels, int32_t& pitch) override {
+    bool Lock(TColor32*& pixels, int32_t& pitch, int32_t) override {
         ++locks;
         pixels = m_pixels;
         pitch = 2;
@@ -52,7 +53,7 @@ TEST_F(Cursor, TexturePictureIsKeptAndShownAgainAfterAReset) {
 TEST_F(Cursor, TextureWithoutPixelsIsLogged) {
     testsupport::TempFolder logs;
     OpenLog(logs.Path().c_str());
-    TPlatform::Instance()->SetCursor(std::make_shared<TTexture>(), 0, 0);
+    TPlatform::Instance()->SetCursor(std::make_shared<testsupport::StubTexture>(), 0, 0);
     OpenLog(nullptr);
     EXPECT_NE(logs.Read("logfile.txt").find("ERROR setting cursor: Cursor surface null."),
               std::string::npos);

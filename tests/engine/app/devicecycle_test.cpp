@@ -12,9 +12,14 @@
 #include "engine/assets/loader.h"
 #include "engine/base/log.h"
 #include "engine/base/settingsmap.h"
+#include "engine/base/thread.h"
 #include "engine/render/renderer.h"
+#include "engine/render/rendererdata.h"
 #include "engine/render/rendererimpl.h"
+#include "engine/render/surfacetexture.h"
+#include "platform/gpu/device.h"
 #include "tests/engine/app/platformfixture.h"
+#include "tests/support/gldriver.h"
 #include "tests/support/tempfolder.h"
 
 using namespace KS50;
@@ -38,6 +43,44 @@ public:
     int releases = 0;
     int restores = 0;
 };
+
+// Makes and fills a texture when the loader loads it.
+class FillingAsset : public TAsset {
+public:
+    bool DoLoad() override {
+        thread = GetThreadNumber();
+        texture = TTexture::Create(16, 16, true, TSurfaceTexture::kPlain);
+        TColor32* pixels = nullptr;
+        int32_t pitch = 0;
+        if (!texture || !texture->Lock(pixels, pitch, 2)) return false;
+        for (int32_t y = 0; y < 16; ++y)
+            for (int32_t x = 0; x < 16; ++x)
+                pixels[y * pitch + x] = Expected(x, y);
+        texture->Unlock();
+        return true;
+    }
+    static uint32_t Expected(int32_t x, int32_t y) {
+        return (x + y) % 2 ? 0xFFFF0000u : 0xFF00FF00u | static_cast<uint32_t>(x * 16 + y);
+    }
+    TTextureRef texture;
+    int32_t thread = 0;
+};
+
+// One frame on black with the texture's top-left at (20, 30); the pixels under it.
+std::vector<uint32_t> DrawAndRead(const TTextureRef& texture) {
+    TRenderer* renderer = TRenderer::Instance();
+    std::vector<uint32_t> pixels(16 * 16);
+    EXPECT_TRUE(renderer->BeginDraw());
+    platform::gpu::Clear(0.0f, 0.0f, 0.0f, 1.0f);
+    EXPECT_TRUE(renderer->Begin2d());
+    texture->DrawSprite(28.0f, 38.0f, 1.0f, 1.0f, 0.0f, 0);
+    renderer->GetData()->drawCache->Flush();
+    EXPECT_EQ(platform::gpu::GetDevice()->ReadTarget(20, 30, 16, 16, pixels.data()),
+              platform::gpu::kOk);
+    renderer->End2d();
+    renderer->EndDraw(false);
+    return pixels;
+}
 
 } // namespace
 
@@ -125,6 +168,25 @@ TEST_F(DeviceCycle, ADeviceThatCannotBeMadeEndsTheRunWithMinusOne) {
         platform::FrameLayer::Get().SetCallbacks({});
         platform::FrameLayer::Get().Shutdown(0);
     }
+}
+
+TEST_F(DeviceCycle, ATextureFilledOnTheLoaderThreadDrawsTheSameAfterACycle) {
+    testsupport::DriverLeakPause driverLeaks; // drawing in a new context: Mesa loses memory
+    platform::FrameLayer::Get().SetCallbacks(FrameCallbacksFor(*data));
+    TPlatform::Instance()->SetScreenMode(320, 240, false, false, 0);
+    auto asset = std::make_shared<FillingAsset>();
+    asset->LoadNow();
+    ASSERT_EQ(asset->GetLoadState(), kAssetLoaded);
+    EXPECT_NE(asset->thread, 0) << "loaded on the loader thread";
+    std::vector<uint32_t> expected;
+    for (int32_t y = 0; y < 16; ++y)
+        for (int32_t x = 0; x < 16; ++x)
+            expected.push_back(FillingAsset::Expected(x, y));
+    EXPECT_EQ(DrawAndRead(asset->texture), expected);
+    platform::FrameLayer::Get().ForceDeviceCycle();
+    EXPECT_EQ(DrawAndRead(asset->texture), expected) << "after the device cycle";
+    platform::FrameLayer::Get().SetCallbacks({});
+    TRenderer::Destroy();
 }
 
 TEST_F(DeviceCycle, LostAndDestroyedReleaseEveryCachedAssetAndTheResetRestoresIt) {

@@ -6,6 +6,7 @@
 #include "engine/render/drawcache.h"
 #include "engine/render/rendererdata.h"
 #include "renderfixture.h"
+#include "tests/support/stubtexture.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ using Kind = gpu::RecordingDevice::Kind;
 constexpr int32_t kTriangleList = 4, kTriangleFan = 6;
 
 // A texture that takes the right half of the lower half of its surface.
-class AtlasPart : public TTexture {
+class AtlasPart : public testsupport::StubTexture {
 public:
     bool GetSubRect(float rect[4], bool& rotated) const override {
         const float part[4] = {0.5f, 0.5f, 0.5f, 0.5f};

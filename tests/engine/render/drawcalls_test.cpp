@@ -7,11 +7,13 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/assets/assetmanager.h"
 #include "engine/render/animatedtexture.h"
 #include "engine/render/proxytexture.h"
 #include "engine/render/rendererdata.h"
 #include "engine/render/surfacetexture.h"
 #include "renderfixture.h"
+#include "tests/support/stubtexture.h"
 
 namespace {
 
@@ -21,16 +23,16 @@ using Kind = gpu::RecordingDevice::Kind;
 
 constexpr int32_t kTriangleList = 4, kTriangleFan = 6;
 
-class SlowTexture : public TTexture {
+class SlowTexture : public testsupport::StubTexture {
 public:
     bool IsSlow() const override { return true; }
 };
 
-class UnloadedTexture : public TTexture {
+// Counts as loaded once its load has run.
+class UnloadedTexture : public testsupport::StubTexture {
 public:
-    int32_t GetLoadState() const override { return loaded ? 1 : 0; }
-    void LoadNow() override { loaded = true; }
-    bool loaded = false;
+    UnloadedTexture() { SetLoadState(kAssetNotLoaded); }
+    bool DoLoad() override { return true; }
 };
 
 // An animation whose frames a test hands it.
@@ -174,8 +176,8 @@ TEST_F(DrawCalls, AChangedEffectSendsTheBatchBeforeTheNextDraw) {
 }
 
 TEST_F(DrawCalls, ProxiesOfOneAtlasShareTheBatchAndAnotherAtlasBreaksIt) {
-    const TTextureRef atlasA = TSurfaceTexture::Create(64, 64, 0);
-    const TTextureRef atlasB = TSurfaceTexture::Create(64, 64, 0);
+    const TTextureRef atlasA = testsupport::BlankSurface(64, 64);
+    const TTextureRef atlasB = testsupport::BlankSurface(64, 64);
     const TTextureRef a1 = TProxyTexture::Create("a1", {0, 0, 32, 32}, atlasA, false);
     const TTextureRef a2 = TProxyTexture::Create("a2", {32, 0, 64, 32}, atlasA, false);
     const TTextureRef b1 = TProxyTexture::Create("b1", {0, 0, 16, 16}, atlasB, false);
@@ -200,7 +202,7 @@ TEST_F(DrawCalls, ProxiesOfOneAtlasShareTheBatchAndAnotherAtlasBreaksIt) {
 }
 
 TEST_F(DrawCalls, ASlowTextureLeavesTheDeviceWithNoTexture) {
-    data->SetTexture(TSurfaceTexture::Create(4, 4, 0));
+    data->SetTexture(testsupport::BlankSurface(4, 4));
     const TTextureRef made = data->SetTexture(std::make_shared<SlowTexture>());
     EXPECT_EQ(made, nullptr);
     EXPECT_EQ(data->texture, nullptr);
@@ -208,7 +210,7 @@ TEST_F(DrawCalls, ASlowTextureLeavesTheDeviceWithNoTexture) {
 }
 
 TEST_F(DrawCalls, AnAnimatedTextureIsDrawnAsItsCurrentFrame) {
-    const TTextureRef sheet = TSurfaceTexture::Create(64, 32, 0);
+    const TTextureRef sheet = testsupport::BlankSurface(64, 32);
     const TTextureRef frame0 = TProxyTexture::Create("anim.xml[0]", {0, 0, 32, 32}, sheet, false);
     const TTextureRef frame1 = TProxyTexture::Create("anim.xml[1]", {32, 0, 64, 32}, sheet, false);
     auto animation = std::make_shared<Animation>(std::vector<TTextureRef>{frame0, frame1});
@@ -225,9 +227,10 @@ TEST_F(DrawCalls, AnAnimatedTextureIsDrawnAsItsCurrentFrame) {
 }
 
 TEST_F(DrawCalls, ATextureNotYetLoadedIsLoadedWhenMadeCurrent) {
+    TAssetManager manager;
     auto texture = std::make_shared<UnloadedTexture>();
     EXPECT_EQ(data->SetTexture(texture), texture);
-    EXPECT_TRUE(texture->loaded);
+    EXPECT_EQ(texture->GetLoadState(), kAssetLoaded);
 }
 
 TEST_F(DrawCalls, FillRectOnTheScreenIsRelativeToTheViewportAndClippedByIt) {
@@ -258,7 +261,7 @@ TEST_F(DrawCalls, FillRectOnTheScreenIsRelativeToTheViewportAndClippedByIt) {
 TEST_F(DrawCalls, FillRectIntoARenderTargetDrawsThereAndKeepsTheStacks) {
     renderer->SetViewport(TRect{0, 0, 1024, 768});
     renderer->SetClipRect(TRect{0, 0, 1024, 768});
-    auto target = TSurfaceTexture::Create(32, 32, TDxTextureData::kRenderTarget);
+    auto target = testsupport::BlankSurface(32, 32, TSurfaceTexture::kRenderTarget);
     renderer->FillRect(TRect{0, 0, 16, 16}, TColor(1, 0, 0, 1), target);
     EXPECT_EQ(Draws(), 1u);
     EXPECT_EQ(device.CallsOf(Kind::RenderTarget).size(), 2u); // into it and back

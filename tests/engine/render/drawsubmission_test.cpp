@@ -4,6 +4,7 @@
 
 #include "engine/render/surfacetexture.h"
 #include "renderfixture.h"
+#include "tests/support/stubtexture.h"
 
 namespace {
 
@@ -57,8 +58,8 @@ TEST_F(DrawSubmission, ColourVerticesAreUnlitWhateverTheShadeMode) {
 }
 
 TEST_F(DrawSubmission, PerPixelLightingBindsTheProgramAndStagesUntilTheNextPlainDraw) {
-    auto object = TSurfaceTexture::Create(4, 4, 0);
-    auto ramp = TSurfaceTexture::Create(4, 4, 0);
+    auto object = testsupport::BlankSurface(4, 4);
+    auto ramp = testsupport::BlankSurface(4, 4);
     impl->SetTexture(object);
     impl->SetRampTexture(ramp);
     TLight light;
@@ -112,7 +113,7 @@ TEST_F(DrawSubmission, WireframeFollowsShadeModesZeroAndFour) {
 }
 
 TEST_F(DrawSubmission, FillRectIntoATextureChangesExactlyTheRectangle) {
-    auto target = TSurfaceTexture::Create(8, 6, 0);
+    auto target = testsupport::BlankSurface(8, 6);
     const TColor red(1.0f, 0.0f, 0.0f, 1.0f);
     impl->FillRect(2, 1, 2, 5, red, target); // empty: right equals left
     impl->FillRect(2, 1, 5, 4, red, target);

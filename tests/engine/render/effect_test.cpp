@@ -11,6 +11,7 @@
 #include "engine/render/rendererdata.h"
 #include "engine/render/surfacetexture.h"
 #include "renderfixture.h"
+#include "tests/support/stubtexture.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ TEST(Effect, TheSameValueAgainIsNoChange) {
     effect->SetDepthTest(false);
     EXPECT_FALSE(effect->CheckChanged());
     auto basic = std::static_pointer_cast<TBasicEffect>(effect);
-    basic->SetTexture(TSurfaceTexture::Create(2, 2, 0)); // the renderer notices textures itself
+    basic->SetTexture(testsupport::BlankSurface(2, 2)); // the renderer notices textures itself
     EXPECT_FALSE(effect->CheckChanged());
     basic->SetFilter(0);
     EXPECT_TRUE(effect->CheckChanged());
@@ -86,7 +87,7 @@ TEST(Effect, AChangeInALaterPassIsReportedByTheFirst) {
 TEST(Effect, ACloneCopiesEveryFieldAndSharesPassAndTexture) {
     auto effect = T2dEffect::Create();
     const TEffectRef next = T2dEffect::Create();
-    const TTextureRef texture = TSurfaceTexture::Create(2, 2, 0);
+    const TTextureRef texture = testsupport::BlankSurface(2, 2);
     effect->SetBlendMode(5);
     effect->SetCullMode(3);
     effect->SetColorWrite(false);

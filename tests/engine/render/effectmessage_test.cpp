@@ -9,13 +9,14 @@
 #include "engine/core/messageparse.h"
 #include "engine/render/effect3d.h"
 #include "renderfixture.h"
+#include "tests/support/stubtexture.h"
 
 namespace {
 
 using namespace KS50;
 
 // A texture known by its name only.
-class NamedTexture : public TTexture {
+class NamedTexture : public testsupport::StubTexture {
 public:
     KString GetName() const override { return "wood.png"; }
 };

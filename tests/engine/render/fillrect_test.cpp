@@ -3,6 +3,7 @@
 #include "engine/render/rendererdata.h"
 #include "engine/render/surfacetexture.h"
 #include "renderfixture.h"
+#include "tests/support/stubtexture.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ TEST_F(RendererFillRect, IntoATextureClampsTheRectangleToIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.rect.left << "," << c.rect.top);
-        auto target = TSurfaceTexture::Create(8, 6, 0);
+        auto target = testsupport::BlankSurface(8, 6);
         renderer->FillRect(c.rect, TColor(1.0f, 0.0f, 0.0f, 1.0f), target);
         TRect bounds;
         EXPECT_EQ(CountFilled(target, bounds), c.filled);
@@ -88,7 +89,7 @@ TEST_F(RendererFillRect, IntoATextureClampsTheRectangleToIt) {
 }
 
 TEST_F(RendererFillRect, ARenderTargetThatCannotBeBegunIsLoggedAndLeavesTheStacks) {
-    auto target = TSurfaceTexture::Create(16, 16, TDxTextureData::kRenderTarget);
+    auto target = testsupport::BlankSurface(16, 16, TSurfaceTexture::kRenderTarget);
     renderer->PushViewport(TRect{0, 0, 320, 240});
     ASSERT_TRUE(renderer->BeginDraw()); // a render target cannot begin inside a frame
     renderer->FillRect(TRect{0, 0, 4, 4}, TColor(1.0f, 1.0f, 1.0f, 1.0f), target);

@@ -15,6 +15,7 @@
 #include "platform/gpu/device.h"
 #include "tests/support/gldriver.h"
 #include "tests/support/glwindow.h"
+#include "tests/support/stubtexture.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ protected:
 };
 
 TEST_F(FrameGl, ARenderTargetHoldsWhatWasDrawnFromTheTopLeft) {
-    auto target = TSurfaceTexture::Create(300, 200, TDxTextureData::kRenderTarget);
+    auto target = testsupport::BlankSurface(300, 200, TSurfaceTexture::kRenderTarget);
     ASSERT_TRUE(renderer->BeginRenderTarget(target));
     ASSERT_EQ(device->Clear(gpu::ClearTarget | gpu::ClearZBuffer, kBlack, 1.0f, 0), gpu::kOk);
     FlatState(300, 200);
@@ -104,7 +105,7 @@ TEST_F(FrameGl, ARenderTargetHoldsWhatWasDrawnFromTheTopLeft) {
 }
 
 TEST_F(FrameGl, ACaptureTextureReceivesTheFrameOnce) {
-    auto capture = TSurfaceTexture::Create(kWidth, kHeight, 0);
+    auto capture = testsupport::BlankSurface(kWidth, kHeight);
     renderer->GetData()->captureTexture = capture;
     for (const TColor& color : {TColor(1, 0, 0, 1), TColor(0, 1, 0, 1)}) {
         ASSERT_TRUE(renderer->BeginDraw());
@@ -124,8 +125,8 @@ TEST_F(FrameGl, ACaptureTextureReceivesTheFrameOnce) {
 
 TEST_F(FrameGl, PerPixelLightingOfAFlatQuadFollowsTheFormula) {
     // The ramp: dark where the surface turns from the light, light where it faces it.
-    auto ramp = TSurfaceTexture::Create(2, 2, 0);
-    auto object = TSurfaceTexture::Create(2, 2, 0);
+    auto ramp = testsupport::BlankSurface(2, 2);
+    auto object = testsupport::BlankSurface(2, 2);
     TColor32* pixels = nullptr;
     int32_t pitch = 0;
     ASSERT_TRUE(ramp->Lock(pixels, pitch));

@@ -4,6 +4,7 @@
 #include "engine/render/rendererdata.h"
 #include "engine/render/surfacetexture.h"
 #include "renderfixture.h"
+#include "tests/support/stubtexture.h"
 
 namespace {
 
@@ -64,8 +65,8 @@ TEST_F(Frames, TheCubeMapIsBuiltOnceAfterAResetAndGoesWithTheDevice) {
 }
 
 TEST_F(Frames, RenderTargetsNeedTheirFlagAndRestoreTheBackBuffer) {
-    EXPECT_FALSE(renderer->BeginRenderTarget(TSurfaceTexture::Create(30, 20, 0)));
-    auto target = TSurfaceTexture::Create(30, 20, TDxTextureData::kRenderTarget);
+    EXPECT_FALSE(renderer->BeginRenderTarget(testsupport::BlankSurface(30, 20)));
+    auto target = testsupport::BlankSurface(30, 20, TSurfaceTexture::kRenderTarget);
     device.Forget();
     ASSERT_TRUE(renderer->BeginRenderTarget(target));
     const auto bound = device.CallsOf(Kind::RenderTarget);
@@ -78,13 +79,13 @@ TEST_F(Frames, RenderTargetsNeedTheirFlagAndRestoreTheBackBuffer) {
 }
 
 TEST_F(Frames, ACaptureHappensOnceAndACaptureWithoutPixelsLogsEachFrame) {
-    auto capture = TSurfaceTexture::Create(4, 4, 0);
+    auto capture = testsupport::BlankSurface(4, 4);
     renderer->GetData()->captureTexture = capture;
     ASSERT_TRUE(renderer->BeginDraw());
     renderer->EndDraw(false);
     EXPECT_EQ(renderer->GetCaptureTexture(), nullptr);
 
-    renderer->GetData()->captureTexture = std::make_shared<TTexture>();
+    renderer->GetData()->captureTexture = std::make_shared<testsupport::StubTexture>();
     for (int frame = 0; frame < 2; ++frame) {
         ASSERT_TRUE(renderer->BeginDraw());
         renderer->EndDraw(false);

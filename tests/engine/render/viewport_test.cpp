@@ -9,6 +9,7 @@
 #include "engine/render/surfacetexture.h"
 #include "fakescreen.h"
 #include "renderfixture.h"
+#include "tests/support/stubtexture.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ TEST_F(Viewports, ViewportsAreClampedAndMovedByTheLetterboxOffset) {
 
 TEST_F(Viewports, InsideARenderTargetTheLetterboxOffsetDoesNotApply) {
     screen.offset = {64, 0};
-    auto target = TSurfaceTexture::Create(256, 128, TDxTextureData::kRenderTarget);
+    auto target = testsupport::BlankSurface(256, 128, TSurfaceTexture::kRenderTarget);
     ASSERT_TRUE(renderer->BeginRenderTarget(target));
     impl->SetViewport(0, 0, kWidth, kHeight);
     EXPECT_EQ(LastViewport().x, 0u);

@@ -111,17 +111,18 @@ TEST(GpuErrors, EveryCodeHasItsText) {
 // even when GL hands out the same names again.
 TEST_F(GlDeviceTest, TexturesOfAnEarlierContextStayGone) {
     gpu::TextureHandle old = 0;
-    ASSERT_EQ(device->CreateTexture(4, 4, old), gpu::kOk);
+    ASSERT_EQ(device->CreateTexture(4, 4, gpu::Format::A8R8G8B8, false, old), gpu::kOk);
     platform::FrameLayer::Get().ForceDeviceCycle();
     device = gpu::GetDevice();
     ASSERT_NE(device, nullptr);
     gpu::TextureHandle fresh = 0;
-    ASSERT_EQ(device->CreateTexture(4, 4, fresh), gpu::kOk);
+    ASSERT_EQ(device->CreateTexture(4, 4, gpu::Format::A8R8G8B8, false, fresh), gpu::kOk);
     EXPECT_NE(fresh, old);
     EXPECT_EQ(device->ReleaseTexture(old), gpu::kOk); // nothing left to release
     const uint32_t pixels[16] = {};
-    EXPECT_NE(device->UploadTexture(old, -1, 4, 4, pixels), gpu::kOk);
-    EXPECT_EQ(device->UploadTexture(fresh, -1, 4, 4, pixels), gpu::kOk) << "still alive";
+    EXPECT_NE(device->UploadTexture(old, -1, 4, 4, gpu::Format::A8R8G8B8, pixels), gpu::kOk);
+    EXPECT_EQ(device->UploadTexture(fresh, -1, 4, 4, gpu::Format::A8R8G8B8, pixels), gpu::kOk)
+        << "still alive";
     EXPECT_EQ(device->ReleaseTexture(fresh), gpu::kOk);
 }
 
@@ -129,9 +130,9 @@ TEST_F(GlDeviceTest, TexturesOfAnEarlierContextStayGone) {
 // device's calls and any content filled in behind a handle decide it.
 TEST_F(GlDeviceTest, TheFramePictureFollowsTheDevicesCallsAndUploads) {
     gpu::TextureHandle texture = 0;
-    ASSERT_EQ(device->CreateTexture(4, 4, texture), gpu::kOk);
+    ASSERT_EQ(device->CreateTexture(4, 4, gpu::Format::A8R8G8B8, false, texture), gpu::kOk);
     const uint32_t pixels[16] = {};
-    ASSERT_EQ(device->UploadTexture(texture, -1, 4, 4, pixels), gpu::kOk);
+    ASSERT_EQ(device->UploadTexture(texture, -1, 4, 4, gpu::Format::A8R8G8B8, pixels), gpu::kOk);
     platform::FramePicture& picture = platform::FramePicture::Get();
     auto frame = [&](uint32_t clearColor) {
         EXPECT_EQ(device->SetTexture(0, texture), gpu::kOk);
@@ -143,7 +144,7 @@ TEST_F(GlDeviceTest, TheFramePictureFollowsTheDevicesCallsAndUploads) {
     EXPECT_TRUE(frame(0xFF000000));
     EXPECT_FALSE(frame(0xFF0000FF));
     EXPECT_TRUE(frame(0xFF0000FF));
-    ASSERT_EQ(device->UploadTexture(texture, -1, 4, 4, pixels), gpu::kOk);
+    ASSERT_EQ(device->UploadTexture(texture, -1, 4, 4, gpu::Format::A8R8G8B8, pixels), gpu::kOk);
     EXPECT_FALSE(frame(0xFF0000FF));
     EXPECT_EQ(device->ReleaseTexture(texture), gpu::kOk);
 }

@@ -1,0 +1,183 @@
+// Textures drawn as sprites for real on Mesa's software OpenGL and read back.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/render/drawparams.h"
+#include "engine/render/pngcodec.h"
+#include "engine/render/proxytexture.h"
+#include "engine/render/renderer.h"
+#include "engine/render/rendererdata.h"
+#include "engine/render/rendererimpl.h"
+#include "engine/render/surfacetexture.h"
+#include "platform/frame/framelayer.h"
+#include "platform/gpu/device.h"
+#include "tests/support/gldriver.h"
+#include "tests/support/glwindow.h"
+#include "tests/support/stubtexture.h"
+#include "tests/support/tempfolder.h"
+
+namespace {
+
+using namespace KS50;
+namespace gpu = platform::gpu;
+
+constexpr int32_t kWidth = 320, kHeight = 240;
+constexpr uint32_t kBlack = 0xFF000000;
+
+class TextureGl : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(testsupport::OpenGlWindow("textures", kWidth, kHeight));
+        device = gpu::GetDevice();
+        ASSERT_NE(device, nullptr);
+        TRendererImpl::SetScreenSize(kWidth, kHeight);
+        renderer = TRenderer::Instance();
+        renderer->SetOption("initcache", "1");
+        renderer->SetViewport(TRect{0, 0, kWidth, kHeight});
+        renderer->SetClipRect(TRect{0, 0, kWidth, kHeight});
+    }
+    void TearDown() override {
+        gpu::SetTextureLimits({});
+        TRenderer::Destroy();
+        platform::FrameLayer::Get().Shutdown(0);
+    }
+
+    // One frame on black with the texture drawn at (x, y); the frame as read back.
+    std::vector<uint32_t> DrawFrame(const TTextureRef& texture, float x, float y, int32_t flags) {
+        std::vector<uint32_t> pixels(static_cast<size_t>(kWidth) * kHeight);
+        EXPECT_TRUE(renderer->BeginDraw());
+        gpu::Clear(0.0f, 0.0f, 0.0f, 1.0f);
+        EXPECT_TRUE(renderer->Begin2d());
+        texture->DrawSprite(x, y, 1.0f, 1.0f, 0.0f, flags);
+        renderer->GetData()->drawCache->Flush();
+        EXPECT_EQ(device->ReadTarget(0, 0, kWidth, kHeight, pixels.data()), gpu::kOk);
+        renderer->End2d();
+        renderer->EndDraw(false);
+        return pixels;
+    }
+
+    testsupport::DriverLeakPause driverLeaks;
+    gpu::Device* device = nullptr;
+    TRenderer* renderer = nullptr;
+};
+
+// Opaque; every pixel differs from its neighbours.
+std::vector<TColor32> Picture(int32_t width, int32_t height) {
+    std::vector<TColor32> pixels(static_cast<size_t>(width) * height);
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+            pixels[static_cast<size_t>(y) * width + x] =
+                0xFF000000u | static_cast<uint32_t>(x * 2) << 16 |
+                static_cast<uint32_t>(y * 4) << 8 | static_cast<uint32_t>(255 - x);
+    return pixels;
+}
+
+} // namespace
+
+// The image takes the top-left of a padded surface: the draw cache maps the
+// sprite's coordinates into that part, so exactly the picture shows.
+TEST_F(TextureGl, APictureOnAPowerOfTwoSurfaceDrawsExactly) {
+    gpu::SetTextureLimits({true, false, {}});
+    const auto texture = testsupport::BlankSurface(100, 50);
+    ASSERT_EQ(texture->GetData()->allocWidth, 128);
+    ASSERT_EQ(texture->GetData()->allocHeight, 64);
+    const std::vector<TColor32> picture = Picture(100, 50);
+    ASSERT_TRUE(texture->GetData()->SetPixels(100, 50, picture.data()));
+
+    const std::vector<uint32_t> frame = DrawFrame(texture, 60.0f, 40.0f, 0); // at (10, 15)
+    int32_t wrong = 0;
+    for (int32_t y = 0; y < 50; ++y)
+        for (int32_t x = 0; x < 100; ++x)
+            if (frame[static_cast<size_t>(y + 15) * kWidth + x + 10] != picture[y * 100 + x].argb)
+                ++wrong;
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(frame[15 * kWidth + 110], kBlack) << "right of the picture";
+    EXPECT_EQ(frame[65 * kWidth + 10], kBlack) << "below the picture";
+    EXPECT_EQ(frame[14 * kWidth + 10], kBlack) << "above the picture";
+}
+
+// Mipmaps are built at the upload: a picture drawn at its own size still
+// samples its first level.
+TEST_F(TextureGl, AMipmappedTextureDrawsItsPicture) {
+    const auto texture = testsupport::BlankSurface(64, 64);
+    texture->GetData()->flags |= TTextureData::kMipmap;
+    ASSERT_TRUE(texture->GetData()->Create(64, 64, true));
+    const std::vector<TColor32> picture = Picture(64, 64);
+    ASSERT_TRUE(texture->GetData()->SetPixels(64, 64, picture.data()));
+    const std::vector<uint32_t> frame = DrawFrame(texture, 32.0f, 32.0f, 0);
+    EXPECT_EQ(frame[10 * kWidth + 20], picture[10 * 64 + 20].argb);
+    EXPECT_EQ(frame[63 * kWidth + 63], picture[63 * 64 + 63].argb);
+}
+
+// An 8 by 16 picture stored turned in a sheet draws upright; a mirrored one
+// draws mirrored about its centre.
+TEST_F(TextureGl, ProxiesDrawTurnedAndMirroredPicturesTheRightWayRound) {
+    const std::vector<TColor32> upright = Picture(8, 16);
+    auto image = [&](int32_t x, int32_t y) { return upright[y * 8 + x].argb; };
+    const auto sheet = testsupport::BlankSurface(64, 32);
+    TColor32* pixels = nullptr;
+    int32_t pitch = 0;
+    ASSERT_TRUE(sheet->Lock(pixels, pitch, 0));
+    for (int32_t y = 0; y < 8; ++y) // turned at (0, 0), 16 wide and 8 high
+        for (int32_t x = 0; x < 16; ++x)
+            pixels[y * pitch + x] = image(7 - y, x);
+    for (int32_t y = 0; y < 16; ++y) // upright at (32, 0)
+        for (int32_t x = 0; x < 8; ++x)
+            pixels[y * pitch + 32 + x] = image(x, y);
+    sheet->Unlock();
+    const TTextureRef turned = TProxyTexture::Create("turned", {0, 0, 16, 8}, sheet, true);
+    const TTextureRef plain = TProxyTexture::Create("plain", {32, 0, 40, 16}, sheet, false);
+    ASSERT_EQ(turned->GetWidth(), 8);
+    ASSERT_EQ(turned->GetHeight(), 16);
+    const struct {
+        const char* name;
+        TTextureRef texture;
+        int32_t flags;
+        bool mirrored;
+    } cases[] = {{"turned", turned, 0, false},
+                 {"plain", plain, 0, false},
+                 {"mirrored", plain, TDrawParams::kMirrorX, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint32_t> frame = DrawFrame(c.texture, 104.0f, 108.0f, c.flags);
+        int32_t wrong = 0;
+        for (int32_t y = 0; y < 16; ++y)
+            for (int32_t x = 0; x < 8; ++x)
+                if (frame[static_cast<size_t>(100 + y) * kWidth + 100 + x] !=
+                    image(c.mirrored ? 7 - x : x, y))
+                    ++wrong;
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+TEST_F(TextureGl, ARenderTargetSavedAsPngLoadsBackEqual) {
+    const auto target = testsupport::BlankSurface(16, 8, TSurfaceTexture::kRenderTarget);
+    ASSERT_TRUE(renderer->BeginRenderTarget(target));
+    ASSERT_EQ(device->Clear(gpu::ClearTarget, 0xFF0000FFu, 1.0f, 0), gpu::kOk);
+    renderer->EndRenderTarget();
+    testsupport::TempFolder folder;
+    const KString file = KString("::") + (folder.Path() + "/target.png").c_str();
+    ASSERT_TRUE(target->Save(file, 1.0f));
+    uint8_t* saved = nullptr;
+    int32_t width = 0, height = 0;
+    bool hasAlpha = false;
+    ASSERT_TRUE(LoadPngPixels(file, saved, width, height, hasAlpha));
+    ASSERT_EQ(width, 16);
+    ASSERT_EQ(height, 8);
+    TColor32* pixels = nullptr;
+    int32_t pitch = 0;
+    ASSERT_TRUE(target->Lock(pixels, pitch, 1));
+    EXPECT_FALSE(target->Lock(pixels, pitch, 1)) << "locked already";
+    int32_t differing = 0;
+    for (int32_t y = 0; y < 8; ++y)
+        for (int32_t x = 0; x < 16; ++x)
+            if (reinterpret_cast<const uint32_t*>(saved)[y * 16 + x] != pixels[y * pitch + x].argb)
+                ++differing;
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(pixels[3 * pitch + 5].argb, 0xFF0000FFu);
+    target->Unlock();
+    ReleasePngPixels(saved);
+    EXPECT_FALSE(target->Lock(pixels, pitch, 0)) << "a render target is read-only";
+}
