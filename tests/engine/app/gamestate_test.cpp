@@ -132,7 +132,7 @@ TEST_F(GameStateTest, AnUnclaimedMuteSavesAndRestoresTheMasterVolume) {
         const char* value;
         float volume;
     };
-    const Step steps[] = {{"0", 0.75f}, {"1", 0.0f}, {"1", 0.0f}, {"2", 0.0f},
+    const Step steps[] = {{"0", 0.75f}, {"1", 0.0f},  {"1", 0.0f}, {"2", 0.0f},
                           {"0", 0.75f}, {"0", 0.75f}, {"", 0.75f}};
     for (const Step& step : steps) {
         SCOPED_TRACE(step.value);
@@ -170,8 +170,8 @@ TEST_F(GameStateTest, DestroyShutsEachHandlerDownThenDeletesIt) {
     Add("a");
     Add("b");
     TGameState::Destroy();
-    EXPECT_EQ(g_heard, (std::vector<std::string>{"a shutdown", "a deleted", "b shutdown",
-                                                 "b deleted"}));
+    EXPECT_EQ(g_heard,
+              (std::vector<std::string>{"a shutdown", "a deleted", "b shutdown", "b deleted"}));
     // A fresh instance starts with no handlers and no values.
     g_heard.clear();
     TGameState* fresh = TGameState::Instance();
