@@ -120,9 +120,13 @@ TEST_F(GameApp, InitCallsItsStepsInOrder) {
     EXPECT_EQ(TMyWindowManager::Instance()->FaderCount(), 1);
     // The metrics block, in its order.
     const std::vector<std::string> metrics = {
-        "SessionTime=1",         "begin-session=SessionData",    "fps=0",
+        "SessionTime=1",
+        "begin-session=SessionData",
+        "fps=0",
         "add-value=" + std::string(GetSetting("version").CStr()),
-        "add-timer=SessionTime", "add-state=LastGameHiScore",   "add-state=HighestMurmelLevel",
+        "add-timer=SessionTime",
+        "add-state=LastGameHiScore",
+        "add-state=HighestMurmelLevel",
         "end-session=SessionData",
     };
     EXPECT_EQ(std::vector<std::string>(g_messages.begin(), g_messages.begin() + 8), metrics);
@@ -234,8 +238,12 @@ TEST_F(GameApp, ShutdownRunsItsStepsAndForgetsTheApp) {
     ClearStandInCalls();
     GameShutdown();
     const std::vector<std::string> steps = {
-        "TPlayerProfiles::SaveProgress", "TPlayerProfiles::Destroy", "TProgress::Reset",
-        "FreeRewards",                   "TTermins::Destroy",        "TSoundSystem::Shutdown",
+        "TPlayerProfiles::SaveProgress",
+        "TPlayerProfiles::Destroy",
+        "TProgress::Reset",
+        "FreeRewards",
+        "TTermins::Destroy",
+        "TSoundSystem::Shutdown",
         "TFontTable::Destroy",
     };
     EXPECT_EQ(StandInCalls(), steps);
