@@ -15,9 +15,9 @@ protected:
     // Plays the script; the exit code.
     int Play(const std::string& script) {
         folder.Write("script.txt", script);
-        testsupport::ChildProcess game(QX_SCRIPTED_RUN, {folder / "script.txt"},
-                                       {"XDG_DATA_HOME=" + (folder / "data"),
-                                        "XDG_RUNTIME_DIR=" + folder.Path()});
+        testsupport::ChildProcess game(
+            QX_SCRIPTED_RUN, {folder / "script.txt"},
+            {"XDG_DATA_HOME=" + (folder / "data"), "XDG_RUNTIME_DIR=" + folder.Path()});
         while (!game.ReadLine(20000).empty()) {
         }
         return game.Wait(30000);
@@ -38,8 +38,8 @@ TEST_F(ScriptedRun, StepsPlayThroughThePlatformAndQuitEndsWithZero) {
     uint8_t* pixels = nullptr;
     int32_t width = 0, height = 0;
     bool alpha = false;
-    ASSERT_TRUE(KS50::LoadPngPixels(KS50::KString(("::" + shot).c_str()), pixels, width, height,
-                                    alpha));
+    ASSERT_TRUE(
+        KS50::LoadPngPixels(KS50::KString(("::" + shot).c_str()), pixels, width, height, alpha));
     EXPECT_EQ(width, 1024);
     EXPECT_EQ(height, 768);
     KS50::ReleasePngPixels(pixels);

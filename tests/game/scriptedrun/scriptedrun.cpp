@@ -181,6 +181,6 @@ int main(int argc, char** argv) {
     LoadSettings();
     SetGameIdentity();
     platform::FrameLayer::Get().SetFrameHook(OnFrame);
-    return qxRun(commandLine.c_str(), 0, GameInit, GameEvent, GameRender, GameUpdate,
-                 GameShutdown, true);
+    return qxRun(commandLine.c_str(), 0, GameInit, GameEvent, GameRender, GameUpdate, GameShutdown,
+                 true);
 }
