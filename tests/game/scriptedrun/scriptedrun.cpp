@@ -27,6 +27,7 @@
 #include "platform/frame/framelayer.h"
 #include "platform/gpu/device.h"
 #include "platform/os/currentfolder.h"
+#include "tests/support/gldriver.h"
 
 using namespace KS50;
 
@@ -176,6 +177,7 @@ int main(int argc, char** argv) {
     std::string commandLine;
     for (int i = 2; i < argc; ++i)
         commandLine += std::string(i > 2 ? " " : "") + argv[i];
+    testsupport::KeepGlDriverLoaded();
     // The game's own content, as "./dev run" sees it.
     platform::SetCurrentFolder(QX_SOURCE_DIR);
     LoadSettings();
