@@ -96,20 +96,13 @@ TEST_F(GameApp, InitCallsItsStepsInOrder) {
     TGameState::AddHandler(std::make_unique<MessageRecorder>());
     ASSERT_TRUE(GameInit(""));
     const std::vector<std::string> steps = {
-        "TTermins::Load termins.txt",
-        "LoadRewards rewards.xml",
-        "TStages::Load stages.xml",
-        "TPlayerProfiles::Create",
-        "TSoundSystem::Load sounds.xml",
-        "TPlayerProfiles::ApplyDisplayOptions",
-        "LoadGameCursors cursors.xml",
-        "TPlayerProfiles::GetOptionInt customcursor",
-        "TFontTable::Load fonts.xml",
-        "TUIInfoHolder::LoadFile ui/interface.xml",
-        "TRewardConnector::SetTotal 0=0",
-        "TRewardConnector::SetTotal 1=0",
-        "TRewardConnector::SetTotal 2=0",
-        "TRewardConnector::SetTotal 3=0",
+        "TTermins::Load termins.txt",     "LoadRewards rewards.xml",
+        "TStages::Load stages.xml",       "TPlayerProfiles::Create",
+        "TSoundSystem::Load sounds.xml",  "TPlayerProfiles::ApplyDisplayOptions",
+        "LoadGameCursors cursors.xml",    "TPlayerProfiles::GetOptionInt customcursor",
+        "TFontTable::Load fonts.xml",     "TUIInfoHolder::LoadFile ui/interface.xml",
+        "TRewardConnector::SetTotal 0=0", "TRewardConnector::SetTotal 1=0",
+        "TRewardConnector::SetTotal 2=0", "TRewardConnector::SetTotal 3=0",
     };
     EXPECT_EQ(StandInCalls(), steps);
     EXPECT_STREQ(GetSetting("cheatmode", "unset").CStr(), "0");
