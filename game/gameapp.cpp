@@ -2,10 +2,29 @@
 
 #include <memory>
 
+#include "engine/app/gamestate.h"
 #include "engine/app/platform.h"
 #include "engine/base/format.h"
 #include "engine/base/settingsmap.h"
 #include "engine/render/renderer.h"
+#include "engine/script/windowmanager.h"
+#include "game/boardmahjong.h"
+#include "game/layout.h"
+#include "game/playerprofiles.h"
+#include "game/presentation/fonttable.h"
+#include "game/presentation/soundsystem.h"
+#include "game/progress.h"
+#include "game/rewards.h"
+#include "game/stages.h"
+#include "game/termins.h"
+#include "game/tilesets.h"
+#include "game/ui/gamecursors.h"
+#include "game/ui/logoswindow.h"
+#include "game/ui/mainmenu.h"
+#include "game/ui/mywindowmanager.h"
+#include "game/ui/uiinfoholder.h"
+#include "game/ui/windowids.h"
+#include "platform/frame/screensaver.h"
 
 using namespace KS50;
 
@@ -14,8 +33,67 @@ namespace {
 std::unique_ptr<TGameApp> g_gameApp;
 
 constexpr const char* kGameHandle = "kestrel-skeleton";
+constexpr int32_t kMinTextureMemory = 250000000;
+constexpr float kLongestWindowStep = 0.05f;  // seconds; longer frames advance the windows by
+constexpr float kClampedWindowStep = 0.016f; // this much only
+constexpr int32_t kVirtualWidth = 1024, kVirtualHeight = 768;
+constexpr int32_t kEscape = 27;
+constexpr int kShadowFader = 1;
+
+void RaiseTextureMemory() {
+    if (GetSetting("texturememorymax", "").ToInt() < kMinTextureMemory)
+        SetSetting("texturememorymax", Format("%d", kMinTextureMemory));
+}
+
+// The largest display mode, never below the virtual screen, sets the game area.
+void MeasureDisplay(TGameApp& app) {
+    TDisplayModeList modes;
+    TPlatform::Instance()->GetDisplayModes(&modes);
+    for (const TDisplayMode* mode = modes.Next(nullptr); mode; mode = modes.Next(mode)) {
+        app.m_displayWidth = std::max(app.m_displayWidth, uint32_t(mode->width));
+        app.m_displayHeight = std::max(app.m_displayHeight, uint32_t(mode->height));
+    }
+    app.m_gameWidth = std::min(app.m_displayWidth, uint32_t(kVirtualWidth));
+    app.m_gameHeight = std::min(app.m_displayHeight, uint32_t(kVirtualHeight));
+}
+
+void LoadCatalogues() {
+    TStages::Load("stages.xml");
+    TPlayerProfiles::Create();
+    TSoundSystem::Load("sounds.xml");
+    TPlayerProfiles::Instance()->ApplyDisplayOptions();
+    LoadGameCursors("cursors.xml");
+    TGameCursors::Instance()->SetCustom(
+        TPlayerProfiles::Instance()->GetOptionInt("customcursor", 1) == 1);
+    TRenderer::Instance()->SetOption("fps", "0");
+    TFontTable::Load("fonts.xml");
+    TTilesets::Load("tilesets/tilesets.xml");
+    InterfaceInfo.LoadFile("ui/interface.xml");
+    TTilesets::SelectIndex(0);
+    Layout_t::InitStatics();
+}
+
+void ShowFirstScreen() {
+    TMyWindowManager* manager = TMyWindowManager::Instance();
+    manager->AddFader(new TFaderShadow());
+    TMyWindow* first = HasSplashScreens() ? static_cast<TMyWindow*>(new TLogosWindow())
+                                          : static_cast<TMyWindow*>(new TMainMenu());
+    manager->ShowScreen(first, false, kShadowFader);
+}
+
+void OnActivation(TGameApp& app, int32_t param) {
+    app.m_active = param != 0;
+    TSoundSystem::Pause(!app.m_active);
+    TMyWindowManager* manager = TMyWindowManager::Instance();
+    const TMyWindow* top = manager->GetTopScreen();
+    if (!app.m_active && top && top->m_windowId == WindowId::Room) manager->OnKeyUp(kEscape);
+}
 
 } // namespace
+
+void TGameApp::Update(float dt) {
+    TMyWindowManager::Instance()->Update(dt);
+}
 
 TGameApp* GetGameApp() {
     return g_gameApp.get();
@@ -34,27 +112,109 @@ void SetGameIdentity() {
     }
 }
 
+void RegisterMetricsBlock() {
+    TGameState* state = TGameState::Instance();
+    if (!state) return;
+    state->SetStateInt("SessionTime", 1);
+    state->SetState("begin-session", "SessionData");
+    state->SetState("fps", "0");
+    state->SetState("add-value", GetSetting("version", ""));
+    state->SetState("add-timer", "SessionTime");
+    state->SetState("add-state", "LastGameHiScore");
+    state->SetState("add-state", "HighestMurmelLevel");
+    state->SetState("end-session", "SessionData");
+}
+
 bool GameInit(const char*) {
-    TPlatform::Instance()->SetScreenMode(1024, 768, false, false, 0);
+    TRenderer* renderer = TRenderer::Instance();
+    renderer->SetOption("new_subtractive", "1");
+    renderer->SetOption("new_render_blend", "1");
+    SetSetting("cheatmode", "0");
+    RaiseTextureMemory();
+    RegisterMetricsBlock();
+    TTermins::Load("termins.txt");
+    LoadRewards("rewards.xml");
+    SetSetting("windowtitle", TTermins::Get("GameName"));
+    if (g_gameApp) MeasureDisplay(*g_gameApp);
+    LoadCatalogues();
+    for (auto total : {TRewardConnector::CurrentScore, TRewardConnector::Pairs,
+                       TRewardConnector::CompletedLevels, TRewardConnector::Spare})
+        TRewardConnector::SetTotal(total, 0);
+    TPlatform::Instance()->SetCursor(TTexture::Get("textures/cursors/cur_basa1"), 0, 0);
+    ShowFirstScreen();
     return true;
 }
 
 bool GameEvent(TPlatformEvent* event) {
-    if (event->type != TEventType::Quit) return true;
-    TPlatform::Instance()->Quit(0);
-    return false;
+    TGameApp* app = g_gameApp.get();
+    TPlatformEvent scaled = *event;
+    const double width = app ? app->m_gameWidth : kVirtualWidth;
+    const double height = app ? app->m_gameHeight : kVirtualHeight;
+    scaled.x = static_cast<int32_t>(kVirtualWidth / width * event->x);
+    scaled.y = static_cast<int32_t>(kVirtualHeight / height * event->y);
+    TGameCursors* cursors = TGameCursors::Instance();
+    if (scaled.type == TEventType::MouseLeave) cursors->m_visible = false;
+    if (scaled.type == TEventType::Quit) {
+        TPlatform::Instance()->Quit(0);
+        return false;
+    }
+    if (scaled.type == TEventType::FullScreen && TPlayerProfiles::Instance())
+        TPlayerProfiles::Instance()->StoreFullscreen();
+    if (scaled.type == TEventType::MouseMove) {
+        cursors->m_visible = true;
+        cursors->SetMousePos(scaled.x, scaled.y);
+    }
+    if (scaled.type == TEventType::Activation && app) OnActivation(*app, scaled.param);
+    TMyWindowManager::Instance()->OnEvent(scaled);
+    return true;
 }
 
-void GameUpdate(float) {}
+void GameUpdate(float elapsedSeconds) {
+    if (TWindowManager* windows = TWindowManager::Instance()) windows->Update(elapsedSeconds);
+    TSoundSystem::Update(elapsedSeconds);
+    TGameCursors::Instance()->Update(elapsedSeconds);
+    const float windowStep =
+        elapsedSeconds > kLongestWindowStep ? kClampedWindowStep : elapsedSeconds;
+    if (g_gameApp) g_gameApp->Update(windowStep);
+    KeepDisplayAwake();
+}
 
-// The whole viewport in opaque black.
 void GameRender() {
     TRenderer* renderer = TRenderer::Instance();
-    const TRect viewport = renderer->GetViewport();
-    renderer->FillRect(TRect{0, 0, viewport.Width(), viewport.Height()},
-                       TColor(0.0f, 0.0f, 0.0f, 1.0f), TTextureRef());
+    // The toggle answers whether the overlay is now off; the game keeps it off.
+    if (!renderer->ToggleStatsOverlay()) renderer->ToggleStatsOverlay();
+    renderer->SetClipRect(TRect{0, 0, kVirtualWidth, kVirtualHeight});
+    const float width = g_gameApp ? float(g_gameApp->m_gameWidth) : float(kVirtualWidth);
+    const float height = g_gameApp ? float(g_gameApp->m_gameHeight) : float(kVirtualHeight);
+    TMat4 matrix;
+    matrix.SetIdentity().Scale(width * (1.0f / kVirtualWidth), height / kVirtualHeight, 1.0f);
+    if (TWindowManager* windows = TWindowManager::Instance()) windows->Draw();
+    if (!renderer->BeginDraw()) return;
+    const bool in2d = renderer->Begin2d();
+    renderer->SetWorldMatrix(matrix);
+    TMyWindowManager::Instance()->Draw();
+    TGameCursors::Instance()->Draw();
+    if (in2d) renderer->End2d();
+    renderer->EndDraw(true);
 }
 
 void GameShutdown() {
+    if (TPlayerProfiles* profiles = TPlayerProfiles::Instance()) profiles->SaveProgress();
+    TPlayerProfiles::Destroy();
+    TProgress::Reset();
+    TGameCursors::FreeInstance();
+    FreeRewards();
+    if (TBoardMahjong::Instance()) TBoardMahjong::Destroy();
+    TTermins::Destroy();
+    TSoundSystem::Shutdown();
+    TFontTable::Destroy();
+    platform::SetDisplayKeptAwake(false);
+    TMyWindowManager::FreeInstance();
     g_gameApp.reset();
+}
+
+void KeepDisplayAwake() {
+    TPlatform* platform = TPlatform::Instance();
+    const bool awake = platform && platform->IsFullScreen() && g_gameApp && g_gameApp->m_active;
+    platform::SetDisplayKeptAwake(awake);
 }

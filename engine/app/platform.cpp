@@ -7,6 +7,8 @@
 #include "engine/app/computerid.h"
 #include "engine/app/gamestate.h"
 #include "engine/app/platformdata.h"
+#include "engine/app/postmetrics.h"
+#include "engine/app/shutdownsteps.h"
 #include "engine/assets/assetmanager.h"
 #include "engine/assets/loader.h"
 #include "engine/base/format.h"
@@ -22,6 +24,7 @@
 #include "engine/render/texture.h"
 #include "engine/render/renderer.h"
 #include "engine/render/rendererimpl.h"
+#include "engine/render/silhouette.h"
 #include "engine/script/window.h"
 #include "engine/script/windowmanager.h"
 #include "engine/script/windowscript.h"
@@ -107,7 +110,7 @@ TPlatform::TPlatform(TPlatformData* data) : m_data(data), m_tasks(std::make_uniq
     KString computerId;
     SetSetting(SettingKeys::ComputerId, ComputeComputerId(computerId));
     SetUserFolders(data->m_userFolder, data->m_commonFolder, data->m_desktopFolder);
-    if (GetSettingBool(SettingKeys::Prevue) || GetSettingBool(SettingKeys::PostMetrics))
+    if (GetSettingBool(SettingKeys::Prevue) || ShouldPostMetrics(false))
         TGameState::AddHandler(std::make_unique<TPrevueHandler>());
     InitAssetFolders();
     LoadStringTables(*data);
@@ -133,19 +136,39 @@ void TPlatform::Destroy() {
 }
 
 void TPlatform::Shutdown() {
-    m_data->DestroyWindowManager();
-    m_data->GetTaskList().DestroyAll();
-    StopLoader();
-    TRenderer::Destroy();
-    delete TSoundManager::Instance();
-    SetSettingChangeHandler(nullptr);
-    g_platform = nullptr;
-    m_data->DestroyStringTable();
-    m_data->DestroyAssetManager();
-    delete m_data;
-    m_data = nullptr;
-    ClearSettings();
-    ClearFileRegistry();
+    const TShutdownStep steps[] = {
+        {"silhouettes", [] { TSilhouette::ReleaseBuffers(); }},
+        {"windowmanager", [this] { m_data->DestroyWindowManager(); }},
+        {"tasks", [this] { m_data->GetTaskList().DestroyAll(); }},
+        {"loader", [] { StopLoader(); }},
+        {"renderer", [] { TRenderer::Destroy(); }},
+        {"sound", [] { delete TSoundManager::Instance(); }},
+        {"facade",
+         [] {
+             SetSettingChangeHandler(nullptr);
+             g_platform = nullptr;
+         }},
+        {"stringtable", [this] { m_data->DestroyStringTable(); }},
+        {"assetmanager", [this] { m_data->DestroyAssetManager(); }},
+        {"platformdata",
+         [this] {
+             delete m_data;
+             m_data = nullptr;
+         }},
+        {"metrics",
+         [] {
+             if (ShouldPostMetrics(true)) PostMetrics();
+         }},
+        {"settings", [] { ClearSettings(); }},
+        {"fileregistry", [] { ClearFileRegistry(); }},
+        {"jpeg2000", [] { ClearJpeg2000Formats(); }},
+        {"facadetasks",
+         [this] {
+             m_tasks->DestroyAll();
+             m_tasks.reset();
+         }},
+    };
+    RunShutdownSteps(steps);
 }
 
 // ---- screen

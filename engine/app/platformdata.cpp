@@ -102,7 +102,11 @@ TPlatformData::TPlatformData(const char* commandLine, int32_t showCommand, bool 
     m_gameName = GetSetting(SettingKeys::GameName, "Kestrel Application");
 }
 
+// The one-millisecond timer period has no counterpart here: the clock is
+// monotonic and exact already.
 TPlatformData::~TPlatformData() {
+    m_cursorTexture.reset();
+    m_singleInstance.reset();
     TRendererImpl::SetPlatformScreen(nullptr);
     platform::FrameLayer::Get().Shutdown(LastExitCode());
 }

@@ -4,14 +4,17 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/app/dllgamestate.h"
 #include "engine/app/gamestate.h"
 #include "engine/app/mainloop.h"
 #include "engine/app/platform.h"
+#include "engine/app/shutdownsteps.h"
 #include "engine/base/crtrandom.h"
 #include "engine/base/log.h"
 #include "engine/base/settingkeys.h"
 #include "engine/base/settingsmap.h"
 #include "engine/base/timer.h"
+#include "engine/core/messageparse.h"
 #include "engine/files/fileregistry.h"
 #include "engine/render/renderer.h"
 #include "engine/script/windowmanager.h"
@@ -42,16 +45,6 @@ void AddPortalHandlers(const char* commandLine) {
             TGameState::AddHandler(std::make_unique<TTessarCorvaleHandler>());
 }
 
-// Handler modules: registered top-level names holding ".qxmod", except "prevue.qxmod".
-void LoadHandlerModules() {
-    KString name;
-    while (NextRegisteredFile("", name, false)) {
-        if (name == KString("prevue.qxmod") || name.Find(".qxmod") < 0) continue;
-        auto handler = std::make_unique<TDllGameState>();
-        if (handler->Load(name)) TGameState::AddHandler(std::move(handler));
-    }
-}
-
 void WireFrameLayer(TPlatformData& data) {
     platform::FrameLayer& frame = platform::FrameLayer::Get();
     frame.SetCallbacks(FrameCallbacksFor(data));
@@ -60,10 +53,20 @@ void WireFrameLayer(TPlatformData& data) {
 }
 
 void Shutdown(TShutdownFunction shutdown) {
-    if (shutdown) shutdown();
-    if (TWindowManager* manager = TWindowManager::Instance()) manager->DestroyAll();
-    TGameState::Destroy();
-    TPlatform::Destroy();
+    const TShutdownStep steps[] = {
+        {"game",
+         [shutdown] {
+             if (shutdown) shutdown();
+         }},
+        {"windows",
+         [] {
+             if (TWindowManager* manager = TWindowManager::Instance()) manager->DestroyAll();
+         }},
+        {"gamestate", [] { TGameState::Destroy(); }},
+        {"platform", [] { TPlatform::Destroy(); }},
+        {"messages", [] { ShutdownMessageLibrary(); }},
+    };
+    RunShutdownSteps(steps);
 }
 
 } // namespace

@@ -28,4 +28,8 @@ bool ParseMessage(const void* data, size_t size, google::protobuf::MessageLite& 
     return false;
 }
 
+void ShutdownMessageLibrary() {
+    google::protobuf::ShutdownProtobufLibrary();
+}
+
 } // namespace KS50

@@ -121,6 +121,10 @@ KString LuaToString(lua_State* state, int index) {
     return text ? KString(text, static_cast<int32_t>(length)) : KString();
 }
 
+void LuaPushString(lua_State* state, const KString& text) {
+    lua_pushlstring(state, text.CStr(), static_cast<size_t>(text.ByteLength()));
+}
+
 void OpenLuaLibrary(lua_State* state, int (*open)(lua_State*), const char* name) {
     lua_pushcfunction(state, open);
     lua_pushstring(state, name);

@@ -44,6 +44,7 @@ private:
 // The slot as text: a number becomes its text; any other non-string value,
 // or a missing argument, the empty string.
 KString LuaToString(lua_State* state, int index);
+void LuaPushString(lua_State* state, const KString& text);
 // Opens one standard library, as the library itself asks to be opened.
 void OpenLuaLibrary(lua_State* state, int (*open)(lua_State*), const char* name);
 // Sets "package.path" of the state; nothing without the package library.

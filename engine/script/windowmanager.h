@@ -27,6 +27,10 @@ public:
     bool SetRootScreen(std::unique_ptr<TModalWindow> window);
     TModalWindow* GetRootScreen() const { return m_root.get(); }
     void Invalidate() { m_changed = true; }
+    // Runs the window tasks and updates the window tree; no windows run yet.
+    void Update(float) {}
+    // Draws the engine windows; none draw yet.
+    void Draw() {}
     void DestroyAll();
 
     bool m_inputBlocked = false; // mouse input is ignored while set

@@ -45,6 +45,7 @@ bool SameMode(const DeviceSettings& a, const DeviceSettings& b) {
 
 struct FrameLayer::State {
     FrameCallbacks callbacks;
+    std::function<void(float)> frameHook;
     MainWindow window;
     GlContext context;
     DeviceSettings settings;          // as applied; multisample as the context has it
@@ -262,6 +263,10 @@ void FrameLayer::ForceDeviceCycle() {
     state.CycleDevice(wanted);
 }
 
+void FrameLayer::SetFrameHook(std::function<void(float elapsed)> hook) {
+    m_state->frameHook = std::move(hook);
+}
+
 bool FrameLayer::PeekMessage(Message& message, bool remove) {
     return m_state->pump.Peek(m_state->window.Get(), message, remove);
 }
@@ -315,6 +320,7 @@ void FrameLayer::RenderFrame() {
     if (state.callbacks.frameMove) state.callbacks.frameMove(time, elapsed);
     if (!state.context) return;
     if (state.callbacks.frameRender) state.callbacks.frameRender(time, elapsed);
+    if (state.frameHook) state.frameHook(elapsed);
     state.context.Present(state.window.Get());
     state.PaceFrame();
 }

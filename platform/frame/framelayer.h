@@ -99,6 +99,9 @@ public:
     const DeviceCaps& GetDeviceCaps() const;
     // Test hook: lost, destroyed, created, reset, re-creating the context for real.
     void ForceDeviceCycle();
+    // Test hook: called each frame with its elapsed seconds after frameRender and
+    // before the frame is shown, so that it may read the frame and post input.
+    void SetFrameHook(std::function<void(float elapsed)> hook);
 
     // Messages. PeekMessage takes the oldest waiting message (removing it when
     // asked); false when none waits. DispatchMessage hands it to messageProc and

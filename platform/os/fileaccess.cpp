@@ -1,5 +1,7 @@
 #include "platform/os/fileaccess.h"
 
+#include <climits>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace platform {
@@ -9,6 +11,11 @@ bool IsAccessible(const std::string& path, bool read, bool write) {
     if (read) mode |= R_OK;
     if (write) mode |= W_OK;
     return access(path.c_str(), mode) == 0;
+}
+
+std::string CanonicalPath(const std::string& path) {
+    char resolved[PATH_MAX];
+    return realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
 }
 
 } // namespace platform

@@ -16,6 +16,8 @@ public:
 
     // Address of an exported symbol, or null.
     void* Symbol(const char* name) const;
+    // The loader's own words for this thread's last failed Open or Symbol.
+    static std::string LastError();
 
 private:
     explicit Module(void* handle) : m_handle(handle) {}

@@ -81,11 +81,70 @@ TEST_F(RunEndToEnd, RunsWithoutAnySoundDevice) {
     EXPECT_NE(log.find("engine/sound/soundmanagerdata.cpp"), std::string::npos);
 }
 
+namespace {
+
+// The teardown in its order: the run entry's steps, with the platform's
+// inside "platform"; each with what must and must not exist as it begins
+// (windows, platform, sound, settings).
+const std::vector<std::string> kShutdownSteps = {
+    "step game windows=1 platform=1 sound=1 settings=1",
+    "step windows windows=1 platform=1 sound=1 settings=1",
+    "step gamestate windows=1 platform=1 sound=1 settings=1",
+    "step platform windows=1 platform=1 sound=1 settings=1",
+    "step silhouettes windows=1 platform=1 sound=1 settings=1",
+    "step windowmanager windows=1 platform=1 sound=1 settings=1",
+    "step tasks windows=0 platform=1 sound=1 settings=1",
+    "step loader windows=0 platform=1 sound=1 settings=1",
+    "step renderer windows=0 platform=1 sound=1 settings=1",
+    "step sound windows=0 platform=1 sound=1 settings=1",
+    "step facade windows=0 platform=1 sound=0 settings=1",
+    "step stringtable windows=0 platform=0 sound=0 settings=1",
+    "step assetmanager windows=0 platform=0 sound=0 settings=1",
+    "step platformdata windows=0 platform=0 sound=0 settings=1",
+    "step metrics windows=0 platform=0 sound=0 settings=1",
+    "step settings windows=0 platform=0 sound=0 settings=1",
+    "step fileregistry windows=0 platform=0 sound=0 settings=0",
+    "step jpeg2000 windows=0 platform=0 sound=0 settings=0",
+    "step facadetasks windows=0 platform=0 sound=0 settings=0",
+    "step messages windows=0 platform=0 sound=0 settings=0",
+};
+
+std::vector<std::string> StepsOf(const std::vector<std::string>& lines) {
+    std::vector<std::string> steps;
+    for (const std::string& line : lines)
+        if (line.rfind("step ", 0) == 0) steps.push_back(line);
+    return steps;
+}
+
+} // namespace
+
 TEST_F(RunEndToEnd, FalseInitStillShutsDown) {
     const std::vector<std::string> lines = Run("failinit");
     EXPECT_EQ(exitCode, 0);
-    EXPECT_EQ(lines, (std::vector<std::string>{"init", "shutdown"}));
+    EXPECT_EQ(lines.front(), "init");
+    EXPECT_EQ(lines[2], "shutdown") << "the game's callback is the first step";
+    EXPECT_EQ(StepsOf(lines), kShutdownSteps) << "metrics are still considered";
     EXPECT_NE(Log().find("qxInit returned FALSE: going to immediate shutdown."), std::string::npos);
+}
+
+TEST_F(RunEndToEnd, QuittingWithLoadsQueuedTearsDownInOrder) {
+    const std::vector<std::string> lines = Run("shutdown");
+    EXPECT_EQ(exitCode, 7);
+    EXPECT_EQ(StepsOf(lines), kShutdownSteps);
+    const auto at = [&lines](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) - lines.begin();
+    };
+    // The load under way may end while the loader stops; none starts after.
+    const auto loaderStopped = at(kShutdownSteps[8]);
+    EXPECT_LT(std::count(lines.begin(), lines.end(), "loaded"), 40) << "some loads were queued";
+    EXPECT_EQ(std::count(lines.begin() + loaderStopped, lines.end(), "loaded"), 0);
+    // Each handler is shut down and then deleted, once, inside the game-state step.
+    const std::vector<std::string> handlerLines = {"handler 1 shutdown", "handler 1 deleted",
+                                                   "handler 2 shutdown", "handler 2 deleted"};
+    for (size_t i = 0; i < handlerLines.size(); ++i) {
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), handlerLines[i]), 1) << handlerLines[i];
+        EXPECT_EQ(at(handlerLines[i]), at(kShutdownSteps[2]) + 1 + static_cast<long>(i));
+    }
 }
 
 TEST_F(RunEndToEnd, HostWindowSwitchEndsBeforeAnyWindow) {

@@ -8,11 +8,16 @@
 #include <cstring>
 #include <string>
 
+#include "engine/app/gamestate.h"
 #include "engine/app/loadsettings.h"
 #include "engine/app/platform.h"
 #include "engine/app/run.h"
+#include "engine/app/shutdownsteps.h"
+#include "engine/assets/loader.h"
 #include "engine/base/settingsmap.h"
 #include "engine/base/timer.h"
+#include "engine/script/windowmanager.h"
+#include "engine/sound/soundmanager.h"
 #include "platform/frame/framelayer.h"
 #include "platform/gpu/device.h"
 #include "tests/support/gldriver.h"
@@ -86,8 +91,47 @@ void Pace() {
     }
 }
 
+// "shutdown": what still exists as each step of the teardown begins.
+void ObserveStep(const char* step) {
+    std::printf("step %s windows=%d platform=%d sound=%d settings=%d\n", step,
+                TWindowManager::Instance() != nullptr, TPlatform::Instance() != nullptr,
+                TSoundManager::Instance() != nullptr, !GetSetting("gamename").IsEmpty());
+    std::fflush(stdout);
+}
+
+class ProbeHandler : public TGameStateHandler {
+public:
+    explicit ProbeHandler(int number) : m_number(number) {}
+    ~ProbeHandler() override { Say("handler %d deleted", m_number); }
+    bool OnMessage(const char*, const char*) override { return false; }
+    void Shutdown() override { Say("handler %d shutdown", m_number); }
+
+private:
+    int m_number;
+};
+
+// A load that takes a while, so that quitting finds several still queued.
+class SlowAsset : public TAsset {
+public:
+    bool DoLoad() override {
+        SDL_Delay(5);
+        Say("loaded");
+        return true;
+    }
+};
+
+void QueueSlowLoads() {
+    for (int i = 0; i < 40; ++i)
+        TLoader::Instance()->Load(std::make_shared<SlowAsset>(), false);
+}
+
 bool Init(const char*) {
     Say("init");
+    if (g_scenario == "shutdown" || g_scenario == "failinit") {
+        SetShutdownObserver(ObserveStep);
+        TGameState::AddHandler(std::make_unique<ProbeHandler>(1));
+        TGameState::AddHandler(std::make_unique<ProbeHandler>(2));
+    }
     if (g_scenario == "failinit") return false;
     TPlatform::Instance()->SetScreenMode(320, 240, false, false, 0);
     return true;
@@ -104,6 +148,10 @@ void Update(float) {
     ++g_frames;
     if (g_scenario == "events" && g_frames == 3) PushInput();
     if (g_scenario == "single" && g_frames == 3) TPlatform::Instance()->Quit(0);
+    if (g_scenario == "shutdown" && g_frames == 3) {
+        QueueSlowLoads();
+        TPlatform::Instance()->Quit(7);
+    }
 }
 
 void Render() {

@@ -1,0 +1,7 @@
+#include "game/progress.h"
+
+#include "game/standincalls.h"
+
+void TProgress::Reset() {
+    NoteStandInCall("TProgress::Reset");
+}

@@ -1,0 +1,7 @@
+#include "game/stages.h"
+
+#include "game/standincalls.h"
+
+void TStages::Load(const KS50::KString& path) {
+    NoteStandInCall("TStages::Load", path);
+}

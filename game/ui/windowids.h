@@ -1,0 +1,7 @@
+#pragma once
+// Window ids by which the game window manager finds its windows.
+
+namespace WindowId {
+constexpr int Room = 4;
+constexpr int MainMenu = 5;
+} // namespace WindowId

@@ -1,0 +1,3 @@
+// A module that lacks "CreateHandler".
+
+extern "C" void DestroyHandler(void*) {}

@@ -1,0 +1,280 @@
+#include "game/gameapp.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/app/gamestate.h"
+#include "engine/app/platform.h"
+#include "engine/app/platformdata.h"
+#include "engine/base/settingsmap.h"
+#include "engine/files/assetfolders.h"
+#include "engine/files/fileregistry.h"
+#include "engine/render/renderer.h"
+#include "engine/sound/soundmanager.h"
+#include "game/playerprofiles.h"
+#include "game/presentation/soundsystem.h"
+#include "game/standincalls.h"
+#include "game/ui/gamecursors.h"
+#include "game/ui/logoswindow.h"
+#include "game/ui/mainmenu.h"
+#include "game/ui/mywindowmanager.h"
+#include "platform/audio/device.h"
+#include "platform/frame/screensaver.h"
+#include "platform/gpu/recordingdevice.h"
+#include "platform/os/currentfolder.h"
+#include "tests/support/gldriver.h"
+#include "tests/support/tempfolder.h"
+
+using namespace KS50;
+
+namespace {
+
+// A screen that notes what reaches it through the game window manager.
+struct RecordingScreen : TMyWindow {
+    explicit RecordingScreen(int id) : TMyWindow(id) {}
+    void OnEvent(const TPlatformEvent& event) override { events.push_back(event); }
+    void OnKeyUp(int key) override { keyUps.push_back(key); }
+    void Update(float dt) override { steps.push_back(dt); }
+    void Draw() override {
+        TRenderer* renderer = TRenderer::Instance();
+        clipAtDraw = renderer->GetClipRect();
+        renderer->GetWorldMatrix(worldAtDraw);
+        ++draws;
+    }
+    std::vector<TPlatformEvent> events;
+    std::vector<int> keyUps;
+    std::vector<float> steps;
+    TRect clipAtDraw{};
+    TMat4 worldAtDraw;
+    int draws = 0;
+};
+
+// Every game-state message in order, as "name=value".
+std::vector<std::string> g_messages;
+struct MessageRecorder : TGameStateHandler {
+    bool OnMessage(const char* name, const char* value) override {
+        g_messages.push_back(std::string(name) + "=" + value);
+        return false;
+    }
+};
+
+class GameApp : public testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::KeepGlDriverLoaded();
+        platform::gpu::InstallDevice(&device);
+        RecordStartupPaths();
+        data = new TPlatformData("", 0, true);
+        new TPlatform(data);
+        new TSoundManager(std::unique_ptr<platform::audio::Device>());
+        ClearStandInCalls();
+        g_messages.clear();
+        SetGameIdentity();
+    }
+    void TearDown() override {
+        if (GetGameApp()) GameShutdown();
+        TGameState::Destroy();
+        TPlatform::Destroy();
+        platform::gpu::InstallDevice(nullptr);
+    }
+    RecordingScreen* Push(int id) {
+        auto* screen = new RecordingScreen(id);
+        TMyWindowManager::Instance()->ShowScreen(screen, false, 0);
+        return screen;
+    }
+
+    platform::gpu::RecordingDevice device;
+    TPlatformData* data = nullptr;
+};
+
+} // namespace
+
+TEST_F(GameApp, InitCallsItsStepsInOrder) {
+    TGameState::AddHandler(std::make_unique<MessageRecorder>());
+    ASSERT_TRUE(GameInit(""));
+    const std::vector<std::string> steps = {
+        "TTermins::Load termins.txt",     "LoadRewards rewards.xml",
+        "TStages::Load stages.xml",       "TPlayerProfiles::Create",
+        "TSoundSystem::Load sounds.xml",  "TPlayerProfiles::ApplyDisplayOptions",
+        "LoadGameCursors cursors.xml",    "TPlayerProfiles::GetOptionInt customcursor",
+        "TFontTable::Load fonts.xml",     "TUIInfoHolder::LoadFile ui/interface.xml",
+        "TRewardConnector::SetTotal 0=0", "TRewardConnector::SetTotal 1=0",
+        "TRewardConnector::SetTotal 2=0", "TRewardConnector::SetTotal 3=0",
+    };
+    EXPECT_EQ(StandInCalls(), steps);
+    EXPECT_STREQ(GetSetting("cheatmode", "unset").CStr(), "0");
+    EXPECT_STREQ(GetSetting("windowtitle", "unset").CStr(), "gamename");
+    EXPECT_TRUE(TGameCursors::Instance()->IsCustom());
+    EXPECT_EQ(GetGameApp()->m_gameWidth, 1024u);
+    EXPECT_EQ(GetGameApp()->m_gameHeight, 768u);
+    EXPECT_EQ(TMyWindowManager::Instance()->FaderCount(), 1);
+    // The metrics block, in its order.
+    const std::vector<std::string> metrics = {
+        "SessionTime=1",
+        "begin-session=SessionData",
+        "fps=0",
+        "add-value=" + std::string(GetSetting("version").CStr()),
+        "add-timer=SessionTime",
+        "add-state=LastGameHiScore",
+        "add-state=HighestMurmelLevel",
+        "end-session=SessionData",
+    };
+    EXPECT_EQ(std::vector<std::string>(g_messages.begin(), g_messages.begin() + 8), metrics);
+}
+
+TEST_F(GameApp, TextureMemoryIsRaisedToTheFloor) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"300000000", "300000000"}, {"1000", "250000000"}, {"", "250000000"}};
+    for (const auto& [given, kept] : cases) {
+        SCOPED_TRACE(given);
+        SetSetting("texturememorymax", given);
+        GameInit("");
+        EXPECT_STREQ(GetSetting("texturememorymax").CStr(), kept);
+    }
+}
+
+TEST_F(GameApp, EventsAreScaledAndHandledByType) {
+    RecordingScreen* room = Push(4);
+    GetGameApp()->m_gameWidth = 512;
+    TPlatformEvent move{TEventType::MouseMove, 0, 100, 50, 0, nullptr};
+    EXPECT_TRUE(GameEvent(&move));
+    EXPECT_EQ(move.x, 100) << "the engine's record is not changed";
+    ASSERT_EQ(room->events.size(), 1u);
+    EXPECT_EQ(room->events[0].x, 200);
+    EXPECT_EQ(room->events[0].y, 50);
+    TGameCursors* cursors = TGameCursors::Instance();
+    EXPECT_TRUE(cursors->m_visible);
+    EXPECT_EQ(cursors->GetMouseX(), 200);
+    GetGameApp()->m_gameWidth = 1024;
+
+    TPlatformEvent leave{TEventType::MouseLeave, 0, 3, 4, 0, nullptr};
+    EXPECT_TRUE(GameEvent(&leave));
+    EXPECT_FALSE(cursors->m_visible);
+    EXPECT_EQ(room->events.back().type, TEventType::MouseLeave);
+
+    TPlatformEvent inactive{TEventType::Activation, 0, 0, 0, 0, nullptr};
+    EXPECT_TRUE(GameEvent(&inactive));
+    EXPECT_TRUE(TSoundSystem::IsPaused());
+    EXPECT_EQ(room->keyUps, std::vector<int>{27});
+    TPlatformEvent active{TEventType::Activation, 1, 0, 0, 0, nullptr};
+    GameEvent(&active);
+    EXPECT_FALSE(TSoundSystem::IsPaused());
+
+    TPlatformEvent fullScreen{TEventType::FullScreen, 1, 0, 0, 0, nullptr};
+    TPlayerProfiles::Create();
+    ClearStandInCalls();
+    EXPECT_TRUE(GameEvent(&fullScreen));
+    EXPECT_EQ(StandInCalls(), std::vector<std::string>{"TPlayerProfiles::StoreFullscreen 0"});
+    EXPECT_EQ(room->events.back().type, TEventType::FullScreen);
+
+    const size_t before = room->events.size();
+    TPlatformEvent quit{TEventType::Quit, 0, 0, 0, 0, nullptr};
+    EXPECT_FALSE(GameEvent(&quit));
+    EXPECT_EQ(room->events.size(), before) << "a quit reaches nothing else";
+}
+
+TEST_F(GameApp, LosingActivationOnTheMainMenuOnlyPauses) {
+    RecordingScreen* menu = Push(5);
+    TPlatformEvent inactive{TEventType::Activation, 0, 0, 0, 0, nullptr};
+    GameEvent(&inactive);
+    EXPECT_TRUE(TSoundSystem::IsPaused());
+    EXPECT_TRUE(menu->keyUps.empty());
+    EXPECT_EQ(menu->events.size(), 1u);
+}
+
+TEST_F(GameApp, OnlyTheGameWindowsGetTheClampedStep) {
+    RecordingScreen* screen = Push(5);
+    for (float dt : {0.05f, 0.2f}) {
+        GameUpdate(dt);
+        EXPECT_FLOAT_EQ(TSoundSystem::LastUpdate(), dt);
+        EXPECT_FLOAT_EQ(TGameCursors::Instance()->m_lastDt, dt);
+    }
+    EXPECT_EQ(screen->steps, (std::vector<float>{0.05f, 0.016f}));
+}
+
+TEST_F(GameApp, RenderSetsClipAndMatrixFirstAndLeavesTheOverlayOff) {
+    RecordingScreen* screen = Push(5);
+    GetGameApp()->m_gameWidth = 512;
+    TRenderer* renderer = TRenderer::Instance();
+    ASSERT_FALSE(renderer->ToggleStatsOverlay()) << "the overlay is on before the frame";
+    GameRender();
+    ASSERT_EQ(screen->draws, 1);
+    EXPECT_EQ(screen->clipAtDraw, (TRect{0, 0, 1024, 768}));
+    TMat4 expected;
+    expected.SetIdentity().Scale(0.5f, 1.0f, 1.0f);
+    for (int row = 0; row < 4; ++row) {
+        const TVec4 &got = screen->worldAtDraw[row], &want = expected[row];
+        EXPECT_TRUE(got.x == want.x && got.y == want.y && got.z == want.z && got.w == want.w)
+            << "row " << row;
+    }
+    EXPECT_FALSE(renderer->ToggleStatsOverlay()) << "the frame left the overlay off";
+    renderer->ToggleStatsOverlay();
+
+    device.answer = platform::gpu::kErrorDeviceLost;
+    GameRender();
+    EXPECT_EQ(screen->draws, 1) << "nothing is drawn when the frame cannot begin";
+    device.answer = platform::gpu::kOk;
+}
+
+TEST_F(GameApp, ShutdownRunsItsStepsAndForgetsTheApp) {
+    GameInit("");
+    bool screenDeleted = false;
+    struct Watched : TMyWindow {
+        bool* deleted;
+        explicit Watched(bool* flag) : deleted(flag) {}
+        ~Watched() override { *deleted = true; }
+    };
+    TMyWindowManager::Instance()->ShowScreen(new Watched(&screenDeleted), false, 0);
+    ClearStandInCalls();
+    GameShutdown();
+    const std::vector<std::string> steps = {
+        "TPlayerProfiles::SaveProgress",
+        "TPlayerProfiles::Destroy",
+        "TProgress::Reset",
+        "FreeRewards",
+        "TTermins::Destroy",
+        "TSoundSystem::Shutdown",
+        "TFontTable::Destroy",
+    };
+    EXPECT_EQ(StandInCalls(), steps);
+    EXPECT_TRUE(screenDeleted);
+    EXPECT_FALSE(platform::IsDisplayKeptAwake());
+    EXPECT_EQ(GetGameApp(), nullptr);
+}
+
+TEST_F(GameApp, TheFirstScreenIsTheLogosOnlyWithASplashPicture) {
+    const std::string previous = platform::GetCurrentFolder();
+    for (bool splash : {true, false}) {
+        SCOPED_TRACE(splash);
+        testsupport::TempFolder game;
+        std::filesystem::create_directories(game / "assets");
+        if (splash) game.Write("assets/branding/splash1.png", "png");
+        platform::SetCurrentFolder(game.Path());
+        ClearFileRegistry();
+        InitAssetFolders();
+        TMyWindowManager::FreeInstance();
+        GameInit("");
+        TMyWindow* first = TMyWindowManager::Instance()->GetTopScreen();
+        EXPECT_EQ(dynamic_cast<TLogosWindow*>(first) != nullptr, splash);
+        EXPECT_EQ(dynamic_cast<TMainMenu*>(first) != nullptr, !splash);
+        EXPECT_EQ(TMyWindowManager::Instance()->LastFader(), 1);
+        platform::SetCurrentFolder(previous);
+    }
+}
+
+TEST_F(GameApp, TheDisplayIsKeptAwakeExactlyWhileFullScreenAndActive) {
+    const bool cases[][2] = {{false, false}, {false, true}, {true, false}, {true, true}};
+    for (const auto& [fullScreen, active] : cases) {
+        SCOPED_TRACE(testing::Message() << "full screen " << fullScreen << ", active " << active);
+        TPlatform::Instance()->SetScreenMode(640, 480, fullScreen, false, 0);
+        ASSERT_EQ(TPlatform::Instance()->IsFullScreen(), fullScreen);
+        GetGameApp()->m_active = active;
+        GameUpdate(0.01f);
+        EXPECT_EQ(platform::IsDisplayKeptAwake(), fullScreen && active);
+    }
+    GameShutdown();
+    EXPECT_FALSE(platform::IsDisplayKeptAwake());
+}

@@ -1,0 +1,188 @@
+// Scripted runs: the game's own start-up, played by a script of input steps
+// through the platform layer, for end-to-end checks.
+//   orvane_scripted <script> [switches...]
+// It runs in the source folder, so that it plays the game's own assets.
+// One step per line: seed <n>, wait <s>, wait screen <id>, move x y, click x y,
+// rclick x y, key <name>, type <text>, shot <file>.png, quit. Coordinates are
+// in the virtual 1024x768 screen. A wait that times out ends the run with 3.
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/app/loadsettings.h"
+#include "engine/app/platform.h"
+#include "engine/app/run.h"
+#include "engine/base/crtrandom.h"
+#include "engine/base/format.h"
+#include "engine/base/log.h"
+#include "engine/render/pngcodec.h"
+#include "game/gameapp.h"
+#include "game/ui/mywindowmanager.h"
+#include "platform/frame/framelayer.h"
+#include "platform/gpu/device.h"
+#include "platform/os/currentfolder.h"
+#include "tests/support/gldriver.h"
+
+using namespace KS50;
+
+namespace {
+
+constexpr double kScreenWaitSeconds = 10.0;
+constexpr int kTimedOut = 3;
+
+struct Runner {
+    std::vector<std::string> steps;
+    size_t next = 0;
+    double clock = 0.0;     // game seconds since the first frame
+    double waitUntil = 0.0; // "wait <s>"
+    int waitScreen = -1;    // "wait screen <id>"
+    double screenDeadline = 0.0;
+};
+
+Runner g_runner;
+
+// Virtual coordinates to the window's pixels.
+void ToWindow(int x, int y, int& wx, int& wy) {
+    const platform::Rect client = platform::FrameLayer::Get().GetClientRect();
+    wx = x * (client.right - client.left) / 1024;
+    wy = y * (client.bottom - client.top) / 768;
+}
+
+void PushMove(int x, int y) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    ToWindow(x, y, event.motion.x, event.motion.y);
+    SDL_PushEvent(&event);
+}
+
+void PushClick(int x, int y, uint8_t button) {
+    PushMove(x, y);
+    for (uint32_t type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.button = button;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.clicks = 1;
+        ToWindow(x, y, event.button.x, event.button.y);
+        SDL_PushEvent(&event);
+    }
+}
+
+bool PushKey(const std::string& name) {
+    const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
+    if (key == SDLK_UNKNOWN) return false;
+    for (uint32_t type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = key;
+        event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+        SDL_PushEvent(&event);
+    }
+    return true;
+}
+
+void PushText(const std::string& text) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    std::strncpy(event.text.text, text.c_str(), sizeof(event.text.text) - 1);
+    SDL_PushEvent(&event);
+}
+
+bool Shoot(const std::string& file) {
+    const platform::Rect client = platform::FrameLayer::Get().GetClientRect();
+    const int32_t width = client.right - client.left, height = client.bottom - client.top;
+    std::vector<uint8_t> pixels(size_t(width) * height * 4);
+    return platform::gpu::ReadPixels(0, 0, width, height, height, pixels.data()) &&
+           EncodePngFile(KString(("::" + file).c_str()), pixels.data(), width, height, width * 4);
+}
+
+void End(int code, const std::string& why) {
+    if (!why.empty()) WriteLog(KString(("Scripted run: " + why).c_str()));
+    TPlatform::Instance()->Quit(code);
+}
+
+// Runs one step; false when the script must wait before the next.
+bool RunStep(const std::string& line) {
+    std::istringstream in(line);
+    std::string word, rest;
+    in >> word;
+    int x = 0, y = 0;
+    if (word == "seed") {
+        unsigned seed = 0;
+        in >> seed;
+        SeedRand(seed);
+    } else if (word == "wait") {
+        std::string what;
+        in >> what;
+        if (what == "screen") {
+            in >> g_runner.waitScreen;
+            g_runner.screenDeadline = g_runner.clock + kScreenWaitSeconds;
+        } else {
+            g_runner.waitUntil = g_runner.clock + std::stod(what);
+        }
+        return false;
+    } else if (word == "move" && in >> x >> y) {
+        PushMove(x, y);
+    } else if ((word == "click" || word == "rclick") && in >> x >> y) {
+        PushClick(x, y, word == "click" ? SDL_BUTTON_LEFT : SDL_BUTTON_RIGHT);
+    } else if (word == "key" && in >> rest && PushKey(rest)) {
+    } else if (word == "type") {
+        std::getline(in >> std::ws, rest);
+        PushText(rest);
+    } else if (word == "shot" && in >> rest) {
+        if (!Shoot(rest)) End(kTimedOut, "cannot write " + rest);
+    } else if (word == "quit") {
+        End(0, "");
+        return false;
+    } else if (!word.empty()) {
+        End(kTimedOut, "cannot read the step \"" + line + "\"");
+        return false;
+    }
+    return true;
+}
+
+bool WaitingForScreen() {
+    if (g_runner.waitScreen < 0) return false;
+    const TMyWindow* top = TMyWindowManager::Instance()->GetTopScreen();
+    if (top && top->m_windowId == g_runner.waitScreen) {
+        g_runner.waitScreen = -1;
+        return false;
+    }
+    if (g_runner.clock > g_runner.screenDeadline)
+        End(kTimedOut, "timed out waiting for screen " + std::to_string(g_runner.waitScreen));
+    return true;
+}
+
+void OnFrame(float elapsed) {
+    g_runner.clock += elapsed;
+    if (WaitingForScreen() || g_runner.clock < g_runner.waitUntil) return;
+    while (g_runner.next < g_runner.steps.size())
+        if (!RunStep(g_runner.steps[g_runner.next++])) return;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return 2;
+    std::ifstream script(argv[1]);
+    for (std::string line; std::getline(script, line);)
+        g_runner.steps.push_back(line);
+    std::string commandLine;
+    for (int i = 2; i < argc; ++i)
+        commandLine += std::string(i > 2 ? " " : "") + argv[i];
+    testsupport::KeepGlDriverLoaded();
+    // The game's own content, as "./dev run" sees it.
+    platform::SetCurrentFolder(QX_SOURCE_DIR);
+    LoadSettings();
+    SetGameIdentity();
+    platform::FrameLayer::Get().SetFrameHook(OnFrame);
+    return qxRun(commandLine.c_str(), 0, GameInit, GameEvent, GameRender, GameUpdate, GameShutdown,
+                 true);
+}
