@@ -7,6 +7,7 @@
 #include "engine/app/computerid.h"
 #include "engine/app/gamestate.h"
 #include "engine/app/platformdata.h"
+#include "engine/app/postmetrics.h"
 #include "engine/assets/assetmanager.h"
 #include "engine/assets/loader.h"
 #include "engine/base/format.h"
@@ -105,7 +106,7 @@ TPlatform::TPlatform(TPlatformData* data) : m_data(data), m_tasks(std::make_uniq
     KString computerId;
     SetSetting(SettingKeys::ComputerId, ComputeComputerId(computerId));
     SetUserFolders(data->m_userFolder, data->m_commonFolder, data->m_desktopFolder);
-    if (GetSettingBool(SettingKeys::Prevue) || GetSettingBool(SettingKeys::PostMetrics))
+    if (GetSettingBool(SettingKeys::Prevue) || ShouldPostMetrics(false))
         TGameState::AddHandler(std::make_unique<TPrevueHandler>());
     InitAssetFolders();
     LoadStringTables(*data);
@@ -142,6 +143,7 @@ void TPlatform::Shutdown() {
     m_data->DestroyAssetManager();
     delete m_data;
     m_data = nullptr;
+    if (ShouldPostMetrics(true)) PostMetrics();
     ClearSettings();
     ClearFileRegistry();
 }

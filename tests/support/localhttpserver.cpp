@@ -155,9 +155,11 @@ bool LocalHttpServer::ReadRequest(Channel& channel, int socket, SeenRequest& req
         const long count = channel.Read(buffer, sizeof buffer);
         if (count <= 0) return false;
         received.append(buffer, static_cast<size_t>(count));
-        if (headEnd == std::string::npos && (headEnd = received.find("\r\n\r\n")) != std::string::npos) {
+        if (headEnd == std::string::npos &&
+            (headEnd = received.find("\r\n\r\n")) != std::string::npos) {
             ParseHead(received.substr(0, headEnd), request);
-            wanted = headEnd + 4 + std::strtoul(request.Header("content-length").c_str(), nullptr, 10);
+            wanted =
+                headEnd + 4 + std::strtoul(request.Header("content-length").c_str(), nullptr, 10);
         }
     }
     request.body = received.substr(headEnd + 4, wanted - headEnd - 4);
@@ -177,11 +179,12 @@ void LocalHttpServer::SendAnswer(Channel& channel, int socket) const {
         }
         return;
     }
-    const size_t sent = answer.kind == CannedAnswer::Kind::CutShort ? answer.body.size() / 2
-                                                                     : answer.body.size();
+    const size_t sent =
+        answer.kind == CannedAnswer::Kind::CutShort ? answer.body.size() / 2 : answer.body.size();
     const std::string head = "HTTP/1.1 " + std::to_string(answer.status) + " " +
-                             Reason(answer.status) + "\r\nContent-Length: " +
-                             std::to_string(answer.body.size()) + "\r\nConnection: close\r\n\r\n";
+                             Reason(answer.status) +
+                             "\r\nContent-Length: " + std::to_string(answer.body.size()) +
+                             "\r\nConnection: close\r\n\r\n";
     if (channel.Write(head.data(), head.size())) channel.Write(answer.body.data(), sent);
 }
 

@@ -34,7 +34,8 @@ public:
         return count > 0 ? count : (SSL_get_error(m_ssl, count) == SSL_ERROR_ZERO_RETURN ? 0 : -1);
     }
     bool Write(const char* data, size_t size) override {
-        return size == 0 || SSL_write(m_ssl, data, static_cast<int>(size)) == static_cast<int>(size);
+        return size == 0 ||
+               SSL_write(m_ssl, data, static_cast<int>(size)) == static_cast<int>(size);
     }
     bool HasBuffered() const override { return SSL_pending(m_ssl) > 0; }
 
@@ -79,8 +80,7 @@ TlsIdentity::TlsIdentity(const std::string& alternativeName) : m_state(std::make
     if (!m_state->key) throw std::runtime_error("cannot make a test key");
     m_state->certificate = SelfSigned(m_state->key, alternativeName);
     m_state->context = SSL_CTX_new(TLS_server_method());
-    if (!m_state->context ||
-        SSL_CTX_use_certificate(m_state->context, m_state->certificate) != 1 ||
+    if (!m_state->context || SSL_CTX_use_certificate(m_state->context, m_state->certificate) != 1 ||
         SSL_CTX_use_PrivateKey(m_state->context, m_state->key) != 1)
         throw std::runtime_error("cannot set up the TLS server context");
 }
