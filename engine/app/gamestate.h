@@ -11,20 +11,36 @@
 
 namespace KS50 {
 
+// A party that hears about game-state messages. The operations' order is the
+// layout that handler modules provide.
 class TGameStateHandler {
 public:
     virtual ~TGameStateHandler() = default;
+    // True when the handler has taken the message: no further handler sees it.
+    virtual bool OnMessage(const char* name, const char* value) = 0;
+    // The value to report; it stays valid until the handler's next call.
+    virtual const char* Query(const char*, const char* value) { return value; }
+    virtual bool QueryRestartMode() { return false; }
+    virtual bool QueryJumpToMenu() { return false; }
+    virtual bool QueryMuteGame() { return false; }
+    virtual bool QueryGameBreak() { return false; }
+    // Called once before the handler is deleted.
+    virtual void Shutdown() { m_done = true; }
+
+protected:
+    bool m_done = false;
 };
 
 // A game-portal host's handler, made by the portal switches.
-class TTessarCorvaleHandler : public TGameStateHandler {};
-
-// The preview-build metrics collector.
-class TPrevueHandler : public TGameStateHandler {};
+class TTessarCorvaleHandler : public TGameStateHandler {
+public:
+    bool OnMessage(const char*, const char*) override { return false; }
+};
 
 // A handler living in a loadable module (".qxmod").
 class TDllGameState : public TGameStateHandler {
 public:
+    bool OnMessage(const char*, const char*) override { return false; }
     // Loads the module and makes its handler; false when it cannot.
     bool Load(const KString& name);
 };

@@ -113,8 +113,8 @@ TEST_F(PostMetricsTest, ThePostMetricsIdReplacesTheComputerId) {
     user.Write("metrics.txt", "x\r\n");
     Exit();
     ASSERT_EQ(server.Requests().size(), 2u);
-    EXPECT_EQ(ParseForm(server.Requests()[1].body)[4], (std::pair<std::string, std::string>{
-                                                           "guid", "custom"}));
+    EXPECT_EQ(ParseForm(server.Requests()[1].body)[4],
+              (std::pair<std::string, std::string>{"guid", "custom"}));
 }
 
 TEST_F(PostMetricsTest, NothingIsRequestedWithoutTheMasterSwitch) {
@@ -191,7 +191,8 @@ TEST_F(PostMetricsTest, AFailedFetchKeepsTheOldPostSettings) {
 TEST_F(PostMetricsTest, AnEmptyMetricsFileFetchesButPostsNothing) {
     user.Write("metrics.txt", "");
     Exit();
-    EXPECT_EQ(Targets(), (std::vector<std::string>{"GET /servlet/postSettings?game=Orvane%20Deluxe"}));
+    EXPECT_EQ(Targets(),
+              (std::vector<std::string>{"GET /servlet/postSettings?game=Orvane%20Deluxe"}));
     std::remove((user / "metrics.txt").c_str());
     Exit();
     EXPECT_EQ(Targets().size(), 2u);
