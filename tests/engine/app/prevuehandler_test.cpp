@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/base/settingsmap.h"
+#include "engine/base/timer.h"
 #include "platform/os/localtime.h"
 #include "platform/os/timer.h"
 #include "tests/support/tempfolder.h"
@@ -53,6 +54,11 @@ void WriteTimeFile(const std::string& path, uint32_t milliseconds) {
 
 class PrevueHandler : public testing::Test {
 protected:
+    // The engine's timer counts from here, whatever start earlier tests made.
+    void SetUp() override {
+        StartTimer();
+        timer.Advance(1000);
+    }
     void TearDown() override { ClearSettings(); }
 
     std::unique_ptr<TPrevueHandler> MakeActive() {
