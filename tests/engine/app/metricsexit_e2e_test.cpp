@@ -46,8 +46,9 @@ TEST_F(MetricsAtExit, ThePostSettingsAreFetchedAndTheMetricsPosted) {
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].target, "/servlet/postSettings?game=runprobe");
     EXPECT_EQ(requests[1].target, "/servlet/exitStats");
-    EXPECT_NE(requests[1].body.find("&game_data=SessionData%2C14.12.2026%2C15%3A30%3A05%2C61%0D%0A"),
-              std::string::npos)
+    EXPECT_NE(
+        requests[1].body.find("&game_data=SessionData%2C14.12.2026%2C15%3A30%3A05%2C61%0D%0A"),
+        std::string::npos)
         << requests[1].body;
     EXPECT_EQ(data.Read(UserFile("postsettings.xml")), "<postsettings/>");
     EXPECT_NE(data.Read(UserFile("logfile.txt")).find("PostMetrics{ game = "), std::string::npos);
