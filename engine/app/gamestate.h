@@ -18,12 +18,6 @@ public:
     bool OnMessage(const char*, const char*) override { return false; }
 };
 
-// The preview-build metrics collector.
-class TPrevueHandler : public TGameStateHandler {
-public:
-    bool OnMessage(const char*, const char*) override { return false; }
-};
-
 class TGameState : public TGameStateScripting {
 public:
     // Registers the Lua globals in the window script's state, when there is one.

@@ -9,6 +9,7 @@
 #include "engine/app/platformdata.h"
 #include "engine/app/postmetrics.h"
 #include "engine/app/shutdownsteps.h"
+#include "engine/app/prevuehandler.h"
 #include "engine/assets/assetmanager.h"
 #include "engine/assets/loader.h"
 #include "engine/base/format.h"

@@ -1,12 +1,20 @@
 #pragma once
-// Sending the play metrics to the publisher's service at exit. For now the
-// decision reads the "postmetrics" setting alone and nothing is sent.
+// Sending the play metrics to the publisher's metrics service at exit, and the
+// service's wish to pause them, kept as "user:postsettings.xml".
 
 namespace KS50 {
 
-// Whether metrics are to be posted; with `fetch`, after asking the service.
+// True when "user:postsettings.xml" disables metrics: its "until" below 0 for
+// good, above 0 while today (yyyymmdd, local time) is below it. A missing or
+// malformed file disables nothing.
+bool IsPostMetricsDisabled();
+
+// False unless "postmetrics" is set and the post settings allow metrics. With
+// fetch, fresh post settings are fetched first and decide.
 bool ShouldPostMetrics(bool fetch);
-// Sends "user:metrics.txt" to the metrics service.
+
+// Posts the first 65536 bytes of "user:metrics.txt" and waits for the answer;
+// the file is emptied once the service has accepted them.
 void PostMetrics();
 
 } // namespace KS50

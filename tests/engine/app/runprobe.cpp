@@ -20,6 +20,7 @@
 #include "engine/sound/soundmanager.h"
 #include "platform/frame/framelayer.h"
 #include "platform/gpu/device.h"
+#include "platform/http/httprequest.h"
 #include "tests/support/gldriver.h"
 #include "tests/support/keyevent.h"
 
@@ -132,7 +133,8 @@ bool Init(const char*) {
         TGameState::AddHandler(std::make_unique<ProbeHandler>(1));
         TGameState::AddHandler(std::make_unique<ProbeHandler>(2));
     }
-    if (g_scenario == "failinit") return false;
+    // "metrics" ends at once too, so that the exit's metrics requests follow.
+    if (g_scenario == "failinit" || g_scenario == "metrics") return false;
     TPlatform::Instance()->SetScreenMode(320, 240, false, false, 0);
     return true;
 }
@@ -177,6 +179,7 @@ int main(int argc, char** argv) {
         commandLine += std::string(argv[i]) + " ";
     LoadSettings();
     SetSetting("gamename", "runprobe");
+    if (g_scenario == "metrics") platform::SetHttpTimeouts({300, 500});
     // Only "single" keeps the single-instance check, so other runs may overlap.
     const bool allowMultiple = g_scenario != "single";
     return qxRun(commandLine.c_str(), 0, Init, Event, Render, Update, Shutdown, allowMultiple);
