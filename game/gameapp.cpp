@@ -6,6 +6,11 @@
 #include "engine/base/format.h"
 #include "engine/base/settingsmap.h"
 #include "engine/render/renderer.h"
+#include "game/rewardconnector.h"
+#include "game/rewards.h"
+#include "game/stages.h"
+#include "game/termins.h"
+#include "game/widetext.h"
 
 using namespace KS50;
 
@@ -14,6 +19,15 @@ namespace {
 std::unique_ptr<TGameApp> g_gameApp;
 
 constexpr const char* kGameHandle = "kestrel-skeleton";
+
+// The catalogues every screen reads. The window title is passed as UTF-8, the
+// engine's text, so a title beyond ASCII reaches the window unchanged.
+void LoadGameData() {
+    TTermins::Instance()->Load("termins.txt");
+    LoadRewards("rewards.xml");
+    SetSetting("windowtitle", ToNarrow(TTermins::Instance()->GetWide("GameName")).c_str());
+    TStages::Instance().Load("stages.xml");
+}
 
 } // namespace
 
@@ -35,6 +49,9 @@ void SetGameIdentity() {
 }
 
 bool GameInit(const char*) {
+    LoadGameData();
+    TRewardConnector& totals = TRewardConnector::Instance();
+    totals.m_currentScore = totals.m_pairsCount = totals.m_completedLevels = totals.m_spare = 0;
     TPlatform::Instance()->SetScreenMode(1024, 768, false, false, 0);
     return true;
 }
@@ -56,5 +73,7 @@ void GameRender() {
 }
 
 void GameShutdown() {
+    FreeRewards();
+    TTermins::Destroy();
     g_gameApp.reset();
 }
