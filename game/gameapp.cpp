@@ -6,6 +6,8 @@
 #include "engine/base/format.h"
 #include "engine/base/settingsmap.h"
 #include "engine/render/renderer.h"
+#include "game/playerprofiles.h"
+#include "game/progress.h"
 #include "game/rewardconnector.h"
 #include "game/rewards.h"
 #include "game/stages.h"
@@ -27,6 +29,7 @@ void LoadGameData() {
     LoadRewards("rewards.xml");
     SetSetting("windowtitle", ToNarrow(TTermins::Instance()->GetWide("GameName")).c_str());
     TStages::Instance().Load("stages.xml");
+    TPlayerProfiles::Create();
 }
 
 } // namespace
@@ -52,11 +55,13 @@ bool GameInit(const char*) {
     LoadGameData();
     TRewardConnector& totals = TRewardConnector::Instance();
     totals.m_currentScore = totals.m_pairsCount = totals.m_completedLevels = totals.m_spare = 0;
-    TPlatform::Instance()->SetScreenMode(1024, 768, false, false, 0);
+    GetPlayerProfiles()->ApplyDisplayOptions();
     return true;
 }
 
 bool GameEvent(TPlatformEvent* event) {
+    if (event->type == TEventType::FullScreen && GetPlayerProfiles())
+        GetPlayerProfiles()->StoreFullscreen();
     if (event->type != TEventType::Quit) return true;
     TPlatform::Instance()->Quit(0);
     return false;
@@ -73,6 +78,9 @@ void GameRender() {
 }
 
 void GameShutdown() {
+    if (GetPlayerProfiles()) GetPlayerProfiles()->SaveProgress();
+    TPlayerProfiles::Free();
+    TProgress::Instance().Reset();
     FreeRewards();
     TTermins::Destroy();
     g_gameApp.reset();

@@ -24,8 +24,10 @@ std::vector<std::string> RunProbe(const testsupport::TempFolder& data) {
 
 } // namespace
 
-TEST(GameEndToEnd, TheWindowTitleIsTheDemosGameName) {
+// A new player database asks for full screen, which the offscreen driver gives.
+TEST(GameEndToEnd, TheWindowIsTitledWithTheDemosGameNameAndFullScreen) {
     const testsupport::TempFolder data;
     const std::vector<std::string> lines = RunProbe(data);
-    EXPECT_EQ(lines, (std::vector<std::string>{"title Orvane Mahjong", "exit 0", "code 0"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"title Orvane Mahjong", "fullscreen 1", "exit 0",
+                                               "code 0"}));
 }

@@ -24,6 +24,7 @@ void Render() {
     g_rendered = true;
     SDL_Window* window = SDL_GL_GetCurrentWindow();
     std::printf("title %s\n", window ? SDL_GetWindowTitle(window) : "(no window)");
+    std::printf("fullscreen %d\n", KS50::TPlatform::Instance()->IsFullScreen() ? 1 : 0);
     std::fflush(stdout);
     KS50::TPlatform::Instance()->Quit(0);
 }
