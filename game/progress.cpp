@@ -125,9 +125,10 @@ int32_t TProgress::AdvanceLevel() {
         known ? static_cast<int32_t>(
                     stages.m_stages[static_cast<size_t>(record.m_stage)]->m_levels.size())
               : 0;
-    if (record.m_level + 1 != levels) return 1;
+    // 64 bits: a stored level may be the largest int.
+    if (int64_t{record.m_level} + 1 != levels) return 1;
     record.m_level = -1;
-    if (record.m_stage + 1 < stageCount) {
+    if (int64_t{record.m_stage} + 1 < stageCount) {
         ++record.m_stage;
         return 0;
     }

@@ -2,6 +2,9 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "game/xmlhelpers.h"
@@ -117,7 +120,9 @@ int32_t TStages::GlobalLevelIndex(int32_t stageIndex, int32_t levelIndex) const 
     size_t before = 0;
     for (int32_t i = 0; i < stageIndex; ++i)
         before += m_stages[static_cast<size_t>(i)]->m_levels.size();
-    return static_cast<int32_t>(before) + levelIndex;
+    // A level index read from a saved progress may be any int: the sum saturates.
+    const int64_t index = static_cast<int64_t>(before) + levelIndex;
+    return static_cast<int32_t>(std::clamp<int64_t>(index, INT32_MIN, INT32_MAX));
 }
 
 const GameTypeSettings* TStages::FindGameTypeSettings(int32_t gameType) const {

@@ -178,8 +178,15 @@ TEST_F(ProgressTest, AdvanceLevelWalksStagesAndStopsAfterTheLast) {
     const struct {
         int32_t stage, level, result, stageAfter, levelAfter;
     } cases[] = {
-        {0, -1, 1, 0, -1}, {0, 0, 1, 0, 0},  {0, 1, 0, 1, -1},
-        {1, -1, 1, 1, -1}, {1, 0, 2, 1, -1}, {7, 3, 1, 7, 3},
+        {0, -1, 1, 0, -1},
+        {0, 0, 1, 0, 0},
+        {0, 1, 0, 1, -1},
+        {1, -1, 1, 1, -1},
+        {1, 0, 2, 1, -1},
+        {7, 3, 1, 7, 3},
+        // stored values past the catalogue
+        {0, INT32_MAX, 1, 0, INT32_MAX},
+        {INT32_MAX, -1, 2, INT32_MAX, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.stage << "." << c.level);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -43,6 +44,8 @@ TEST_F(StagesTest, GlobalIndexesCountLevelsStageAfterStage) {
     EXPECT_EQ(m_stages.GlobalLevelIndex(0, 2), 2);
     EXPECT_EQ(m_stages.GlobalLevelIndex(2, 1), 4);
     EXPECT_EQ(m_stages.GlobalLevelIndex(5, 1), 8);
+    EXPECT_EQ(m_stages.GlobalLevelIndex(2, INT32_MAX), INT32_MAX) << "saturates";
+    EXPECT_EQ(m_stages.GlobalLevelIndex(0, -1), -1);
     EXPECT_EQ(m_stages.LevelByIndex(3), m_stages.m_stages[2]->m_levels[0].get());
     EXPECT_EQ(m_stages.LevelByIndex(7), m_stages.m_stages[2]->m_levels[4].get());
     EXPECT_EQ(m_stages.LevelByIndex(8), nullptr);
