@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 #include "engine/base/log.h"
 #include "game/codepage1251.h"
+#include "game/ui/tipwindow.h"
 #include "tests/support/tempfolder.h"
 
 using KS50::KString;
@@ -91,4 +93,17 @@ TEST_F(TerminsTest, DestroyEmptiesTheTable) {
     ASSERT_TRUE(LoadText("[t]\r\nkey=value\r\n"));
     TTermins::Destroy();
     EXPECT_EQ(TTermins::Instance()->GetWide("key"), u"key");
+}
+
+TEST_F(TerminsTest, TheDemoTableHoldsTheGameNameAndEveryTip) {
+    ASSERT_TRUE(TTermins::Instance()->Load("::" QX_SOURCE_DIR "/assets/termins.txt"));
+    EXPECT_EQ(TTermins::Instance()->GetWide("GameName"), u"Orvane Mahjong");
+    for (int32_t tip = 0; tip < 13; ++tip) {
+        const std::string key = GetTipKey(tip);
+        if (key.empty()) continue;
+        std::string lower = key;
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_NE(Narrow(TTermins::Instance()->Get(key)), lower) << "missing: " << key;
+    }
 }
