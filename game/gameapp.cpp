@@ -53,9 +53,9 @@ void SetGameIdentity() {
 
 bool GameInit(const char*) {
     LoadGameData();
+    GetPlayerProfiles()->ApplyDisplayOptions();
     TRewardConnector& totals = TRewardConnector::Instance();
     totals.m_currentScore = totals.m_pairsCount = totals.m_completedLevels = totals.m_spare = 0;
-    GetPlayerProfiles()->ApplyDisplayOptions();
     return true;
 }
 
