@@ -77,7 +77,7 @@ TPlayerProfiles::TPlayerProfiles() : m_database(std::make_unique<TPrefsDB>(true)
         m_database->SetCurrentUser(-1);
         return;
     }
-    m_database->SetCurrentUser(stored);
+    m_database->SetCurrentUser(stored < 0 ? -1 : stored);
     if (stored >= 0) ApplyOptions();
 }
 
