@@ -13,6 +13,7 @@
 #include "engine/app/platform.h"
 #include "engine/app/run.h"
 #include "game/gameapp.h"
+#include "tests/support/gldriver.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ void Render() {
 
 int main() {
     if (chdir(QX_SOURCE_DIR) != 0) return 2;
+    testsupport::KeepGlDriverLoaded();
     KS50::LoadSettings();
     SetGameIdentity();
     const int32_t code =
