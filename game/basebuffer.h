@@ -3,7 +3,6 @@
 // read back in the same order, little-endian, with no header, tags or lengths.
 // Positions count bits but always move by whole bytes.
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -35,10 +34,6 @@ public:
         return read < m_data.size() ? static_cast<size_t>(m_data.size() - read) : 0;
     }
     int32_t SizeInBytes() const { return static_cast<int32_t>((m_writtenBits + 7) / 8); }
-    // The bytes from the read position to the end of the data.
-    size_t BytesLeft() const {
-        return m_data.size() - std::min<size_t>(m_readBits / 8, m_data.size());
-    }
     // The first byte, or null when the data is empty.
     const uint8_t* Data() const { return m_data.empty() ? nullptr : m_data.data(); }
     // Replaces the data with a copy of the bytes; the read position stays, so
