@@ -14,6 +14,7 @@
 #include "game/presentation/fonttable.h"
 #include "game/presentation/soundsystem.h"
 #include "game/progress.h"
+#include "game/rewardconnector.h"
 #include "game/rewards.h"
 #include "game/stages.h"
 #include "game/termins.h"
@@ -24,6 +25,7 @@
 #include "game/ui/mywindowmanager.h"
 #include "game/ui/uiinfoholder.h"
 #include "game/ui/windowids.h"
+#include "game/widetext.h"
 #include "platform/frame/screensaver.h"
 
 using namespace KS50;
@@ -58,13 +60,13 @@ void MeasureDisplay(TGameApp& app) {
 }
 
 void LoadCatalogues() {
-    TStages::Load("stages.xml");
+    TStages::Instance().Load("stages.xml");
     TPlayerProfiles::Create();
     TSoundSystem::Load("sounds.xml");
-    TPlayerProfiles::Instance()->ApplyDisplayOptions();
+    GetPlayerProfiles()->ApplyDisplayOptions();
     LoadGameCursors("cursors.xml");
     TGameCursors::Instance()->SetCustom(
-        TPlayerProfiles::Instance()->GetOptionInt("customcursor", 1) == 1);
+        GetPlayerProfiles()->Database().GetInt("customcursor", 1, TPrefsDB::kCurrentUser) == 1);
     TRenderer::Instance()->SetOption("fps", "0");
     TFontTable::Load("fonts.xml");
     TTilesets::Load("tilesets/tilesets.xml");
@@ -132,14 +134,14 @@ bool GameInit(const char*) {
     SetSetting("cheatmode", "0");
     RaiseTextureMemory();
     RegisterMetricsBlock();
-    TTermins::Load("termins.txt");
+    TTermins::Instance()->Load("termins.txt");
     LoadRewards("rewards.xml");
-    SetSetting("windowtitle", TTermins::Get("GameName"));
+    // The title goes as UTF-8, the engine's text, so one beyond ASCII reaches the window unchanged.
+    SetSetting("windowtitle", ToNarrow(TTermins::Instance()->GetWide("GameName")).c_str());
     if (g_gameApp) MeasureDisplay(*g_gameApp);
     LoadCatalogues();
-    for (auto total : {TRewardConnector::CurrentScore, TRewardConnector::Pairs,
-                       TRewardConnector::CompletedLevels, TRewardConnector::Spare})
-        TRewardConnector::SetTotal(total, 0);
+    TRewardConnector& totals = TRewardConnector::Instance();
+    totals.m_currentScore = totals.m_pairsCount = totals.m_completedLevels = totals.m_spare = 0;
     TPlatform::Instance()->SetCursor(TTexture::Get("textures/cursors/cur_basa1"), 0, 0);
     ShowFirstScreen();
     return true;
@@ -158,8 +160,8 @@ bool GameEvent(TPlatformEvent* event) {
         TPlatform::Instance()->Quit(0);
         return false;
     }
-    if (scaled.type == TEventType::FullScreen && TPlayerProfiles::Instance())
-        TPlayerProfiles::Instance()->StoreFullscreen();
+    if (scaled.type == TEventType::FullScreen && GetPlayerProfiles())
+        GetPlayerProfiles()->StoreFullscreen();
     if (scaled.type == TEventType::MouseMove) {
         cursors->m_visible = true;
         cursors->SetMousePos(scaled.x, scaled.y);
@@ -199,9 +201,9 @@ void GameRender() {
 }
 
 void GameShutdown() {
-    if (TPlayerProfiles* profiles = TPlayerProfiles::Instance()) profiles->SaveProgress();
-    TPlayerProfiles::Destroy();
-    TProgress::Reset();
+    if (TPlayerProfiles* profiles = GetPlayerProfiles()) profiles->SaveProgress();
+    TPlayerProfiles::Free();
+    TProgress::Instance().Reset();
     TGameCursors::FreeInstance();
     FreeRewards();
     if (TBoardMahjong::Instance()) TBoardMahjong::Destroy();

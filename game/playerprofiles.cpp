@@ -1,46 +1,195 @@
-#include "game/playerprofiles.h"
+#include "playerprofiles.h"
 
-#include <memory>
+#include <vector>
 
 #include "engine/app/platform.h"
-#include "game/standincalls.h"
+#include "engine/base/format.h"
+#include "engine/base/log.h"
+#include "engine/sound/soundmanager.h"
+#include "game/basebuffer.h"
+#include "game/gameapp.h"
+#include "game/presentation/soundsystem.h"
+#include "game/progress.h"
+#include "game/rewardconnector.h"
+#include "game/rewards.h"
+
+using KS50::KString;
+using KS50::TPrefsDB;
 
 namespace {
-std::unique_ptr<TPlayerProfiles> g_instance;
-constexpr int kGameWidth = 1024, kGameHeight = 768;
+
+constexpr int32_t kCurrent = TPrefsDB::kCurrentUser;
+constexpr int32_t kGlobal = TPrefsDB::kGlobalValues;
+
+// The per-player options a new player takes over, with their defaults.
+struct PlayerOption {
+    const char* key;
+    int32_t defaultValue;
+};
+constexpr PlayerOption kPlayerOptions[] = {
+    {"soundlevel", 500}, {"musiclevel", 500}, {"soundoff", 0}, {"customcursor", 1}};
+
+std::unique_ptr<TPlayerProfiles> g_profiles;
+
+TProfileDisplay g_display = PlatformDisplay();
+
 } // namespace
 
+TProfileDisplay PlatformDisplay() {
+    using KS50::TPlatform;
+    return {
+        [] { return TPlatform::Instance()->IsFullScreen(); },
+        [](bool full) { return TPlatform::Instance()->SetFullScreen(full); },
+        [] { return TPlatform::Instance()->IsLetterbox(); },
+        [](bool letterbox) { return TPlatform::Instance()->SetLetterbox(letterbox); },
+        [](int32_t width, int32_t height, bool full, bool letterbox) {
+            TPlatform::Instance()->SetScreenMode(width, height, full, letterbox, 0);
+        },
+    };
+}
+
+void SetProfileDisplay(const TProfileDisplay& display) {
+    g_display = display;
+}
+
+TPlayerProfiles* GetPlayerProfiles() {
+    return g_profiles.get();
+}
+
 void TPlayerProfiles::Create() {
-    NoteStandInCall("TPlayerProfiles::Create");
-    g_instance = std::make_unique<TPlayerProfiles>();
+    g_profiles.reset();
+    g_profiles = std::make_unique<TPlayerProfiles>();
 }
 
-TPlayerProfiles* TPlayerProfiles::Instance() {
-    return g_instance.get();
+void TPlayerProfiles::Free() {
+    g_profiles.reset();
 }
 
-void TPlayerProfiles::Destroy() {
-    NoteStandInCall("TPlayerProfiles::Destroy");
-    g_instance.reset();
+// A stale index would make every write for the current player go to the
+// global values or create a nameless player, so it is dropped.
+TPlayerProfiles::TPlayerProfiles() : m_database(std::make_unique<TPrefsDB>(true)) {
+    const int32_t stored = m_database->GetCurrentUser();
+    const int32_t count = m_database->GetUserCount();
+    if (stored >= count) {
+        KS50::WriteLog(KS50::Format("Player profiles: current player %d of %d players; none "
+                                    "selected",
+                                    stored, count));
+        m_database->SetCurrentUser(-1);
+        return;
+    }
+    m_database->SetCurrentUser(stored < 0 ? -1 : stored);
+    if (stored >= 0) ApplyOptions();
+}
+
+KString TPlayerProfiles::GetUserName(int32_t index) {
+    return m_database->GetString("name", "", index);
+}
+
+bool TPlayerProfiles::UserExists(const KString& name) {
+    const int32_t count = m_database->GetUserCount();
+    for (int32_t i = 0; i < count; ++i)
+        if (GetUserName(i) == name) return true;
+    return false;
+}
+
+void TPlayerProfiles::CreateUser(const KString& name) {
+    const int32_t index = m_database->GetUserCount();
+    m_database->SetString("name", name, index, true);
+    for (const PlayerOption& option : kPlayerOptions) {
+        const int32_t value = m_database->GetInt(option.key, option.defaultValue, kCurrent);
+        m_database->SetInt(option.key, value, index, true);
+    }
+    SelectUser(index);
+}
+
+void TPlayerProfiles::SelectUser(int32_t index) {
+    if (index >= m_database->GetUserCount()) return;
+    m_database->SetCurrentUser(index < 0 ? -1 : index);
+    if (index >= 0) ApplyOptions();
+}
+
+void TPlayerProfiles::DeleteUser(int32_t index) {
+    m_database->DeleteUser(index);
+    const int32_t previous = index - 1;
+    SelectUser(previous >= 0 ? previous : m_database->GetUserCount() - 1);
+}
+
+void TPlayerProfiles::ApplyOptions() {
+    const int32_t sound = m_database->GetInt("soundlevel", 500, kCurrent);
+    const int32_t music = m_database->GetInt("musiclevel", 500, kCurrent);
+    TSoundSystem::Instance()->SetSoundVolume(static_cast<float>(sound / 1000.0), 0);
+    TSoundSystem::Instance()->SetMusicVolume(static_cast<float>(music / 1000.0));
+    if (KS50::TSoundManager* manager = KS50::TSoundManager::Instance())
+        manager->SetMasterVolume(m_database->GetInt("soundoff", 0, kCurrent) != 0 ? 0.0f : 1.0f);
 }
 
 void TPlayerProfiles::ApplyDisplayOptions() {
-    NoteStandInCall("TPlayerProfiles::ApplyDisplayOptions");
-    if (KS50::TPlatform* platform = KS50::TPlatform::Instance())
-        platform->SetScreenMode(kGameWidth, kGameHeight, false, false, 0);
+    const bool full = m_database->GetInt("fullscreen", 1, kGlobal) == 1;
+    const bool letterbox = m_database->GetInt("letterbox", 1, kGlobal) == 1;
+    const TGameApp* app = GetGameApp();
+    g_display.setScreenMode(app ? static_cast<int32_t>(app->m_gameWidth) : 1024,
+                            app ? static_cast<int32_t>(app->m_gameHeight) : 768, full, letterbox);
+    ApplyOptions();
 }
 
 void TPlayerProfiles::StoreFullscreen() {
-    KS50::TPlatform* platform = KS50::TPlatform::Instance();
-    m_fullscreen = platform && platform->IsFullScreen();
-    NoteStandInCall("TPlayerProfiles::StoreFullscreen", m_fullscreen ? "1" : "0");
+    m_database->SetInt("fullscreen", g_display.isFullScreen() ? 1 : 0, kGlobal, true);
 }
 
-int TPlayerProfiles::GetOptionInt(const KS50::KString& name, int defaultValue) const {
-    NoteStandInCall("TPlayerProfiles::GetOptionInt", name);
-    return defaultValue;
+bool TPlayerProfiles::ToggleFullscreen() {
+    const bool full = !g_display.isFullScreen();
+    if (!g_display.setFullScreen(full)) return false;
+    m_database->SetInt("fullscreen", full ? 1 : 0, kGlobal, true);
+    return true;
+}
+
+bool TPlayerProfiles::ToggleLetterbox() {
+    const bool letterbox = !g_display.isLetterbox();
+    if (!g_display.setLetterbox(letterbox)) return false;
+    m_database->SetInt("letterbox", letterbox ? 1 : 0, kGlobal, true);
+    return true;
+}
+
+// The scratch area is sized from the stored size, never from the blob's content.
+bool TPlayerProfiles::ReadBlob(const char* key, TBaseBuffer& buffer) {
+    const int32_t user = m_database->GetCurrentUser();
+    const int32_t size = m_database->GetBinary(key, nullptr, 0, user);
+    if (size <= 0) return false;
+    std::vector<uint8_t> scratch(static_cast<size_t>(size));
+    if (m_database->GetBinary(key, scratch.data(), size, user) != 0) return false;
+    buffer.LoadFromMemory(scratch.data(), scratch.size());
+    return true;
+}
+
+bool TPlayerProfiles::LoadProgress() {
+    TProgress& progress = TProgress::Instance();
+    progress.Reset();
+    if (!HasCurrentUser()) return true;
+    TBufferBin buffer;
+    if (ReadBlob("ui", buffer)) progress.ReadUiBlob(buffer);
+    buffer.Reset();
+    if (ReadBlob("buffer", buffer)) progress.m_records[0].Read(buffer);
+    return true;
 }
 
 void TPlayerProfiles::SaveProgress() {
-    NoteStandInCall("TPlayerProfiles::SaveProgress");
+    if (!HasCurrentUser()) return;
+    const int32_t user = m_database->GetCurrentUser();
+    const TProgress& progress = TProgress::Instance();
+    TBufferBin buffer;
+    progress.WriteUiBlob(buffer);
+    m_database->SetBinary("ui", buffer.Data(), buffer.SizeInBytes(), user, false);
+    buffer.Reset();
+    progress.m_records[0].Write(buffer);
+    m_database->SetBinary("buffer", buffer.Data(), buffer.SizeInBytes(), user, true);
+}
+
+void TPlayerProfiles::ResetProgress() {
+    TProgress& progress = TProgress::Instance();
+    progress.m_musicLevel = 0.5f;
+    progress.m_soundLevel = 0.5f;
+    progress.Current().Reset();
+    ResetRewards();
+    TRewardConnector::Instance().Reset();
+    SaveProgress();
 }

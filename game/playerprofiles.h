@@ -1,23 +1,78 @@
 #pragma once
-// Player profiles in the preferences database. For now no database is opened:
-// options read as their defaults, and the display is windowed 1024 by 768.
+// The players and their options over the preferences database: creating,
+// selecting and deleting players, applying their sound options and the
+// global display options, and saving their progress.
 
-#include "engine/base/kstring.h"
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/files/prefsdb.h"
+
+class TBaseBuffer;
+
+// The display calls the profiles make; tests put recorders in.
+struct TProfileDisplay {
+    bool (*isFullScreen)();
+    bool (*setFullScreen)(bool fullScreen);
+    bool (*isLetterbox)();
+    bool (*setLetterbox)(bool letterbox);
+    void (*setScreenMode)(int32_t width, int32_t height, bool fullScreen, bool letterbox);
+};
+// The platform facade's calls.
+TProfileDisplay PlatformDisplay();
+void SetProfileDisplay(const TProfileDisplay& display);
 
 class TPlayerProfiles {
 public:
-    // Opens the profiles and selects the stored current player.
+    // Replaces the program's player list with a new one over the database.
     static void Create();
-    // The player list, or null before Create and after Destroy.
-    static TPlayerProfiles* Instance();
-    static void Destroy();
+    // Deletes the player list and its database.
+    static void Free();
 
-    // Screen mode, fader pictures and sound options of the current player.
+    // Opens the database. A stored current player that is not below the
+    // player count is dropped with one log line; a valid one gets its options.
+    TPlayerProfiles();
+
+    // "name" of the player, "" when absent.
+    KS50::KString GetUserName(int32_t index);
+    // Some player's name has exactly these bytes.
+    bool UserExists(const KS50::KString& name);
+    // Adds a player with the current player's sound and cursor options (or
+    // the global ones, or the defaults) and selects it.
+    void CreateUser(const KS50::KString& name);
+    // An index below the count becomes current; a player's options are applied.
+    void SelectUser(int32_t index);
+    // Deletes the player and selects the one before it, or the last one left.
+    void DeleteUser(int32_t index);
+
+    void ApplyOptions();
+    // The screen mode from "fullscreen" and "letterbox", then ApplyOptions.
     void ApplyDisplayOptions();
-    // Records the engine's full-screen state as the option "fullscreen".
+    // Stores the engine's full-screen state as "fullscreen".
     void StoreFullscreen();
-    int GetOptionInt(const KS50::KString& name, int defaultValue) const;
-    void SaveProgress();
+    // Ask the engine for the other state; the option is stored only when the
+    // engine reports success, which is the result.
+    bool ToggleFullscreen();
+    bool ToggleLetterbox();
 
-    bool m_fullscreen = false;
+    // Resets the progress, then reads the current player's "ui" and "buffer"
+    // blobs; always true.
+    bool LoadProgress();
+    // Stores the current player's "ui" and "buffer" blobs.
+    void SaveProgress();
+    // Clears the current record, the rewards and the totals, then saves.
+    void ResetProgress();
+
+    KS50::TPrefsDB& Database() { return *m_database; }
+
+private:
+    bool HasCurrentUser() { return m_database->GetCurrentUser() >= 0; }
+    // Loads the stored bytes of a blob into the buffer; false when absent.
+    bool ReadBlob(const char* key, TBaseBuffer& buffer);
+
+    std::unique_ptr<KS50::TPrefsDB> m_database;
 };
+
+// The program's player list; null before start-up and after shutdown.
+TPlayerProfiles* GetPlayerProfiles();

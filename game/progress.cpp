@@ -1,7 +1,153 @@
-#include "game/progress.h"
+#include "progress.h"
 
-#include "game/standincalls.h"
+#include <algorithm>
+#include <cstdint>
+
+#include "engine/base/format.h"
+#include "engine/base/log.h"
+#include "game/basebuffer.h"
+#include "game/rewardconnector.h"
+#include "game/rewards.h"
+#include "game/stages.h"
+
+namespace {
+
+constexpr size_t kLevelResultBytes = 12;
+
+// The results of the first stage's levels, which come first in the list.
+template <class Test> int32_t CountFirstStage(const TProgressRecord& record, Test test) {
+    const TStages& stages = TStages::Instance();
+    if (stages.m_stages.empty()) return -1;
+    int32_t count = 0;
+    for (size_t i = 0; i < stages.m_stages[0]->m_levels.size(); ++i)
+        if (i < record.m_levels.size() && test(record.m_levels[i])) ++count;
+    return count;
+}
+
+} // namespace
+
+void TProgressRecord::Reset() {
+    *this = TProgressRecord();
+    m_levels.assign(static_cast<size_t>(TStages::Instance().LevelCount()), TLevelResult());
+}
+
+void TProgressRecord::Write(TBaseBuffer& buffer) const {
+    for (const int32_t value : {m_stage, m_level, m_score, m_runningTotal, m_reserved})
+        buffer.WriteInt(value);
+    for (const bool flag :
+         {m_reservedFlag, m_dialogSuppressed, m_levelStartedOnce, m_levelInProgress, m_boardOption})
+        buffer.WriteBool(flag);
+    for (const bool seen : m_tipsSeen)
+        buffer.WriteBool(seen);
+    buffer.WriteInt(static_cast<int32_t>(m_levels.size()));
+    for (const TLevelResult& level : m_levels) {
+        buffer.WriteInt(level.lastTime);
+        buffer.WriteInt(level.bestScore);
+        buffer.WriteInt(level.bestStars);
+    }
+    for (const auto& reward : GetRewards())
+        reward->WriteState(buffer);
+    TRewardConnector::Instance().Write(buffer);
+}
+
+void TProgressRecord::Read(TBaseBuffer& buffer) {
+    for (int32_t* value : {&m_stage, &m_level, &m_score, &m_runningTotal, &m_reserved})
+        *value = buffer.ReadInt();
+    for (bool* flag : {&m_reservedFlag, &m_dialogSuppressed, &m_levelStartedOnce,
+                       &m_levelInProgress, &m_boardOption})
+        *flag = buffer.ReadBool();
+    for (bool& seen : m_tipsSeen)
+        seen = buffer.ReadBool();
+    ReadLevels(buffer);
+    for (const auto& reward : GetRewards())
+        reward->ReadState(buffer);
+    TRewardConnector::Instance().Read(buffer);
+}
+
+// The stored count is checked against the bytes left before anything is
+// allocated, and the board indexes the list by every level of the catalogue.
+void TProgressRecord::ReadLevels(TBaseBuffer& buffer) {
+    const int32_t stored = buffer.ReadInt();
+    m_levels.clear();
+    if (stored < 0 || static_cast<size_t>(stored) > buffer.BytesLeft() / kLevelResultBytes) {
+        KS50::WriteLog(KS50::Format("Progress: %d level results stored, %d bytes left; none read",
+                                    stored, static_cast<int32_t>(buffer.BytesLeft())));
+    } else {
+        m_levels.resize(static_cast<size_t>(stored));
+        for (TLevelResult& level : m_levels) {
+            level.lastTime = buffer.ReadInt();
+            level.bestScore = buffer.ReadInt();
+            level.bestStars = buffer.ReadInt();
+        }
+    }
+    const auto catalogue = static_cast<size_t>(TStages::Instance().LevelCount());
+    if (m_levels.size() < catalogue) m_levels.resize(catalogue);
+}
+
+bool TProgressRecord::IsFirstStageDone() const {
+    const TStages& stages = TStages::Instance();
+    const int32_t done =
+        CountFirstStage(*this, [](const TLevelResult& level) { return level.bestScore != 0; });
+    return done >= 0 && static_cast<size_t>(done) == stages.m_stages[0]->m_levels.size();
+}
+
+bool TProgressRecord::FirstStageMoreThanFour() const {
+    return CountFirstStage(*this, [](const TLevelResult& level) { return level.bestScore > 0; }) >
+           4;
+}
+
+TProgress& TProgress::Instance() {
+    static TProgress progress;
+    return progress;
+}
 
 void TProgress::Reset() {
-    NoteStandInCall("TProgress::Reset");
+    m_musicLevel = 0.5f;
+    m_soundLevel = 0.5f;
+    for (TProgressRecord& record : m_records)
+        record.Reset();
+}
+
+void TProgress::AddScore(int32_t points) {
+    TProgressRecord& record = Current();
+    const int64_t total = int64_t{record.m_runningTotal} + points;
+    record.m_runningTotal =
+        total < 0 ? 0 : static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX));
+    TRewardConnector::Instance().m_totalScore = record.m_runningTotal;
+}
+
+int32_t TProgress::AdvanceLevel() {
+    TProgressRecord& record = Current();
+    const TStages& stages = TStages::Instance();
+    const auto stageCount = static_cast<int32_t>(stages.m_stages.size());
+    const bool known = record.m_stage >= 0 && record.m_stage < stageCount;
+    const auto levels =
+        known ? static_cast<int32_t>(
+                    stages.m_stages[static_cast<size_t>(record.m_stage)]->m_levels.size())
+              : 0;
+    // 64 bits: a stored level may be the largest int.
+    if (int64_t{record.m_level} + 1 != levels) return 1;
+    record.m_level = -1;
+    if (int64_t{record.m_stage} + 1 < stageCount) {
+        ++record.m_stage;
+        return 0;
+    }
+    return 2;
+}
+
+void TProgress::ReadUiBlob(TBaseBuffer& buffer) {
+    m_modeIndex = buffer.ReadInt();
+    if (m_modeIndex < 0 || m_modeIndex > 1) {
+        KS50::WriteLog(
+            KS50::Format("Progress: stored mode %d has no record; mode 0 used", m_modeIndex));
+        m_modeIndex = 0;
+    }
+    m_musicLevel = static_cast<float>(buffer.ReadInt()) / 100.0f;
+    m_soundLevel = static_cast<float>(buffer.ReadInt()) / 100.0f;
+}
+
+void TProgress::WriteUiBlob(TBaseBuffer& buffer) const {
+    buffer.WriteInt(m_modeIndex);
+    buffer.WriteInt(static_cast<int32_t>(m_musicLevel * 100.0f));
+    buffer.WriteInt(static_cast<int32_t>(m_soundLevel * 100.0f));
 }

@@ -31,3 +31,17 @@ void TSoundSystem::Shutdown() {
     NoteStandInCall("TSoundSystem::Shutdown");
     g_paused = false;
 }
+
+TSoundSystem* TSoundSystem::Instance() {
+    static TSoundSystem system;
+    return &system;
+}
+
+void TSoundSystem::SetSoundVolume(float volume, int32_t group) {
+    m_soundVolume = volume;
+    m_soundGroup = group;
+}
+
+void TSoundSystem::SetMusicVolume(float volume) {
+    m_musicVolume = volume;
+}

@@ -1,7 +1,9 @@
 #pragma once
-// The game window manager. For now a stack of screens: a new screen replaces
+// Stand-in for the game window manager until the screens land: a stack of
+// screens and a list of dialogs that own their windows. A new screen replaces
 // the view at once (faders run instantly), and input goes to the top screen.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -24,6 +26,12 @@ public:
     TMyWindow* GetTopScreen() const;
     // The fader number of the last ShowScreen.
     int LastFader() const { return m_lastFader; }
+    // The manager owns the dialog from now on.
+    void AddDialog(TMyWindow* window);
+    // The open window with the id, screens first, or null.
+    TMyWindow* FindWindow(int32_t windowId) const;
+    // Removes and deletes the window with the id; nothing when there is none.
+    void CloseAndDelete(int32_t windowId);
 
     void OnEvent(const KS50::TPlatformEvent& event);
     void OnKeyUp(int keyCode);
@@ -31,7 +39,10 @@ public:
     void Draw();
 
 private:
+    using WindowList = std::vector<std::unique_ptr<TMyWindow>>;
+
     std::vector<std::unique_ptr<TFader>> m_faders;
-    std::vector<std::unique_ptr<TMyWindow>> m_screens;
+    WindowList m_screens;
+    WindowList m_dialogs;
     int m_lastFader = 0;
 };

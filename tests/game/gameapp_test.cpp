@@ -16,6 +16,7 @@
 #include "engine/sound/soundmanager.h"
 #include "game/playerprofiles.h"
 #include "game/presentation/soundsystem.h"
+#include "game/rewardconnector.h"
 #include "game/standincalls.h"
 #include "game/ui/gamecursors.h"
 #include "game/ui/logoswindow.h"
@@ -94,17 +95,19 @@ protected:
 
 TEST_F(GameApp, InitCallsItsStepsInOrder) {
     TGameState::AddHandler(std::make_unique<MessageRecorder>());
+    TRewardConnector::Instance().m_currentScore = 5; // a total left from before
     ASSERT_TRUE(GameInit(""));
+    // The catalogues, profiles and totals are real; the rest are stand-ins.
     const std::vector<std::string> steps = {
-        "TTermins::Load termins.txt",     "LoadRewards rewards.xml",
-        "TStages::Load stages.xml",       "TPlayerProfiles::Create",
-        "TSoundSystem::Load sounds.xml",  "TPlayerProfiles::ApplyDisplayOptions",
-        "LoadGameCursors cursors.xml",    "TPlayerProfiles::GetOptionInt customcursor",
-        "TFontTable::Load fonts.xml",     "TUIInfoHolder::LoadFile ui/interface.xml",
-        "TRewardConnector::SetTotal 0=0", "TRewardConnector::SetTotal 1=0",
-        "TRewardConnector::SetTotal 2=0", "TRewardConnector::SetTotal 3=0",
+        "TSoundSystem::Load sounds.xml",
+        "LoadGameCursors cursors.xml",
+        "TFontTable::Load fonts.xml",
+        "TUIInfoHolder::LoadFile ui/interface.xml",
     };
     EXPECT_EQ(StandInCalls(), steps);
+    ASSERT_NE(GetPlayerProfiles(), nullptr);
+    const TRewardConnector& totals = TRewardConnector::Instance();
+    EXPECT_EQ(totals.m_currentScore + totals.m_pairsCount + totals.m_completedLevels, 0);
     EXPECT_STREQ(GetSetting("cheatmode", "unset").CStr(), "0");
     EXPECT_STREQ(GetSetting("windowtitle", "unset").CStr(), "gamename");
     EXPECT_TRUE(TGameCursors::Instance()->IsCustom());
@@ -165,9 +168,10 @@ TEST_F(GameApp, EventsAreScaledAndHandledByType) {
 
     TPlatformEvent fullScreen{TEventType::FullScreen, 1, 0, 0, 0, nullptr};
     TPlayerProfiles::Create();
-    ClearStandInCalls();
+    GetPlayerProfiles()->Database().SetInt("fullscreen", 1, TPrefsDB::kGlobalValues, false);
     EXPECT_TRUE(GameEvent(&fullScreen));
-    EXPECT_EQ(StandInCalls(), std::vector<std::string>{"TPlayerProfiles::StoreFullscreen 0"});
+    // A window is not full screen: the profile stores that.
+    EXPECT_EQ(GetPlayerProfiles()->Database().GetInt("fullscreen", -1, TPrefsDB::kGlobalValues), 0);
     EXPECT_EQ(room->events.back().type, TEventType::FullScreen);
 
     const size_t before = room->events.size();
@@ -230,16 +234,9 @@ TEST_F(GameApp, ShutdownRunsItsStepsAndForgetsTheApp) {
     TMyWindowManager::Instance()->ShowScreen(new Watched(&screenDeleted), false, 0);
     ClearStandInCalls();
     GameShutdown();
-    const std::vector<std::string> steps = {
-        "TPlayerProfiles::SaveProgress",
-        "TPlayerProfiles::Destroy",
-        "TProgress::Reset",
-        "FreeRewards",
-        "TTermins::Destroy",
-        "TSoundSystem::Shutdown",
-        "TFontTable::Destroy",
-    };
+    const std::vector<std::string> steps = {"TSoundSystem::Shutdown", "TFontTable::Destroy"};
     EXPECT_EQ(StandInCalls(), steps);
+    EXPECT_EQ(GetPlayerProfiles(), nullptr);
     EXPECT_TRUE(screenDeleted);
     EXPECT_FALSE(platform::IsDisplayKeptAwake());
     EXPECT_EQ(GetGameApp(), nullptr);

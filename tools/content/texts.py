@@ -39,6 +39,13 @@ TERMINS = [
         ("WrongTool1", "That does not fit here."),
         ("WrongTool2", "Try something else here."),
     ]),
+    ("tips", [
+        ("TipGameTypeTumb", "The sign in the corner tells you which game you are playing."),
+        ("TipHint", "Stuck? The hint button shows you a pair that can go."),
+        ("TipMapClickToPlay", "Click a place on the map to play its level."),
+        ("TipMapClickToNextStage", "Well done! Click here to travel on to the next stage."),
+        ("TipMapLockedCities", "Finish every level of this stage to open the next one."),
+    ]),
     ("rewards", [(key, text) for _t, _v, key, _d, text, _e in REWARDS]
      + [(key, text) for _t, _v, _h, key, _d, text in REWARDS]),
 ]

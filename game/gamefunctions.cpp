@@ -1,0 +1,78 @@
+#include "gamefunctions.h"
+
+#include "engine/render/renderer.h"
+#include "game/progress.h"
+#include "game/ui/mywindowmanager.h"
+#include "game/ui/tipwindow.h"
+#include "game/ui/usernamewindow.h"
+
+namespace {
+
+constexpr float kTipCloseDelay = 5.0f;
+
+// The seen flag of a tip in the current record; null for a number without one.
+bool* TipSeenFlag(int32_t tip) {
+    if (tip < 0 || tip >= TProgressRecord::kTipCount) return nullptr;
+    return &TProgress::Instance().Current().m_tipsSeen[tip];
+}
+
+} // namespace
+
+TipWindow* ShowTipWindow(int32_t tip, int32_t x, int32_t y, bool force, bool playSound) {
+    if (TProgress::Instance().m_modeIndex != 0) return nullptr;
+    const bool* seen = TipSeenFlag(tip);
+    if (!force && seen && *seen) return nullptr;
+    TMyWindowManager* manager = TMyWindowManager::Instance();
+    if (TMyWindow* open = manager->FindWindow(TipWindow::kWindowId))
+        return static_cast<TipWindow*>(open);
+    auto* window = new TipWindow(GetTipKey(tip));
+    window->m_sound = playSound;
+    window->m_tip = tip;
+    window->PlaceAt(x, y);
+    manager->ShowScreen(window, false, 0);
+    return window;
+}
+
+void CloseTipWindow(bool onlyAfterDelay) {
+    TMyWindowManager* manager = TMyWindowManager::Instance();
+    auto* window = static_cast<TipWindow*>(manager->FindWindow(TipWindow::kWindowId));
+    if (!window || (onlyAfterDelay && window->m_shownSeconds <= kTipCloseDelay)) return;
+    if (bool* seen = TipSeenFlag(window->m_tip)) *seen = true;
+    manager->CloseAndDelete(TipWindow::kWindowId);
+}
+
+void ShowUserNameWindow(TFlyWindowListener* listener) {
+    TMyWindowManager::Instance()->AddDialog(new TUserNameWindow(listener));
+}
+
+void FillRect(int32_t x, int32_t y, int32_t width, int32_t height, const KS50::TColor& color) {
+    if (y < 1) return;
+    KS50::TRenderer::Instance()->FillRect(KS50::TRect{x, y, x + width, y + height}, color,
+                                          KS50::TTextureRef());
+}
+
+void DrawRectFrame(int32_t x, int32_t y, int32_t width, int32_t height, const KS50::TColor& color) {
+    FillRect(x, y, width, 1, color);
+    FillRect(x, y + height - 1, width, 1, color);
+    FillRect(x, y, 1, height, color);
+    FillRect(x + width - 1, y, 1, height, color);
+}
+
+int32_t VariantColumn(int32_t gameType) {
+    switch (gameType) {
+    case 4:
+        return 1;
+    case 19:
+        return 2;
+    case 20:
+        return 3;
+    case 22:
+        return 4;
+    case 23:
+        return 5;
+    case 21:
+        return 6;
+    default:
+        return 0;
+    }
+}

@@ -1,0 +1,253 @@
+#include "game/playerprofiles.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/basebuffer.h"
+#include "game/presentation/soundsystem.h"
+#include "tests/game/progressfixture.h"
+
+using KS50::KString;
+using KS50::TPrefsDB;
+
+namespace {
+
+constexpr int32_t kGlobal = TPrefsDB::kGlobalValues;
+
+// What the profiles asked of the display, and what it answers.
+struct DisplayRecord {
+    bool fullScreen = false;
+    bool letterbox = false;
+    bool grant = true;
+    std::vector<std::string> calls;
+};
+DisplayRecord g_record;
+
+TProfileDisplay RecordingDisplay() {
+    return {
+        [] { return g_record.fullScreen; },
+        [](bool full) {
+            g_record.calls.push_back(full ? "full" : "windowed");
+            if (g_record.grant) g_record.fullScreen = full;
+            return g_record.grant;
+        },
+        [] { return g_record.letterbox; },
+        [](bool letterbox) {
+            g_record.calls.push_back(letterbox ? "letterbox" : "no letterbox");
+            if (g_record.grant) g_record.letterbox = letterbox;
+            return g_record.grant;
+        },
+        [](int32_t width, int32_t height, bool full, bool letterbox) {
+            g_record.calls.push_back("mode " + std::to_string(width) + "x" +
+                                     std::to_string(height) + (full ? " full" : " windowed") +
+                                     (letterbox ? " letterbox" : ""));
+        },
+    };
+}
+
+class PlayerProfilesTest : public ProgressFixture {
+protected:
+    void SetUp() override {
+        ProgressFixture::SetUp();
+        g_record = DisplayRecord();
+        SetProfileDisplay(RecordingDisplay());
+        *TSoundSystem::Instance() = TSoundSystem();
+    }
+    void TearDown() override {
+        SetProfileDisplay(PlatformDisplay());
+        ProgressFixture::TearDown();
+    }
+    // A database with players "p0" .. and the current player set, closed again.
+    static void Prepare(int32_t players, int32_t current) {
+        TPrefsDB db(true);
+        for (int32_t i = 0; i < players; ++i)
+            db.SetString("name", KString::Printf("p%d", i), i, true);
+        db.SetCurrentUser(current);
+        db.SetInt("fullscreen", 1, kGlobal, true); // commits the current player
+    }
+    static TPlayerProfiles& Profiles() {
+        TPlayerProfiles::Create();
+        return *GetPlayerProfiles();
+    }
+    static int32_t Current() { return GetPlayerProfiles()->Database().GetCurrentUser(); }
+};
+
+} // namespace
+
+TEST_F(PlayerProfilesTest, ANewInstallationAppliesOnlyTheDisplayAndDefaultVolumes) {
+    TPlayerProfiles& profiles = Profiles();
+    EXPECT_FLOAT_EQ(TSoundSystem::Instance()->m_soundVolume, 1.0f) << "nothing applied yet";
+    EXPECT_EQ(Current(), -1);
+    profiles.ApplyDisplayOptions();
+    EXPECT_EQ(g_record.calls, std::vector<std::string>{"mode 1024x768 full letterbox"});
+    EXPECT_FLOAT_EQ(TSoundSystem::Instance()->m_soundVolume, 0.5f);
+    EXPECT_EQ(TSoundSystem::Instance()->m_soundGroup, 0);
+    EXPECT_FLOAT_EQ(TSoundSystem::Instance()->m_musicVolume, 0.5f);
+    EXPECT_EQ(profiles.Database().GetUserCount(), 0);
+}
+
+TEST_F(PlayerProfilesTest, TheStoredPlayerIsSelectedWithItsOptions) {
+    Prepare(2, 1);
+    {
+        TPrefsDB db(true);
+        db.SetInt("musiclevel", 250, 1, true);
+        db.SetInt("letterbox", 0, kGlobal, true);
+    }
+    TPlayerProfiles& profiles = Profiles();
+    EXPECT_EQ(Current(), 1);
+    EXPECT_FLOAT_EQ(TSoundSystem::Instance()->m_musicVolume, 0.25f);
+    profiles.ApplyDisplayOptions();
+    EXPECT_EQ(g_record.calls, std::vector<std::string>{"mode 1024x768 full"});
+}
+
+TEST_F(PlayerProfilesTest, NewPlayersCopyTheCurrentOptionsOrTheGlobalOnes) {
+    TPlayerProfiles& profiles = Profiles();
+    profiles.CreateUser("Anna");
+    TPrefsDB& db = profiles.Database();
+    EXPECT_EQ(Current(), 0);
+    const char* keys[] = {"soundlevel", "musiclevel", "soundoff", "customcursor"};
+    const int32_t defaults[] = {500, 500, 0, 1};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(db.GetString(keys[i], "absent", 0), KString::Printf("%d", defaults[i]))
+            << keys[i];
+
+    db.SetInt("soundlevel", 100, 0, true);
+    profiles.CreateUser("Bob");
+    EXPECT_EQ(db.GetInt("soundlevel", -1, 1), 100) << "taken from the current player";
+    EXPECT_EQ(Current(), 1);
+    EXPECT_FLOAT_EQ(TSoundSystem::Instance()->m_soundVolume, 0.1f);
+
+    profiles.SelectUser(-1);
+    EXPECT_EQ(Current(), -1);
+    db.SetInt("musiclevel", 900, kGlobal, true);
+    profiles.CreateUser("Cleo");
+    EXPECT_EQ(db.GetInt("musiclevel", -1, 2), 900) << "without a current player: the global";
+    EXPECT_EQ(db.GetInt("soundlevel", -1, 2), 500);
+    EXPECT_EQ(profiles.GetUserName(2), "Cleo");
+    EXPECT_EQ(profiles.GetUserName(5), "");
+}
+
+TEST_F(PlayerProfilesTest, NamesMatchByExactBytes) {
+    TPlayerProfiles& profiles = Profiles();
+    profiles.CreateUser("anna");
+    EXPECT_TRUE(profiles.UserExists("anna"));
+    EXPECT_FALSE(profiles.UserExists("Anna"));
+    EXPECT_FALSE(profiles.UserExists("ann"));
+    EXPECT_FALSE(profiles.UserExists("anna "));
+}
+
+TEST_F(PlayerProfilesTest, DeletingSelectsThePreviousOrTheLastPlayer) {
+    const struct {
+        int32_t players, deleted, selected;
+        const char* name;
+    } cases[] = {
+        {3, 0, 1, "p2"}, {3, 2, 1, "p1"}, {3, 1, 0, "p0"},
+        {1, 0, -1, ""},  {2, 5, 0, "p0"}, // out of range: nothing changes
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.deleted << " of " << c.players);
+        TPlayerProfiles::Free();
+        std::filesystem::remove(m_root / "user/prefsdb.dat");
+        Prepare(c.players, 0);
+        TPlayerProfiles& profiles = Profiles();
+        profiles.DeleteUser(c.deleted);
+        EXPECT_EQ(Current(), c.selected);
+        if (c.selected >= 0) {
+            EXPECT_EQ(profiles.GetUserName(c.selected), c.name);
+        }
+    }
+}
+
+TEST_F(PlayerProfilesTest, TogglesStoreTheOptionOnlyWhenGranted) {
+    TPlayerProfiles& profiles = Profiles();
+    TPrefsDB& db = profiles.Database();
+    g_record.fullScreen = true;
+    g_record.grant = false;
+    EXPECT_FALSE(profiles.ToggleFullscreen());
+    EXPECT_FALSE(profiles.ToggleLetterbox());
+    EXPECT_EQ(db.GetString("fullscreen", "absent", kGlobal), "absent");
+    EXPECT_EQ(db.GetString("letterbox", "absent", kGlobal), "absent");
+    g_record.grant = true;
+    EXPECT_TRUE(profiles.ToggleFullscreen());
+    EXPECT_TRUE(profiles.ToggleLetterbox());
+    EXPECT_EQ(db.GetInt("fullscreen", -1, kGlobal), 0);
+    EXPECT_EQ(db.GetInt("letterbox", -1, kGlobal), 1);
+    EXPECT_EQ(g_record.calls,
+              (std::vector<std::string>{"windowed", "letterbox", "windowed", "letterbox"}));
+    g_record.fullScreen = true;
+    profiles.StoreFullscreen();
+    EXPECT_EQ(db.GetInt("fullscreen", -1, kGlobal), 1);
+}
+
+TEST_F(PlayerProfilesTest, AStaleCurrentPlayerIsDroppedAndNothingIsWrittenForIt) {
+    Prepare(2, 5);
+    TPlayerProfiles& profiles = Profiles();
+    EXPECT_EQ(Current(), -1);
+    EXPECT_NE(Log().find("Player profiles: current player 5 of 2 players; none selected"),
+              std::string::npos)
+        << Log();
+    TProgress::Instance().m_modeIndex = 1;
+    profiles.SaveProgress();
+    EXPECT_EQ(profiles.Database().GetUserCount(), 2) << "no nameless player";
+    EXPECT_EQ(profiles.Database().GetBinary("ui", nullptr, 0, kGlobal), -1);
+    EXPECT_EQ(profiles.Database().GetBinary("ui", nullptr, 0, 0), -1);
+    EXPECT_EQ(profiles.Database().GetBinary("ui", nullptr, 0, 1), -1);
+}
+
+TEST_F(PlayerProfilesTest, APlayerWithoutBlobsLoadsTheResetProgress) {
+    SetStages({2, 3});
+    Prepare(1, 0);
+    TProgress& progress = TProgress::Instance();
+    progress.m_musicLevel = 0.9f;
+    progress.Current().m_stage = 4;
+    progress.Current().m_tipsSeen[3] = true;
+    EXPECT_TRUE(Profiles().LoadProgress());
+    const TProgressRecord& record = progress.Current();
+    EXPECT_EQ(record.m_stage, 0);
+    EXPECT_EQ(record.m_level, -1);
+    EXPECT_EQ(record.m_score, 0);
+    EXPECT_EQ(record.m_runningTotal, 0);
+    EXPECT_FALSE(record.m_tipsSeen[3]);
+    ASSERT_EQ(record.m_levels.size(), 5u);
+    for (const TLevelResult& level : record.m_levels)
+        EXPECT_EQ(level.bestScore + level.bestStars + level.lastTime, 0);
+    EXPECT_FLOAT_EQ(progress.m_musicLevel, 0.5f);
+    EXPECT_FLOAT_EQ(progress.m_soundLevel, 0.5f);
+}
+
+TEST_F(PlayerProfilesTest, ASaveInModeOneStoresRecordZeroAndTheMode) {
+    SetStages({2});
+    SetRewards(1);
+    Prepare(1, 0);
+    TPlayerProfiles& profiles = Profiles();
+    TProgress& progress = TProgress::Instance();
+    progress.Reset();
+    progress.m_modeIndex = 1;
+    progress.m_records[0].m_stage = 0;
+    progress.m_records[0].m_levels[1].bestScore = 1234;
+    progress.m_records[1].m_levels[1].bestScore = 9;
+    progress.m_soundLevel = 0.25f;
+    GetRewards()[0]->m_got = true;
+    TRewardConnector::Instance().m_threeStarLevels = 6;
+    profiles.SaveProgress();
+
+    progress = TProgress();
+    ResetRewards();
+    TRewardConnector::Instance().Reset();
+    TPlayerProfiles::Create(); // a new run over the same database
+    EXPECT_TRUE(GetPlayerProfiles()->LoadProgress());
+    EXPECT_EQ(progress.m_modeIndex, 1);
+    EXPECT_FLOAT_EQ(progress.m_soundLevel, 0.25f);
+    EXPECT_EQ(progress.m_records[0].m_levels[1].bestScore, 1234);
+    EXPECT_EQ(progress.m_records[1].m_levels[1].bestScore, 0) << "record 1 is never stored";
+    EXPECT_TRUE(GetRewards()[0]->m_got);
+    EXPECT_EQ(TRewardConnector::Instance().m_threeStarLevels, 6);
+
+    GetPlayerProfiles()->ResetProgress();
+    EXPECT_FALSE(GetRewards()[0]->m_got);
+    EXPECT_EQ(TRewardConnector::Instance().m_threeStarLevels, 0);
+    EXPECT_EQ(progress.m_records[1].m_levels[1].bestScore, 0);
+    EXPECT_EQ(progress.m_records[0].m_levels[1].bestScore, 1234) << "mode 1 resets record 1";
+}

@@ -1,0 +1,215 @@
+#include "game/progress.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "game/basebuffer.h"
+#include "tests/game/progressfixture.h"
+
+namespace {
+
+std::vector<uint8_t> Bytes(const TBaseBuffer& buffer) {
+    return std::vector<uint8_t>(buffer.Data(), buffer.Data() + buffer.SizeInBytes());
+}
+
+void AppendInt(std::vector<uint8_t>& bytes, int32_t value) {
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(value) >> shift));
+}
+
+class ProgressTest : public ProgressFixture {
+protected:
+    TProgress& progress = TProgress::Instance();
+};
+
+} // namespace
+
+TEST_F(ProgressTest, TheUiBlobKeepsWholePercentages) {
+    progress.m_modeIndex = 1;
+    progress.m_musicLevel = 0.5f;
+    progress.m_soundLevel = 0.333f;
+    TBaseBuffer buffer;
+    progress.WriteUiBlob(buffer);
+    std::vector<uint8_t> wanted;
+    for (const int32_t value : {1, 50, 33})
+        AppendInt(wanted, value);
+    EXPECT_EQ(Bytes(buffer), wanted);
+
+    TProgress loaded;
+    loaded.ReadUiBlob(buffer);
+    EXPECT_EQ(loaded.m_modeIndex, 1);
+    EXPECT_FLOAT_EQ(loaded.m_musicLevel, 0.5f);
+    EXPECT_FLOAT_EQ(loaded.m_soundLevel, 0.33f);
+}
+
+TEST_F(ProgressTest, AStoredModeWithoutARecordReadsAsModeZero) {
+    for (const int32_t mode : {2, -1}) {
+        TBaseBuffer buffer;
+        buffer.WriteInt(mode);
+        progress.m_modeIndex = 1;
+        progress.ReadUiBlob(buffer);
+        EXPECT_EQ(progress.m_modeIndex, 0) << mode;
+        EXPECT_EQ(&progress.Current(), &progress.m_records[0]);
+    }
+    EXPECT_NE(Log().find("Progress: stored mode 2 has no record; mode 0 used"), std::string::npos);
+}
+
+TEST_F(ProgressTest, TheBufferBlobIsTheStoredLayoutByteForByte) {
+    SetStages({2});
+    SetRewards(3);
+    GetRewards()[1]->m_got = true;
+    TRewardConnector& totals = TRewardConnector::Instance();
+    totals.m_totalScore = 1000;
+    totals.m_removedTiles = 200;
+    totals.m_ratedLevels = 2;
+    totals.m_noShuffleCount = 3;
+    totals.m_noHintCount = 4;
+    totals.m_threeStarLevels = 1;
+    totals.m_currentScore = 77; // not stored
+    TProgressRecord record;
+    record.Reset();
+    record.m_stage = 1;
+    record.m_level = 0;
+    record.m_score = 5;
+    record.m_runningTotal = 1000;
+    record.m_reserved = -1;
+    record.m_reservedFlag = true;
+    record.m_levelStartedOnce = true;
+    record.m_boardOption = true;
+    record.m_tipsSeen[0] = record.m_tipsSeen[12] = true;
+    record.m_levels[0] = {900, 3, 61, 7};
+    record.m_levels[1] = {100, 1, 300, 0};
+
+    std::vector<uint8_t> wanted;
+    for (const int32_t value : {1, 0, 5, 1000, -1})
+        AppendInt(wanted, value);
+    // reserved flag, dialog suppressed, started once, in progress, board option
+    for (const uint8_t flag : {1, 0, 1, 0, 1})
+        wanted.push_back(flag);
+    for (int tip = 0; tip < 13; ++tip)
+        wanted.push_back(tip == 0 || tip == 12 ? 1 : 0);
+    AppendInt(wanted, 2);
+    for (const int32_t value : {61, 900, 3, 300, 100, 1}) // time, score, stars
+        AppendInt(wanted, value);
+    for (const uint8_t got : {0, 1, 0})
+        wanted.push_back(got);
+    for (const int32_t value : {1000, 200, 2, 3, 4, 1})
+        AppendInt(wanted, value);
+    ASSERT_EQ(wanted.size(), 42u + 24u + 3u + 24u);
+
+    TBaseBuffer buffer;
+    record.Write(buffer);
+    EXPECT_EQ(Bytes(buffer), wanted);
+
+    totals.Reset();
+    ResetRewards();
+    TProgressRecord read;
+    read.Read(buffer);
+    EXPECT_EQ(read.m_stage, 1);
+    EXPECT_EQ(read.m_reserved, -1);
+    EXPECT_TRUE(read.m_reservedFlag);
+    EXPECT_FALSE(read.m_dialogSuppressed);
+    EXPECT_TRUE(read.m_tipsSeen[12]);
+    ASSERT_EQ(read.m_levels.size(), 2u);
+    EXPECT_EQ(read.m_levels[0].bestScore, 900);
+    EXPECT_EQ(read.m_levels[0].unused, 0);
+    EXPECT_EQ(read.m_levels[1].lastTime, 300);
+    EXPECT_TRUE(GetRewards()[1]->m_got);
+    EXPECT_EQ(totals.m_removedTiles, 200);
+    EXPECT_EQ(totals.m_threeStarLevels, 1);
+}
+
+TEST_F(ProgressTest, StoredLevelCountsAreBoundedAndTheListCoversTheCatalogue) {
+    SetStages({3, 2});
+    const struct {
+        const char* what;
+        int32_t count;
+        int32_t resultsGiven;
+        size_t kept;
+        bool logged;
+    } cases[] = {
+        {"fewer than the catalogue", 2, 2, 5, false},
+        {"more than the catalogue", 7, 7, 7, false},
+        {"negative", -1, 0, 5, true},
+        {"past the end", 1000000, 1, 5, true},
+        {"huge", 0x7FFFFFFF, 0, 5, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TBaseBuffer buffer;
+        for (int i = 0; i < 5; ++i)
+            buffer.WriteInt(0);
+        for (int i = 0; i < 5 + 13; ++i)
+            buffer.WriteBool(false);
+        buffer.WriteInt(c.count);
+        for (int32_t i = 0; i < c.resultsGiven * 3; ++i)
+            buffer.WriteInt(i + 1);
+        TProgressRecord record;
+        record.Read(buffer);
+        ASSERT_EQ(record.m_levels.size(), c.kept);
+        if (c.resultsGiven > 0 && !c.logged) {
+            EXPECT_EQ(record.m_levels[0].bestScore, 2);
+        }
+        EXPECT_EQ(record.m_levels.back().bestScore,
+                  c.kept > static_cast<size_t>(c.resultsGiven) || c.logged ? 0 : c.count * 3 - 1);
+    }
+    EXPECT_NE(Log().find("Progress: -1 level results stored, 0 bytes left; none read"),
+              std::string::npos)
+        << Log();
+    EXPECT_NE(Log().find("Progress: 1000000 level results stored, 12 bytes left"),
+              std::string::npos);
+}
+
+TEST_F(ProgressTest, ScoresNeverFallBelowZero) {
+    progress.Current().m_runningTotal = 300;
+    progress.AddScore(-500);
+    EXPECT_EQ(progress.Current().m_runningTotal, 0);
+    EXPECT_EQ(TRewardConnector::Instance().m_totalScore, 0);
+    progress.AddScore(250);
+    EXPECT_EQ(TRewardConnector::Instance().m_totalScore, 250);
+}
+
+TEST_F(ProgressTest, AdvanceLevelWalksStagesAndStopsAfterTheLast) {
+    SetStages({2, 1});
+    TProgressRecord& record = progress.Current();
+    record.Reset();
+    const struct {
+        int32_t stage, level, result, stageAfter, levelAfter;
+    } cases[] = {
+        {0, -1, 1, 0, -1},
+        {0, 0, 1, 0, 0},
+        {0, 1, 0, 1, -1},
+        {1, -1, 1, 1, -1},
+        {1, 0, 2, 1, -1},
+        {7, 3, 1, 7, 3},
+        // stored values past the catalogue
+        {0, INT32_MAX, 1, 0, INT32_MAX},
+        {INT32_MAX, -1, 2, INT32_MAX, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stage << "." << c.level);
+        record.m_stage = c.stage;
+        record.m_level = c.level;
+        EXPECT_EQ(progress.AdvanceLevel(), c.result);
+        EXPECT_EQ(record.m_stage, c.stageAfter);
+        EXPECT_EQ(record.m_level, c.levelAfter);
+    }
+}
+
+TEST_F(ProgressTest, FirstStageQueriesCountItsScoredLevels) {
+    SetStages({6, 2});
+    TProgressRecord record;
+    record.Reset();
+    record.m_levels[6].bestScore = record.m_levels[7].bestScore = 5; // second stage
+    for (int i = 0; i < 4; ++i)
+        record.m_levels[static_cast<size_t>(i)].bestScore = 10;
+    EXPECT_FALSE(record.FirstStageMoreThanFour());
+    record.m_levels[4].bestScore = 10;
+    EXPECT_TRUE(record.FirstStageMoreThanFour());
+    EXPECT_FALSE(record.IsFirstStageDone());
+    record.m_levels[5].bestScore = -3;
+    EXPECT_TRUE(record.IsFirstStageDone()) << "any score but 0 counts as done";
+    EXPECT_TRUE(record.FirstStageMoreThanFour());
+}
