@@ -14,12 +14,7 @@
 #include "game/ui/mywindowmanager.h"
 #include "game/ui/tipwindow.h"
 #include "game/ui/usernamewindow.h"
-#include "engine/render/rendererimpl.h"
-#include "platform/frame/framelayer.h"
-#include "platform/gpu/device.h"
-#include "tests/engine/render/fakescreen.h"
-#include "tests/support/gldriver.h"
-#include "tests/support/glwindow.h"
+#include "tests/support/glrendertest.h"
 
 namespace {
 
@@ -29,42 +24,9 @@ namespace gpu = platform::gpu;
 constexpr int32_t kWidth = 160, kHeight = 100;
 constexpr uint32_t kBlack = 0xFF000000;
 
-class GameDrawing : public ::testing::Test {
+class GameDrawing : public testsupport::GlRenderTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(testsupport::OpenGlWindow("game drawing", kWidth, kHeight));
-        device = gpu::GetDevice();
-        ASSERT_NE(device, nullptr);
-        TRendererImpl::SetPlatformScreen(&screen);
-        TRendererImpl::SetScreenSize(kWidth, kHeight);
-        renderer = TRenderer::Instance();
-        renderer->SetOption("width", std::to_string(kWidth).c_str());
-        renderer->SetOption("height", std::to_string(kHeight).c_str());
-        renderer->SetViewport(TRect{0, 0, kWidth, kHeight});
-        renderer->SetClipRect(TRect{0, 0, kWidth, kHeight});
-    }
-    void TearDown() override {
-        TRenderer::Destroy();
-        TRendererImpl::SetPlatformScreen(nullptr);
-        platform::FrameLayer::Get().Shutdown(0);
-    }
-    // The frame after the drawing, on a black back buffer.
-    template <class Draw> std::vector<uint32_t> Frame(Draw draw) {
-        std::vector<uint32_t> pixels(static_cast<size_t>(kWidth) * kHeight);
-        EXPECT_TRUE(renderer->BeginDraw());
-        gpu::Clear(0.0f, 0.0f, 0.0f, 1.0f);
-        EXPECT_TRUE(renderer->Begin2d());
-        draw();
-        renderer->End2d();
-        EXPECT_EQ(device->ReadTarget(0, 0, kWidth, kHeight, pixels.data()), gpu::kOk);
-        renderer->EndDraw(false);
-        return pixels;
-    }
-
-    testsupport::DriverLeakPause driverLeaks;
-    FakeScreen screen;
-    gpu::Device* device = nullptr;
-    TRenderer* renderer = nullptr;
+    GameDrawing() : GlRenderTest("game drawing", kWidth, kHeight) {}
 };
 
 } // namespace

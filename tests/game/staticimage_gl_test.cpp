@@ -6,21 +6,14 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/render/renderer.h"
-#include "engine/render/rendererdata.h"
-#include "engine/render/rendererimpl.h"
 #include "engine/render/surfacetexture.h"
 #include "game/staticimage.h"
-#include "platform/frame/framelayer.h"
-#include "platform/gpu/device.h"
-#include "tests/support/gldriver.h"
-#include "tests/support/glwindow.h"
+#include "tests/support/glrendertest.h"
 #include "tests/support/stubtexture.h"
 
 namespace {
 
 using namespace KS50;
-namespace gpu = platform::gpu;
 
 constexpr int32_t kWidth = 240, kHeight = 200;
 constexpr int32_t kSide = 64, kCell = 8;
@@ -32,16 +25,12 @@ uint32_t CellColor(int32_t cx, int32_t cy) {
            static_cast<uint32_t>(cy * 30 + 10) << 8 | 0x40u;
 }
 
-TEST(StaticImageGl, ATurnedScaledPictureLandsWhereItsTransformSays) {
-    testsupport::DriverLeakPause driverLeaks;
-    ASSERT_TRUE(testsupport::OpenGlWindow("image", kWidth, kHeight));
-    gpu::Device* device = gpu::GetDevice();
-    ASSERT_NE(device, nullptr);
-    TRendererImpl::SetScreenSize(kWidth, kHeight);
-    TRenderer* renderer = TRenderer::Instance();
-    renderer->SetOption("initcache", "1");
-    renderer->SetViewport(TRect{0, 0, kWidth, kHeight});
-    renderer->SetClipRect(TRect{0, 0, kWidth, kHeight});
+class StaticImageGl : public testsupport::GlRenderTest {
+protected:
+    StaticImageGl() : GlRenderTest("image", kWidth, kHeight) {}
+};
+
+TEST_F(StaticImageGl, ATurnedScaledPictureLandsWhereItsTransformSays) {
 
     std::vector<TColor32> picture(kSide * kSide);
     for (int32_t y = 0; y < kSide; ++y)
@@ -56,25 +45,17 @@ TEST(StaticImageGl, ATurnedScaledPictureLandsWhereItsTransformSays) {
     image.SetAngle(static_cast<float>(M_PI / 2));
     image.SetScale(2.0f);
 
-    std::vector<uint32_t> frame(static_cast<size_t>(kWidth) * kHeight);
-    ASSERT_TRUE(renderer->BeginDraw());
-    gpu::Clear(0.0f, 0.0f, 0.0f, 1.0f);
-    ASSERT_TRUE(renderer->Begin2d());
-    image.Draw(1.0f);
-    renderer->GetData()->drawCache->Flush();
-    EXPECT_EQ(device->ReadTarget(0, 0, kWidth, kHeight, frame.data()), gpu::kOk);
-    renderer->End2d();
-    renderer->EndDraw(false);
+    const std::vector<uint32_t> frame = Frame([&] { image.Draw(1.0f); });
 
     // Where the transform puts each cell's middle; the corners come from the
     // image's own draw record.
     TVec2 corners[4];
     surface->GetCorners(image.draw, corners, nullptr);
     auto at = [&](float u, float v) {
-        const float sx = corners[0].x + (corners[1].x - corners[0].x) * u +
-                         (corners[3].x - corners[0].x) * v;
-        const float sy = corners[0].y + (corners[1].y - corners[0].y) * u +
-                         (corners[3].y - corners[0].y) * v;
+        const float sx =
+            corners[0].x + (corners[1].x - corners[0].x) * u + (corners[3].x - corners[0].x) * v;
+        const float sy =
+            corners[0].y + (corners[1].y - corners[0].y) * u + (corners[3].y - corners[0].y) * v;
         return frame[static_cast<size_t>(std::floor(sy)) * kWidth +
                      static_cast<size_t>(std::floor(sx))];
     };
@@ -90,9 +71,6 @@ TEST(StaticImageGl, ATurnedScaledPictureLandsWhereItsTransformSays) {
     EXPECT_NEAR((corners[0].y + corners[2].y) / 2, 100.0f, 0.01f);
     EXPECT_EQ(frame[40 * kWidth + 160], CellColor(0, 0));
     EXPECT_EQ(frame[100 * kWidth + 30], 0xFF000000u) << "outside the picture";
-
-    TRenderer::Destroy();
-    platform::FrameLayer::Get().Shutdown(0);
 }
 
 } // namespace

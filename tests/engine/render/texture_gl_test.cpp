@@ -8,13 +8,8 @@
 #include "engine/render/pngcodec.h"
 #include "engine/render/proxytexture.h"
 #include "engine/render/renderer.h"
-#include "engine/render/rendererdata.h"
-#include "engine/render/rendererimpl.h"
 #include "engine/render/surfacetexture.h"
-#include "platform/frame/framelayer.h"
-#include "platform/gpu/device.h"
-#include "tests/support/gldriver.h"
-#include "tests/support/glwindow.h"
+#include "tests/support/glrendertest.h"
 #include "tests/support/stubtexture.h"
 #include "tests/support/tempfolder.h"
 
@@ -26,41 +21,18 @@ namespace gpu = platform::gpu;
 constexpr int32_t kWidth = 320, kHeight = 240;
 constexpr uint32_t kBlack = 0xFF000000;
 
-class TextureGl : public ::testing::Test {
+class TextureGl : public testsupport::GlRenderTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(testsupport::OpenGlWindow("textures", kWidth, kHeight));
-        device = gpu::GetDevice();
-        ASSERT_NE(device, nullptr);
-        TRendererImpl::SetScreenSize(kWidth, kHeight);
-        renderer = TRenderer::Instance();
-        renderer->SetOption("initcache", "1");
-        renderer->SetViewport(TRect{0, 0, kWidth, kHeight});
-        renderer->SetClipRect(TRect{0, 0, kWidth, kHeight});
-    }
+    TextureGl() : GlRenderTest("textures", kWidth, kHeight) {}
     void TearDown() override {
         gpu::SetTextureLimits({});
-        TRenderer::Destroy();
-        platform::FrameLayer::Get().Shutdown(0);
+        GlRenderTest::TearDown();
     }
 
     // One frame on black with the texture drawn at (x, y); the frame as read back.
     std::vector<uint32_t> DrawFrame(const TTextureRef& texture, float x, float y, int32_t flags) {
-        std::vector<uint32_t> pixels(static_cast<size_t>(kWidth) * kHeight);
-        EXPECT_TRUE(renderer->BeginDraw());
-        gpu::Clear(0.0f, 0.0f, 0.0f, 1.0f);
-        EXPECT_TRUE(renderer->Begin2d());
-        texture->DrawSprite(x, y, 1.0f, 1.0f, 0.0f, flags);
-        renderer->GetData()->drawCache->Flush();
-        EXPECT_EQ(device->ReadTarget(0, 0, kWidth, kHeight, pixels.data()), gpu::kOk);
-        renderer->End2d();
-        renderer->EndDraw(false);
-        return pixels;
+        return Frame([&] { texture->DrawSprite(x, y, 1.0f, 1.0f, 0.0f, flags); });
     }
-
-    testsupport::DriverLeakPause driverLeaks;
-    gpu::Device* device = nullptr;
-    TRenderer* renderer = nullptr;
 };
 
 // Opaque; every pixel differs from its neighbours.

@@ -6,47 +6,18 @@
 #include <vector>
 
 #include "engine/render/renderer.h"
-#include "engine/render/rendererdata.h"
-#include "engine/render/rendererimpl.h"
-#include "fakescreen.h"
-#include "platform/frame/framelayer.h"
-#include "platform/gpu/device.h"
-#include "tests/support/gldriver.h"
-#include "tests/support/glwindow.h"
+#include "tests/support/glrendertest.h"
 
 namespace {
 
 using namespace KS50;
-namespace gpu = platform::gpu;
 
 constexpr int32_t kWidth = 320, kHeight = 240;
 constexpr uint32_t kRed = 0xFFFF0000, kBlack = 0xFF000000;
 
-class ViewportGl : public ::testing::Test {
+class ViewportGl : public testsupport::GlRenderTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(testsupport::OpenGlWindow("viewports", kWidth, kHeight));
-        device = gpu::GetDevice();
-        ASSERT_NE(device, nullptr);
-        TRendererImpl::SetPlatformScreen(&screen);
-        TRendererImpl::SetScreenSize(kWidth, kHeight);
-        renderer = TRenderer::Instance();
-        renderer->SetOption("initcache", "1");
-        renderer->SetViewport(TRect{0, 0, kWidth, kHeight});
-        renderer->SetClipRect(TRect{0, 0, kWidth, kHeight});
-    }
-    void TearDown() override {
-        TRenderer::Destroy();
-        TRendererImpl::SetPlatformScreen(nullptr);
-        platform::FrameLayer::Get().Shutdown(0);
-    }
-
-    // Starts a frame on a black back buffer and enters 2D.
-    void BeginBlackFrame() {
-        ASSERT_TRUE(renderer->BeginDraw());
-        gpu::Clear(0.0f, 0.0f, 0.0f, 1.0f);
-        ASSERT_TRUE(renderer->Begin2d());
-    }
+    ViewportGl() : GlRenderTest("viewports", kWidth, kHeight) {}
 
     // An untextured red quad over the whole virtual screen, through the
     // default 2D effect and the draw cache.
@@ -61,21 +32,6 @@ protected:
         }
         renderer->DrawVertices(6, TVertexArray(quad, 4));
     }
-
-    std::vector<uint32_t> Read() {
-        std::vector<uint32_t> pixels(static_cast<size_t>(kWidth) * kHeight);
-        EXPECT_EQ(device->ReadTarget(0, 0, kWidth, kHeight, pixels.data()), gpu::kOk);
-        return pixels;
-    }
-
-    uint32_t At(const std::vector<uint32_t>& pixels, int32_t x, int32_t y) {
-        return pixels[static_cast<size_t>(y) * kWidth + x];
-    }
-
-    testsupport::DriverLeakPause driverLeaks;
-    FakeScreen screen;
-    gpu::Device* device = nullptr;
-    TRenderer* renderer = nullptr;
 };
 
 TEST_F(ViewportGl, AClipRectangleStopsDrawingOutsideIt) {
@@ -83,9 +39,7 @@ TEST_F(ViewportGl, AClipRectangleStopsDrawingOutsideIt) {
     renderer->PushClipRect(TRect{50, 40, 150, 140});
     RedScreenQuad();
     renderer->PopClipRect(); // sends the batch under the clip
-    const std::vector<uint32_t> clipped = Read();
-    renderer->End2d();
-    renderer->EndDraw(false);
+    const std::vector<uint32_t> clipped = EndFrame();
 
     const struct {
         int32_t x, y;
@@ -117,10 +71,7 @@ TEST_F(ViewportGl, AScaledViewportPutsTheScreenQuadWhereTheScaleSays) {
         renderer->SetViewport(TRect{0, 0, kWidth, kHeight});
         BeginBlackFrame();
         RedScreenQuad();
-        renderer->GetData()->drawCache->Flush();
-        const std::vector<uint32_t> pixels = Read();
-        renderer->End2d();
-        renderer->EndDraw(false);
+        const std::vector<uint32_t> pixels = EndFrame();
         const int32_t right = c.left + c.width, bottom = c.top + c.height;
         EXPECT_EQ(At(pixels, c.left, c.top), kRed);
         EXPECT_EQ(At(pixels, right - 1, bottom - 1), kRed);

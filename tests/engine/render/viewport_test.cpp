@@ -7,7 +7,7 @@
 
 #include "engine/render/rendererdata.h"
 #include "engine/render/surfacetexture.h"
-#include "fakescreen.h"
+#include "tests/support/fakescreen.h"
 #include "renderfixture.h"
 #include "tests/support/stubtexture.h"
 
