@@ -153,3 +153,24 @@ TEST_F(TextureGl, ARenderTargetSavedAsPngLoadsBackEqual) {
     ReleasePngPixels(saved);
     EXPECT_FALSE(target->Lock(pixels, pitch, 0)) << "a render target is read-only";
 }
+
+// Outside a frame, a fill into a render target lands in the target only, at
+// the target's own coordinates.
+TEST_F(TextureGl, AFillIntoARenderTargetColoursOnlyThatRectangle) {
+    const auto target = testsupport::BlankSurface(32, 16, TSurfaceTexture::kRenderTarget);
+    renderer->FillRect(TRect{0, 0, 32, 16}, TColor(0.0f, 0.0f, 1.0f, 1.0f), target);
+    renderer->FillRect(TRect{4, 2, 12, 10}, TColor(1.0f, 0.0f, 0.0f, 1.0f), target);
+    TColor32* pixels = nullptr;
+    int32_t pitch = 0;
+    ASSERT_TRUE(target->Lock(pixels, pitch, 1));
+    const struct {
+        int32_t x, y;
+        uint32_t color;
+    } expected[] = {{4, 2, 0xFFFF0000u},   {11, 9, 0xFFFF0000u}, {3, 2, 0xFF0000FFu},
+                    {11, 10, 0xFF0000FFu}, {12, 9, 0xFF0000FFu}, {31, 15, 0xFF0000FFu}};
+    for (const auto& e : expected)
+        EXPECT_EQ(pixels[e.y * pitch + e.x].argb, e.color) << e.x << "," << e.y;
+    target->Unlock();
+    const std::vector<uint32_t> shown = Frame([] {});
+    EXPECT_EQ(At(shown, 5, 3), kBlack) << "the screen stays untouched";
+}
