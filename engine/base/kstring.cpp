@@ -248,12 +248,6 @@ void KString::Reserve(uint32_t capacity) {
 KString& KString::operator+=(const KString& other) {
     KStringBuffer* source = other.m_buffer;
     if (!source) return *this;
-    if (source == m_buffer) {
-        // Appending a string to itself: the hold keeps its bytes alive while the buffer grows.
-        const KString hold(other);
-        return AppendBytes(source->data, source->ByteLength(),
-                           source->codePointCount.load(std::memory_order_relaxed));
-    }
     return AppendBytes(source->data, source->ByteLength(),
                        source->codePointCount.load(std::memory_order_relaxed));
 }
@@ -263,6 +257,10 @@ KString& KString::Append(const char* bytes, int32_t count) {
 }
 
 KString& KString::AppendBytes(const char* bytes, int32_t count, int32_t codePoints) {
+    // Bytes of its own buffer: the hold keeps them alive while the buffer grows.
+    KString hold;
+    if (m_buffer && bytes >= m_buffer->data && bytes < m_buffer->data + m_buffer->capacity)
+        hold = *this;
     if (!m_buffer || m_buffer->referenceCount.load(std::memory_order_acquire) > 1) MakePrivate();
     if (count <= 0) return *this;
     const int32_t length = m_buffer->ByteLength();

@@ -183,6 +183,11 @@ TEST(KString, AppendingToItself) {
     EXPECT_EQ(s.Length(), 8);
     s.Insert(1, s);
     EXPECT_STREQ(s.CStr(), "aababababbababab");
+    // Bytes taken from the string's own buffer stay readable while it grows.
+    KString own("abcdef");
+    for (int i = 0; i < 6; ++i)
+        own.Append(own.CStr() + 1, 3);
+    EXPECT_STREQ(own.CStr(), "abcdefbcdbcdbcdbcdbcdbcd");
 }
 
 // Appends leave spare room in the buffer; copies taken along the way must not see later appends.
