@@ -1,8 +1,13 @@
 #include "object.h"
 
+#include <algorithm>
+
 #include "game/basebuffer.h"
 #include "game/presentation/drawobject.h"
+#include "game/scenes/executer.h"
 #include "game/scenes/gamespace.h"
+#include "game/scenes/objectlistener.h"
+#include "game/scenes/tool.h"
 #include "game/staticimage.h"
 
 TObject::TObject() = default;
@@ -11,12 +16,55 @@ TObject::~TObject() {
     TObject::ReleaseResources();
 }
 
-// The input, counting, hit-test, drawing and update operations below answer
-// false and do nothing until the objects' run-time behaviour is built.
+bool TObject::OnMouseDown(int32_t x, int32_t y, TTool* tool) {
+    if (!TakePress(x, y, tool)) return false;
+    if (!tool) {
+        if (clickCounter < maxClicks - 1) {
+            ++clickCounter;
+            RunClickSequence(x, y);
+        }
+        return true;
+    }
+    if (!CheckTool(tool)) return true;
+    if (!pocketTools.empty()) {
+        if (listener) listener->OnObjectUsed(this);
+        return true;
+    }
+    if (CountToolUse()) RunToolUse(x, y, tool);
+    return true;
+}
 
-bool TObject::OnMouseDown(int32_t, int32_t, TTool*) {
+bool TObject::TakePress(int32_t& x, int32_t& y, TTool* tool) {
+    wrongTool = false;
+    if (tool) {
+        x += tool->hotSpotX;
+        y += tool->hotSpotY;
+    }
+    if (!HitTest(x, y, true)) return false;
+    if (executer && !executer->OnObjectMouseDown(this, x, y, tool)) return false;
+    return clickFreeze <= 0.0f;
+}
+
+bool TObject::CheckTool(TTool* tool) {
+    if (!HasTools()) return false;
+    if (AcceptTool(tool)) return true;
+    wrongTool = true;
     return false;
 }
+
+bool TObject::CountToolUse() {
+    if (toolCounter >= maxClicksTool - 1) return false;
+    ++toolCounter;
+    return true;
+}
+
+// The click and tool-use sequences, hover, release, hit tests, drawing and
+// update below answer false and do nothing until the objects' run-time
+// behaviour is built.
+
+void TObject::RunClickSequence(int32_t, int32_t) {}
+
+void TObject::RunToolUse(int32_t, int32_t, TTool*) {}
 
 bool TObject::OnHover(int32_t, int32_t, TTool*, bool&) {
     return false;
@@ -117,8 +165,13 @@ bool TObject::HasTools() {
     return !acceptedTools.empty() || !pocketTools.empty();
 }
 
-bool TObject::AcceptTool(TTool*) {
-    return false;
+bool TObject::AcceptTool(TTool* tool) {
+    const std::string& toolId = tool->GetId();
+    if (executer && !executer->CanUseTool(this, toolId)) return false;
+    const auto listed = [&toolId](const std::vector<std::string>& ids) {
+        return std::find(ids.begin(), ids.end(), toolId) != ids.end();
+    };
+    return listed(acceptedTools) || listed(pocketTools);
 }
 
 void TObject::MoveBy(int32_t, int32_t) {}

@@ -116,6 +116,20 @@ public:
     // The last space of the chain from the object's space; null without one.
     static TGameSpace* GetRootSpace(const TObject* object);
 
+protected:
+    // The start of every press: clears the wrong-tool flag, moves the point by
+    // the tool's hot spot, then hit-tests it and asks the executer; false when
+    // the press is not taken or clicks are frozen.
+    bool TakePress(int32_t& x, int32_t& y, TTool* tool);
+    // False when the object takes no tools or refuses this one; a refused tool
+    // sets the wrong-tool flag.
+    bool CheckTool(TTool* tool);
+    // One more counted tool use, unless the limit is reached.
+    bool CountToolUse();
+    // What a counted click or tool use runs.
+    void RunClickSequence(int32_t x, int32_t y);
+    void RunToolUse(int32_t x, int32_t y, TTool* tool);
+
 private:
     // The steps of LoadFromXml.
     void ReadLimits(TiXmlElement* element);
@@ -175,6 +189,7 @@ public:
     TExecuter* executer = nullptr;
     float toolPower = -1.0f; // from 0 up, a counted tool use starts the tool's power
     bool wrongTool = false;
+    std::string messageText; // a notice for the room from the last click, such as "needcollhere"
     std::string clickSound, toolSound, toolAppliedSound;
     std::string effectorName;
     TEffector* effector = nullptr;

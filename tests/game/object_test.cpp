@@ -5,11 +5,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/log.h"
 #include "game/basebuffer.h"
 #include "game/presentation/drawobject.h"
 #include "game/scenes/gamespace.h"
+#include "game/scenes/objectlistener.h"
+#include "game/scenes/tool.h"
 #include "game/staticimage.h"
 #include "tests/support/tempfolder.h"
 
@@ -371,4 +374,69 @@ TEST(ObjectTest, SizeAndCentreComeFromTheBounds) {
     EXPECT_FALSE(object.IsDone());
     object.done = true;
     EXPECT_TRUE(object.IsDone());
+}
+
+namespace {
+
+// An object that every point hits, and a room that counts what it hears.
+class Pressable : public TObject {
+public:
+    bool HitTest(int32_t x, int32_t y, bool) override {
+        lastHit = x >= 0 && y >= 0;
+        return lastHit;
+    }
+};
+
+struct UseCounter : TObjectListener {
+    void OnObjectUsed(TObject*) override { ++used; }
+    int used = 0;
+};
+
+} // namespace
+
+TEST(ObjectPressTest, PressesCountUpToTheirLimits) {
+    struct Case {
+        const char* what;
+        const char* tool; // null: a plain click
+        std::vector<std::string> accepted, pocket;
+        int32_t presses;
+        int32_t clickCounter, toolCounter, used;
+        bool wrongTool;
+    };
+    const Case cases[] = {
+        {"clicks up to max-clicks 3", nullptr, {}, {}, 4, 2, -1, 0, false},
+        {"an accepted tool up to its limit 2", "key", {"key"}, {}, 3, -1, 1, 0, false},
+        {"a refused tool", "hammer", {"key"}, {}, 1, -1, -1, 0, true},
+        {"a pocket tool", "bag", {}, {"bag"}, 2, -1, -1, 2, false},
+        {"a tool where none is taken", "key", {}, {}, 1, -1, -1, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Pressable object;
+        UseCounter room;
+        object.listener = &room;
+        object.maxClicks = 3;
+        object.maxClicksTool = 2;
+        object.acceptedTools = c.accepted;
+        object.pocketTools = c.pocket;
+        TTool tool;
+        if (c.tool) tool.id = c.tool;
+        for (int32_t press = 0; press < c.presses; ++press)
+            EXPECT_TRUE(object.OnMouseDown(5, 5, c.tool ? &tool : nullptr));
+        EXPECT_EQ(object.clickCounter, c.clickCounter);
+        EXPECT_EQ(object.toolCounter, c.toolCounter);
+        EXPECT_EQ(room.used, c.used);
+        EXPECT_EQ(object.wrongTool, c.wrongTool);
+    }
+}
+
+TEST(ObjectPressTest, MissesAndFrozenClicksAreNotTaken) {
+    Pressable object;
+    TTool tool;
+    tool.hotSpotX = -10;
+    EXPECT_FALSE(object.OnMouseDown(5, 5, &tool)) << "the tool's tip lies outside";
+    EXPECT_TRUE(object.OnMouseDown(15, 5, &tool));
+    object.clickFreeze = 0.1f;
+    EXPECT_FALSE(object.OnMouseDown(5, 5, nullptr));
+    EXPECT_EQ(object.clickCounter, -1);
 }
