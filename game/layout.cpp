@@ -34,6 +34,13 @@ void ClearSourceRect(StaticImage& image) {
     image.draw.flags &= ~KS50::TDrawParams::kSourceRect;
 }
 
+// Centres an overlay on the tile's picture.
+void CentreOn(StaticImage& overlay, const TileCell& tile) {
+    if (!tile.image) return;
+    overlay.SetPositionF(static_cast<float>(tile.image->GetCenterX()),
+                         static_cast<float>(tile.image->GetCenterY()), true);
+}
+
 } // namespace
 
 Layout_t::Layout_t() {
@@ -114,11 +121,18 @@ void Layout_t::DrawTile(int32_t tile) {
         statics.hover.Draw(1.0f);
     }
     if (IsSelected(tile)) {
-        statics.selection.SetPositionF(static_cast<float>(first.image->GetCenterX()),
-                                       static_cast<float>(first.image->GetCenterY()), true);
+        PlaceSelectionImage(tile);
         statics.selection.alpha = layoutAlpha;
         statics.selection.Draw(1.0f);
     }
+}
+
+void Layout_t::PlaceHoverImage(int32_t tile) {
+    CentreOn(TheStatics().hover, Tile(tile));
+}
+
+void Layout_t::PlaceSelectionImage(int32_t tile) {
+    CentreOn(TheStatics().selection, Tile(tile));
 }
 
 void Layout_t::SetFace(int32_t tile, int32_t face) {

@@ -38,6 +38,12 @@ public:
     static const std::array<int32_t, kFaceCount>& FaceTable();
 
     int32_t GetKind() override { return 3; }
+    // A tool dropped on a target tile makes it a pair tile; the rest of a
+    // press is TObject's. Pocket tools are not considered.
+    bool OnMouseDown(int32_t x, int32_t y, TTool* tool) override;
+    // The tool and the hover-taken flag play no part on the board.
+    bool OnHover(int32_t x, int32_t y, TTool* tool, bool& hoverTaken) override;
+    bool OnClick(int32_t x, int32_t y, TTool* tool) override;
     // The INI layout named by "layout" after the object part.
     void LoadFromXml(TiXmlElement* element, const std::string& folder) override;
     void ReleaseResources() override { ClearTiles(); }
@@ -53,9 +59,7 @@ public:
     // The layer lists in order, each drawn tile with its overlays.
     void DrawSelf() override;
 
-    // The operations the variants override, in their order. Those of the
-    // tile rules, dealing, undo and selection answer false or nothing until
-    // those rules are built.
+    // The operations the variants override, in their order.
 
     // The loaders refuse a file that is missing, does not parse, has no info,
     // has counts outside the grid or more than 500 tiles, or a tile line that
@@ -88,23 +92,45 @@ public:
     virtual bool TimeIsUp() { return false; }
     // Face 0 does nothing; a face beyond the entry list is only stored.
     virtual void SetFace(int32_t tile, int32_t face);
-    virtual void ApplySwap() {}
+    // Called by the listener after its swap effect: the two swap tiles
+    // exchange faces and the swap becomes one undo step.
+    virtual void ApplySwap();
     virtual void SpareHook() {}
     // The 0-based position of the last entry of that type, or 0.
     virtual int32_t FindFaceByType(int32_t type);
     virtual void ResetState();
     // The face table's 144 entries.
     virtual void GetFaceList(std::vector<int32_t>& list);
-    virtual void RemoveSelectedPair() {}
+    // Removes the selected tile and the candidate as one undo step, unlocks
+    // chains and counts the combo.
+    virtual void RemoveSelectedPair();
     virtual bool IsSelectable(int32_t tile);
     virtual void SpareHookArg(int32_t value) { (void)value; }
     virtual bool IsGreyed(int32_t tile, int32_t index);
-    virtual void ApplyChange() {}
+    // Every present tile with the candidate's face (by matching) takes the
+    // selected tile's face; the bonus tile goes.
+    virtual void ApplyChange();
     // The current tileset's entries; null without one.
     virtual std::vector<TileInfo>* GetTileInfos();
     // Run at the end of both loaders.
     virtual void FixSpecialTiles() {}
     virtual bool IsSelected(int32_t index) { return index == selected; }
+
+    // Candidate and hovered tile under the point; true when a tile is there.
+    bool OnHover(int32_t x, int32_t y);
+    // Acts on the state the last hover left; true when the click changed something.
+    bool OnClick();
+    // Reports the selected tile; a bonus tile starts its mode.
+    void NotifySelection();
+    // The number of chain tiles removed because their locks are gone.
+    int32_t UnlockChain(int32_t first, int32_t second);
+    // The tiles between the tile and its partner lock of that type are all
+    // there; false without a partner.
+    bool IsChainSpan(int32_t tile, int32_t type);
+    // Called by the listener once it has removed every tile of the remover list.
+    void OnRemoverDone();
+    // The tile of entry i of the list, or null past its end.
+    TileCell* RemoverEntryTile(const std::vector<int32_t>& list, int32_t i);
 
     void ResetGrid();
     void RebuildGrid();
@@ -164,6 +190,8 @@ public:
     float layoutAlpha = 1.0f;
     float fadeStep = 0.1f;
     int32_t bonusMode = 0, bonusTile = -1;
+    int32_t swapTiles[2] = {-1, -1};
+    std::vector<int32_t> removerList; // tile indices
     int32_t comboCounter = 0;
     float lastRemovalTime = 0.0f, timeBonus = 0.0f;
     bool timeBonusGiven = false;
@@ -177,8 +205,20 @@ public:
     std::vector<std::vector<int32_t>> drawLists; // one per layer, tile indices
 
 private:
-    // What both loaders share once the counts are read.
     void DrawTile(int32_t tile);
+    void PlaceHoverImage(int32_t tile);
+    void PlaceSelectionImage(int32_t tile);
+    // The steps of a click, by bonus mode.
+    bool CompletePick();
+    bool PickTile();
+    bool PickBonusFirst();
+    void StartSwap();
+    void StartRemover();
+    void CountCombo(TileCell* second);
+    // Selected, candidate, hovered, bonus tile and hint index become none.
+    void ClearPicks();
+    int32_t RemoveChainOf(int32_t lock, int32_t type);
+    void MakePairTile(int32_t tile);
     void UndoRecordOf(const UndoRecord& record);
     void UpdateTimeBonus(float dt);
     void UpdateFade(float dt);
