@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <tinyxml.h>
+
 #include "engine/base/log.h"
 #include "game/tilesets.h"
 #include "tests/support/recordingtexture.h"
@@ -249,6 +251,39 @@ TEST_F(LayoutTest, EveryDemoLayoutLoadsAndTheTwoFormsAgree) {
     EXPECT_TRUE(std::equal(std::begin(xml.grid.cells), std::end(xml.grid.cells),
                            std::begin(ini.grid.cells)));
     EXPECT_EQ(xml.drawLists, ini.drawLists);
+}
+
+TEST_F(LayoutTest, ASceneElementLoadsAndDealsItsIniLayout) {
+    UseTileset(std::vector<int32_t>(42, 0));
+    const std::string ini =
+        Write("small.ini", "[info]\r\nLAYOUTNAME=small\r\nITEMSCOUNT=4\r\nLAYERCOUNT=1\r\n"
+                           "ROWCOUNT=4\r\nCOLCOUNT=20\r\n0=0;0;0;1;0\r\n1=0;0;4;1;0\r\n"
+                           "2=0;0;8;1;0\r\n3=0;0;12;1;0\r\n");
+    struct Case {
+        const char* what;
+        std::string layout;
+        int32_t items;
+    };
+    const Case cases[] = {
+        {"an INI layout", ini, 4},
+        {"a missing file", "::" + (folder / "none.ini"), 0},
+        {"no layout attribute", "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TiXmlDocument document;
+        const std::string attribute = c.layout.empty() ? "" : " layout=\"" + c.layout + "\"";
+        document.Parse(("<object id=\"board\" tool=\"key\"" + attribute + "/>").c_str());
+        Layout_t board;
+        board.LoadFromXml(document.RootElement(), "");
+        EXPECT_EQ(board.id, "board") << "the object part is read first";
+        EXPECT_EQ(board.acceptedTools, std::vector<std::string>{"key"});
+        EXPECT_EQ(board.itemCount, c.items);
+        EXPECT_EQ(board.presentCount, c.items);
+        for (int32_t tile = 0; tile < c.items; ++tile)
+            EXPECT_NE(board.Tile(tile).face, 0) << "dealt: tile " << tile;
+        EXPECT_EQ(board.NoMoves(), c.items == 0) << "a deal that requires a move";
+    }
 }
 
 namespace {

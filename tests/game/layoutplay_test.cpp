@@ -23,11 +23,22 @@ protected:
         LoadBoard();
     }
     void LoadBoard() {
-        Load({"0;0;0;1;0",   "0;0;4;1;0",   "0;0;8;1;0",   "0;0;12;1;0", "0;4;20;1;0",
-              "0;4;22;1;0",  "0;4;24;1;0",  "0;4;0;1;0",   "1;4;1;1;0",  "0;10;0;9;0",
-              "0;10;2;10;0", "0;10;4;10;0", "0;10;6;10;0", "0;10;8;9;0", "0;14;30;7;0",
-              "0;16;30;8;0", "0;18;30;8;0", "0;20;30;7;0", "0;14;0;17;0"},
+        Load({"0;0;0;1;0", "0;0;4;1;0", "0;0;8;1;0", "0;0;12;1;0", "0;4;20;1;0", "0;4;22;1;0",
+              "0;4;24;1;0", "0;4;0;1;0", "1;4;1;1;0", "0;10;0;9;0", "0;10;2;10;0", "0;10;4;10;0",
+              "0;10;6;10;0", "0;10;8;9;0", "0;14;30;7;0", "0;16;30;8;0", "0;18;30;8;0",
+              "0;20;30;7;0", "0;14;0;17;0"},
              {3, 3, 5, 7, 9, 10, 11, 12, 13});
+    }
+    // Free tiles in rows of ten; tiles 2k and 2k + 1 share face k + 1.
+    void LoadPairs(int32_t pairs) {
+        std::vector<std::string> lines;
+        std::vector<int32_t> faces;
+        for (int32_t tile = 0; tile < 2 * pairs; ++tile) {
+            lines.push_back("0;" + std::to_string(tile / 10 * 4) + ";" +
+                            std::to_string(tile % 10 * 4) + ";1;0");
+            faces.push_back(tile / 2 + 1);
+        }
+        Load(lines, faces);
     }
 };
 
@@ -41,7 +52,9 @@ TEST_F(LayoutPlayTest, ClicksReportInTheirOrder) {
     };
     const Case cases[] = {
         {"a matching pair", {0, 1}, {"TileSelected 0", "PairRemoved 1", "LayoutChanged"}},
-        {"a tile that does not match", {0, 2}, {"TileSelected 0", "PairMismatch", "TileSelected 2"}},
+        {"a tile that does not match",
+         {0, 2},
+         {"TileSelected 0", "PairMismatch", "TileSelected 2"}},
         {"the selected tile again", {0, 0}, {"TileSelected 0", "TileSelected 0"}},
         {"an uncovered tile without a free side", {5}, {"TileBlocked", "PairMismatch"}},
         {"a covered tile", {7}, {"PairMismatch"}},
@@ -103,7 +116,8 @@ TEST_F(LayoutPlayTest, HoverPicksFreeTilesOnlyOutsideBonusModes) {
     EXPECT_TRUE(layout.OnHover(x, y));
     EXPECT_EQ(layout.candidate, 7);
     const TileCell& lock = layout.Tile(9);
-    EXPECT_TRUE(layout.OnHover(static_cast<int32_t>(lock.centreX), static_cast<int32_t>(lock.centreY)));
+    EXPECT_TRUE(
+        layout.OnHover(static_cast<int32_t>(lock.centreX), static_cast<int32_t>(lock.centreY)));
     EXPECT_EQ(layout.candidate, -1) << "only ordinary tiles in bonus modes";
     EXPECT_FALSE(layout.OnHover(1000, 700));
     EXPECT_EQ(layout.hoveredTile, -1);
@@ -155,14 +169,6 @@ TEST_F(LayoutPlayTest, ALockWithoutPartnerHoldsNoChain) {
 }
 
 TEST_F(LayoutPlayTest, CombosCountQuickRemovals) {
-    // Ten pairs of free tiles: tiles 2k and 2k + 1 share face k + 1.
-    std::vector<std::string> lines;
-    std::vector<int32_t> faces;
-    for (int32_t tile = 0; tile < 20; ++tile) {
-        lines.push_back("0;" + std::to_string(tile / 10 * 4) + ";" + std::to_string(tile % 10 * 4) +
-                        ";1;0");
-        faces.push_back(tile / 2 + 1);
-    }
     struct Case {
         const char* what;
         std::vector<float> gaps; // seconds before each removal
@@ -180,7 +186,7 @@ TEST_F(LayoutPlayTest, CombosCountQuickRemovals) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Load(lines, faces);
+        LoadPairs(10);
         std::vector<int32_t> counters;
         Lines combos;
         for (size_t k = 0; k < c.gaps.size(); ++k) {
@@ -199,14 +205,7 @@ TEST_F(LayoutPlayTest, CombosCountQuickRemovals) {
 }
 
 TEST_F(LayoutPlayTest, TheTimeBonusEndsWithTheCountDown) {
-    std::vector<std::string> lines;
-    std::vector<int32_t> faces;
-    for (int32_t tile = 0; tile < 12; ++tile) {
-        lines.push_back("0;" + std::to_string(tile / 6 * 4) + ";" + std::to_string(tile % 6 * 4) +
-                        ";1;0");
-        faces.push_back(tile / 2 + 1);
-    }
-    Load(lines, faces);
+    LoadPairs(6);
     for (int32_t pair = 0; pair < 6; ++pair) {
         layout.Update(1.0f);
         Click(2 * pair);
