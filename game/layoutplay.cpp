@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr float kComboGap = 2.5f;   // seconds; a removal sooner counts one more
+constexpr float kComboGap = 2.5f; // seconds; a removal sooner counts one more
 constexpr int32_t kTimeBonusCombo = 3;
 constexpr float kTimeBonusSeconds = 30.0f;
 constexpr int32_t kPairOnlyType = 6, kTargetType = 16;
@@ -45,7 +45,8 @@ bool Layout_t::OnClick() {
         !IsFreeSide(hoveredTile) && layoutListener)
         layoutListener->OnTileBlocked();
     if (selected >= 0 && candidate >= 0 && candidate != selected) {
-        if (bonusMode == 1 || bonusMode == 2 || (bonusMode == 0 && CanRemovePair(candidate, selected)))
+        if (bonusMode == 1 || bonusMode == 2 ||
+            (bonusMode == 0 && CanRemovePair(candidate, selected)))
             return CompletePick();
         if (bonusMode == 0 && layoutListener) layoutListener->OnPairMismatch();
     }

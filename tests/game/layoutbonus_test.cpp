@@ -93,8 +93,7 @@ TEST_F(LayoutBonusTest, RemoverTakesEveryOrdinaryTileOfTheGroup) {
     EXPECT_FALSE(Click(9));
     EXPECT_EQ(layout.bonusMode, 3);
     EXPECT_TRUE(Click(1));
-    EXPECT_EQ(TakeLines(),
-              (Lines{"TileSelected 9", "BonusTile 3 9", "RemoverBonus [0,1,2,5] 9"}));
+    EXPECT_EQ(TakeLines(), (Lines{"TileSelected 9", "BonusTile 3 9", "RemoverBonus [0,1,2,5] 9"}));
     EXPECT_EQ(layout.removerList, (std::vector<int32_t>{0, 1, 2, 5}));
     EXPECT_EQ(layout.bonusMode, 3) << "until the listener is done";
     for (int32_t i = 0;; ++i) {
