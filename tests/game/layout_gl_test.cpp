@@ -79,7 +79,8 @@ TEST_F(LayoutGl, TheDemoLayoutShowsEachTileInItsPlaceAndLayersCover) {
 
     auto board = std::make_unique<Layout_t>();
     Layout_t& layout = *board;
-    ASSERT_TRUE(layout.LoadXml("::" + std::string(QX_SOURCE_DIR) + "/assets/layouts/firststeps.xml"));
+    ASSERT_TRUE(
+        layout.LoadXml("::" + std::string(QX_SOURCE_DIR) + "/assets/layouts/firststeps.xml"));
     ASSERT_EQ(layout.itemCount, kTiles);
     for (int32_t tile = 0; tile < kTiles; ++tile)
         layout.SetFace(tile, tile + 1);
