@@ -1,9 +1,8 @@
 #include "assetconnections.h"
 
 #include "engine/assets/assethooks.h"
-#include "engine/base/format.h"
-#include "engine/base/log.h"
 #include "engine/core/containerfile.h"
+#include "engine/render/animatedtexture.h"
 #include "engine/render/rendererdata.h"
 #include "engine/render/rendererimpl.h"
 #include "engine/render/texture.h"
@@ -13,13 +12,6 @@
 namespace KS50 {
 
 namespace {
-
-// Animated textures are not assets yet: their entry point
-// (TAnimatedTexture::Get) is connected here once they are.
-TAssetRef NoAnimatedTextureAsset(const KString& name) {
-    WriteLog(Format("TAssetManager::LoadAsset: animated textures are not assets yet: %s", name));
-    return TAssetRef();
-}
 
 TAssetRef FindContainerMember(const TAssetRef& asset, const KString& member) {
     if (!asset || !asset->IsA(TContainerFile::ClassId())) return TAssetRef();
@@ -41,7 +33,7 @@ bool NoDevice() {
 void ConnectAssetHooks() {
     TAssetHooks hooks;
     hooks.texture = [](const KString& name) { return TTexture::Get(name); };
-    hooks.animatedTexture = &NoAnimatedTextureAsset;
+    hooks.animatedTexture = [](const KString& name) { return TAnimatedTexture::Get(name, false); };
     hooks.sound = [](const KString& name) { return TSound::Get(name, false); };
     hooks.scriptCode = [](const KString& name) {
         return TScriptCode::Load(name, KString(), nullptr);

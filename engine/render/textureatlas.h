@@ -1,19 +1,19 @@
 #pragma once
-// An atlas packs many images, plain textures and animation frames, into a few
-// page textures, each image living on as a proxy for its rectangle of a page.
-// For now only the interface the asset-loader script fills: the atlas and its
-// cache entry, and the names it is given. Pages, proxies and the build on the
-// loader thread come with surface textures.
+// An atlas packs many images, plain textures and the frames of XML
+// animations, into a few page textures. Each packed image lives on as a proxy
+// for its rectangle of a page, cached under the image's name; animations find
+// their frames under "<name>[<index>]". The build runs once, as the atlas's
+// load on the loader thread, and reports its progress as a fraction.
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "engine/assets/asset.h"
 #include "engine/base/kstring.h"
 
 namespace KS50 {
 
+struct TTextureAtlasData;
 class TTextureAtlas;
 using TTextureAtlasRef = std::shared_ptr<TTextureAtlas>;
 
@@ -22,29 +22,34 @@ public:
     // A new atlas, cached under the name without short names; an empty name
     // becomes "atlas:" and the atlas's address in hexadecimal.
     static TTextureAtlasRef Create(const KString& name);
-    // Removes the "atlas:" key of its address from the cache.
+    TTextureAtlas();
+    // Removes the "atlas:" key of its address from the cache; waits for a build under way.
     ~TTextureAtlas() override;
 
     static TClassId ClassId();
     const char* GetClassName() const override { return "TTextureAtlas"; }
     bool IsA(TClassId id) const override { return id == ClassId() || TAsset::IsA(id); }
+    // Releases every page; Restore refills them from their saved copies.
+    void Release() override;
+    void Restore() override;
+    // The build; false when the loader stopped it.
+    bool DoLoad() override;
 
-    // Adds one image by name. For now the name is only kept.
+    // Adds an image by name: an XML animation, whose frames are packed, or a
+    // texture; a name that is neither is dropped.
     void AddImage(const KString& name);
-    // Starts the build once. For now nothing is built.
+    // Starts the build once; now waits for it.
     void Build(bool now);
-    // Done over total while building, else 0; for now always 0.
-    float GetBuildProgress() const { return 0.0f; }
+    // Done over total once the build has started, else 0.
+    float GetBuildProgress() const;
 
     const KString& GetName() const { return m_name; }
-    // The names given to AddImage, in order.
-    const std::vector<KString>& GetImageNames() const { return m_imageNames; }
 
 private:
     KString AddressKey() const;
 
     KString m_name;
-    std::vector<KString> m_imageNames;
+    std::unique_ptr<TTextureAtlasData> m_data;
 };
 
 } // namespace KS50

@@ -38,7 +38,11 @@ public:
 // An animation whose frames a test hands it.
 class Animation : public TAnimatedTexture {
 public:
-    explicit Animation(std::vector<TTextureRef> frames) { m_frames = std::move(frames); }
+    explicit Animation(std::vector<TTextureRef> frames) : TAnimatedTexture("anim.xml") {
+        Data().ResetFrames(static_cast<int32_t>(frames.size()));
+        Data().frameTextures = std::move(frames);
+        SetLoadState(kAssetLoaded);
+    }
 };
 
 // Records what reaches its PostDraw; it never goes into the batch.

@@ -6,6 +6,7 @@
 
 #include "engine/assets/assethooks.h"
 #include "engine/assets/assetmanager.h"
+#include "engine/assets/loader.h"
 #include "engine/files/assetfolders.h"
 #include "engine/render/textureatlas.h"
 #include "engine/script/assetloader.h"
@@ -33,6 +34,10 @@ protected:
         for (const char* file : kFiles)
             Write(std::string("assets/") + file, "x");
         manager = std::make_unique<TAssetManager>();
+        // Atlases ask for their images themselves; nothing loads while the
+        // test looks at what they asked for.
+        manager->ServiceLoader();
+        TLoader::Instance()->Pause();
         TAssetHooks hooks;
         hooks.texture = hooks.animatedTexture = [this](const KString& name) -> TAssetRef {
             loads.push_back(name.CStr());
@@ -45,6 +50,7 @@ protected:
 
     void TearDown() override {
         SetAssetHooks({});
+        TLoader::Instance()->Resume();
         manager.reset();
         LoggedFileTreeTest::TearDown();
     }
@@ -58,13 +64,16 @@ protected:
         return ok;
     }
 
-    // The names given to the atlas cached under the name; "<none>" without one.
+    // The files an atlas asked for, by the options an atlas adds to a picture
+    // and to an animation; "<none>" when no atlas is cached under the name.
     std::vector<std::string> AtlasImages(const char* name) {
         const TAssetRef asset = manager->Find(name);
         if (!asset || !asset->IsA(TTextureAtlas::ClassId())) return {"<none>"};
         std::vector<std::string> names;
-        for (const KString& image : static_cast<TTextureAtlas&>(*asset).GetImageNames())
-            names.push_back(image.CStr());
+        for (const char* file : kFiles)
+            if (manager->Find(KString(file) + "?proxyload,slow") ||
+                manager->Find(KString(file) + "?alpha,keepsurface,proxyload,slow"))
+                names.push_back(file);
         return names;
     }
 
@@ -94,7 +103,7 @@ TEST_F(AssetLoaderScript, ALoadListWithExclusionsAndAnAtlas) {
     EXPECT_EQ(loads, (std::vector<std::string>{"textures/ui/x.png", "textures/ui/z.png"}));
     // The animation's sheet and frames stay out beside it.
     EXPECT_EQ(AtlasImages("menu"),
-              (std::vector<std::string>{"textures/menu/anim.xml", "textures/menu/b.png"}));
+              (std::vector<std::string>{"textures/menu/b.png", "textures/menu/anim.xml"}));
 }
 
 TEST_F(AssetLoaderScript, TheLoaderKeepsWhatItMade) {
@@ -154,8 +163,10 @@ TEST_F(AssetLoaderScript, AtlasGroupsNestAndAnEmptyGroupLeavesNoName) {
     EXPECT_TRUE(loads.empty());
     EXPECT_EQ(AtlasImages("empty"), (std::vector<std::string>{"<none>"}));
     EXPECT_EQ(AtlasImages("inner"), (std::vector<std::string>{"<none>"}));
+    // The unnamed group's picture is asked for too, by an atlas of its own.
     EXPECT_EQ(AtlasImages("outer"),
-              (std::vector<std::string>{"textures/menu/b.png", "textures/ui/x.png"}));
+              (std::vector<std::string>{"textures/ui/x.png", "textures/ui/z.png",
+                                        "textures/menu/b.png"}));
 }
 
 TEST_F(AssetLoaderScript, StartWithNothingCollectedLoadsNothing) {
