@@ -4,12 +4,15 @@
 
 #include <vector>
 
+#include "engine/assets/assetmanager.h"
 #include "engine/render/drawparams.h"
 #include "engine/render/pngcodec.h"
 #include "engine/render/proxytexture.h"
 #include "engine/render/renderer.h"
 #include "engine/render/surfacetexture.h"
+#include "engine/render/textureatlas.h"
 #include "tests/support/glrendertest.h"
+#include "tests/support/imagefixtures.h"
 #include "tests/support/stubtexture.h"
 #include "tests/support/tempfolder.h"
 
@@ -173,4 +176,44 @@ TEST_F(TextureGl, AFillIntoARenderTargetColoursOnlyThatRectangle) {
     target->Unlock();
     const std::vector<uint32_t> shown = Frame([] {});
     EXPECT_EQ(At(shown, 5, 3), kBlack) << "the screen stays untouched";
+}
+
+// Packed into an atlas and drawn through their proxies, pictures show on
+// screen exactly as drawn from their own files.
+TEST_F(TextureGl, AtlasProxiesDrawTheirPicturesExactly) {
+    testsupport::TempFolder folder;
+    TAssetManager manager;
+    const struct {
+        const char* file;
+        int32_t width, height;
+    } pictures[] = {{"wide.png", 40, 12}, {"tall.png", 9, 33}, {"square.png", 16, 16}};
+    const TTextureAtlasRef atlas = TTextureAtlas::Create("gl");
+    for (const auto& p : pictures) {
+        const std::vector<TColor32> picture = Picture(p.width, p.height);
+        testsupport::Picture png{p.width, p.height, {}};
+        for (const TColor32& pixel : picture)
+            for (int byte = 0; byte < 4; ++byte)
+                png.bgra.push_back(static_cast<uint8_t>(pixel.argb >> (8 * byte)));
+        folder.Write(p.file, testsupport::EncodePng(png));
+        atlas->AddImage(KString("::") + (folder / p.file).c_str());
+    }
+    atlas->Build(true);
+    ASSERT_EQ(atlas->GetLoadState(), kAssetLoaded);
+    for (const auto& p : pictures) {
+        SCOPED_TRACE(p.file);
+        const TTextureRef proxy = FindTexture(KString("::") + (folder / p.file).c_str());
+        ASSERT_TRUE(proxy && proxy->IsA(TProxyTexture::ClassId()));
+        const std::vector<TColor32> picture = Picture(p.width, p.height);
+        // Drawn about its centre at (100 + w / 2, 50 + h / 2): its top-left at (100, 50).
+        const std::vector<uint32_t> frame =
+            DrawFrame(proxy, 100.0f + p.width / 2.0f, 50.0f + p.height / 2.0f, 0);
+        int32_t wrong = 0;
+        for (int32_t y = 0; y < p.height; ++y)
+            for (int32_t x = 0; x < p.width; ++x)
+                if (frame[static_cast<size_t>(50 + y) * kWidth + 100 + x] !=
+                    picture[static_cast<size_t>(y) * p.width + x].argb)
+                    ++wrong;
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(frame[static_cast<size_t>(50 + p.height) * kWidth + 100], kBlack);
+    }
 }
