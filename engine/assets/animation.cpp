@@ -25,4 +25,6 @@ bool TAnimation::IsKindOf(TClassId id) const {
     return IsAnimationOrAsset(id);
 }
 
+void TAnimation::SaveToMessage(KsProtoBuf::SkeletalAnimation&) const {}
+
 } // namespace KS50

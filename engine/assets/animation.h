@@ -5,6 +5,10 @@
 #include "engine/assets/asset.h"
 #include "engine/base/kstring.h"
 
+namespace KsProtoBuf {
+class SkeletalAnimation;
+}
+
 namespace KS50 {
 
 class TAnimation : public TAsset {
@@ -21,6 +25,9 @@ public:
     virtual TAssetRef DoGetTarget() const { return TAssetRef(); }
     // In seconds.
     virtual float GetLength() const = 0;
+    // Writes the animation into a message of the 3D asset format; a 2D
+    // animation writes nothing.
+    virtual void SaveToMessage(KsProtoBuf::SkeletalAnimation& message) const;
 
     TAssetRef GetTarget() const { return DoGetTarget(); }
     const KString& GetName() const { return m_name; }

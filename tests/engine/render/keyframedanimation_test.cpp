@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/skeletalanimation.pb.h"
 #include "engine/render/keyframedanimation.h"
 #include "tests/engine/files/filetree.h"
 
@@ -124,4 +125,18 @@ TEST(KeyFramedAnimation, ClassIdentities) {
     }
     EXPECT_FALSE(animation.IsA(nullptr));
     EXPECT_FALSE(animation.GetTarget());
+}
+
+// Only 3D animations have a message form: a timeline leaves the message as it was.
+TEST(KeyFramedAnimation, WritesNothingIntoAnAnimationMessage) {
+    TKeyFramedAnimation timeline("t", 50);
+    timeline.GetKeyFrames().PushBack(T2dKeyFrame{-2, 0, TKeyFrameKind::Frame, {}, {}});
+    timeline.Finalize();
+    KsProtoBuf::SkeletalAnimation message;
+    message.set_name("walk");
+    const TAnimation& animation = timeline;
+    animation.SaveToMessage(message);
+    EXPECT_EQ(message.name(), "walk");
+    EXPECT_FALSE(message.has_length());
+    EXPECT_EQ(message.channels_size(), 0);
 }
