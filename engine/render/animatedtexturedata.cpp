@@ -23,9 +23,8 @@ void TAnimatedTextureData::MakeFrameProxies() {
     const KString base = RemoveNameOptions(assetName, "slow,proxyload");
     frameTextures.clear();
     for (int32_t i = 0; i < FrameCount(); ++i)
-        frameTextures.push_back(TProxyTexture::Create(FrameTextureName(base, i),
-                                                      frames[static_cast<size_t>(i)].Rect(),
-                                                      sheet, false));
+        frameTextures.push_back(TProxyTexture::Create(
+            FrameTextureName(base, i), frames[static_cast<size_t>(i)].Rect(), sheet, false));
 }
 
 void TAnimatedTextureData::FindFrameProxies() {

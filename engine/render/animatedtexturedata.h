@@ -44,7 +44,7 @@ struct TAnimatedTextureData {
     KString folder; // of the asset name, with its trailing separator
     KString script; // the old script text; kept, not used further
     int32_t largestWidth = 0, largestHeight = 0;
-    int32_t currentFrame = 0; // -1 shows nothing
+    int32_t currentFrame = 0;                                              // -1 shows nothing
     int32_t sheetRegX = 0, sheetRegY = 0, sheetWidth = 0, sheetHeight = 0; // kept only
     std::vector<TAnimationFrame> frames;
     std::vector<TTextureRef> frameTextures;

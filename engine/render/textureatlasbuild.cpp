@@ -159,8 +159,8 @@ void TTextureAtlasData::BuildPage() {
     if (IsLoaderStopping()) return;
     AddProgress(1, 2);
     TTextureRef page;
-    while (!(page = TSurfaceTexture::Create(size.width, size.height, true,
-                                            TSurfaceTexture::kPlain, true, true))) {
+    while (!(page = TSurfaceTexture::Create(size.width, size.height, true, TSurfaceTexture::kPlain,
+                                            true, true))) {
         if (IsLoaderStopping()) return;
         platform::SleepMilliseconds(1);
     }

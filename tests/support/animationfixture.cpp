@@ -24,10 +24,10 @@ std::string AnimationSheetPng() {
         for (int32_t y = 0; y < kAnimationFrameSide; ++y)
             for (int32_t x = 0; x < kAnimationFrameSide; ++x) {
                 const uint32_t color = AnimationFrameColor(frame);
-                uint8_t* pixel = &sheet.bgra[(static_cast<size_t>(AnimationFrameY(frame) + y) *
-                                                  sheet.width +
-                                              AnimationFrameX(frame) + x) *
-                                             4];
+                uint8_t* pixel =
+                    &sheet.bgra[(static_cast<size_t>(AnimationFrameY(frame) + y) * sheet.width +
+                                 AnimationFrameX(frame) + x) *
+                                4];
                 std::memcpy(pixel, &color, 4); // blue, green, red, alpha
             }
     return EncodePng(sheet);

@@ -193,9 +193,27 @@ TEST_F(AnimatedTextures, BadAnmFilesFailWithOneLine) {
         {"hugecount", header(2).Str("fish.png").Str("").Tag("FRMS").Int(0x7FFFFFFF).bytes},
         {"hugestring", header(2).Int(0x7FFFFFF0).bytes},
         {"cut", full.substr(0, full.size() - 30)},
-        {"negativeanchors",
-         header(2).Str("fish.png").Str("").Tag("FRMS").Int(1).Int(0).Int(0).Int(0).Int(0).Int(8).Int(
-             8).Float(1).Float(0).Float(0).Float(0).Float(0).Float(0).Float(0).Str("").Int(-5).bytes},
+        {"negativeanchors", header(2)
+                                .Str("fish.png")
+                                .Str("")
+                                .Tag("FRMS")
+                                .Int(1)
+                                .Int(0)
+                                .Int(0)
+                                .Int(0)
+                                .Int(0)
+                                .Int(8)
+                                .Int(8)
+                                .Float(1)
+                                .Float(0)
+                                .Float(0)
+                                .Float(0)
+                                .Float(0)
+                                .Float(0)
+                                .Float(0)
+                                .Str("")
+                                .Int(-5)
+                                .bytes},
         {"wrongtag", "ANIX" + full.substr(4)},
     };
     for (const auto& c : cases) {

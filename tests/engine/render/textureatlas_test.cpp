@@ -180,9 +180,9 @@ TEST_F(TextureAtlases, TurnedCopiesGoAQuarterCounterClockwise) {
     const auto page = testsupport::BlankSurface(32, 32);
     TTextureAtlasData::CopyPixelsRotated(0, 0, page, TRect{0, 0, 10, 20}, source);
     ASSERT_TRUE(page->Lock(pixels, pitch, 1));
-    EXPECT_EQ(pixels[9 * pitch + 0].argb, 0xFF000000u);                  // source (0, 0)
-    EXPECT_EQ(pixels[0 * pitch + 0].argb, 0xFF000009u);                  // source (9, 0)
-    EXPECT_EQ(pixels[9 * pitch + 19].argb, 0xFF001300u);                 // source (0, 19)
+    EXPECT_EQ(pixels[9 * pitch + 0].argb, 0xFF000000u);  // source (0, 0)
+    EXPECT_EQ(pixels[0 * pitch + 0].argb, 0xFF000009u);  // source (9, 0)
+    EXPECT_EQ(pixels[9 * pitch + 19].argb, 0xFF001300u); // source (0, 19)
     EXPECT_EQ(pixels[10 * pitch + 0].argb, 0u) << "below the turned copy";
     EXPECT_EQ(pixels[0 * pitch + 20].argb, 0u) << "right of the turned copy";
     page->Unlock();
