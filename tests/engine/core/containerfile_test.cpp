@@ -6,10 +6,12 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/assets/assethooks.h"
 #include "engine/core/containerfile.h"
 #include "engine/core/daefile.h"
+#include "engine/core/meshimpl.h"
 #include "engine/core/p3dfile.h"
 #include "engine/files/assetfolders.h"
 #include "tests/engine/assets/testasset.h"
@@ -30,6 +32,11 @@ template <typename Base> struct Member : Base {
     explicit Member(const char* name) : Base(name) {}
 };
 
+TMeshRef MeshNamed(const char* name) {
+    return std::make_shared<TMeshImpl>(name, std::make_unique<TColorVertex[]>(3), 3,
+                                       std::vector<uint16_t>{0, 1, 2}, 4);
+}
+
 template <> struct Member<TAnimation> : TAnimation {
     explicit Member(const char* name) : TAnimation(name) {}
     float GetLength() const override { return 1.0f; }
@@ -43,10 +50,10 @@ public:
     bool DoLoad() override {
         ++loads;
         if (!m_fills) return false;
-        m_cameras.PushBack(std::make_shared<Member<TCamera>>("eye"));
-        m_cameras.PushBack(std::make_shared<Member<TCamera>>("hull"));
-        m_meshes.PushBack(std::make_shared<Member<TMesh>>("hull"));
-        m_meshes.PushBack(std::make_shared<Member<TMesh>>("deck"));
+        m_cameras.PushBack(TCameraImpl::Create("eye"));
+        m_cameras.PushBack(TCameraImpl::Create("hull"));
+        m_meshes.PushBack(MeshNamed("hull"));
+        m_meshes.PushBack(MeshNamed("deck"));
         m_models.PushBack(std::make_shared<Member<TModel>>("boat"));
         m_animations.PushBack(std::make_shared<Member<TAnimation>>("sail"));
         return true;
@@ -121,7 +128,7 @@ TEST_F(ContainerFile, EachClassAnswersForItselfAndItsBases) {
         {"TContainerFileImpl",
          std::make_shared<TestContainer>("t"),
          {false, false, true, true, true, false}},
-        {"TMesh", std::make_shared<Member<TMesh>>("m"), {false, false, false, false, true, true}},
+        {"TMesh", MeshNamed("m"), {false, false, false, false, true, true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.className);
@@ -131,9 +138,13 @@ TEST_F(ContainerFile, EachClassAnswersForItselfAndItsBases) {
             EXPECT_EQ(c.asset->IsKindOf(ids[i]), c.answers[i]) << i;
         }
     }
-    EXPECT_STREQ(Member<TCamera>("c").GetClassName(), "TCamera");
-    EXPECT_TRUE(Member<TCamera>("c").IsA(TCamera::ClassId()));
-    EXPECT_FALSE(Member<TCamera>("c").IsA(TModel::ClassId()));
+    const TCameraImpl camera("c");
+    EXPECT_STREQ(camera.GetClassName(), "TCameraImpl");
+    EXPECT_TRUE(camera.IsA(TCameraImpl::ClassId()));
+    EXPECT_TRUE(camera.IsA(TCamera::ClassId()));
+    EXPECT_TRUE(camera.IsA(TAsset::ClassId()));
+    EXPECT_FALSE(camera.IsA(TModel::ClassId()));
+    EXPECT_FALSE(camera.IsA(TMesh::ClassId()));
     EXPECT_TRUE(Member<TModel>("m").IsA(TModel::ClassId()));
     EXPECT_TRUE(Member<TAnimation>("a").IsA(TAnimation::ClassId()));
     EXPECT_FALSE(Member<TAnimation>("a").IsA(TCamera::ClassId()));
@@ -239,9 +250,9 @@ TEST_F(ContainerFile, MembersAreFoundByTheirExactName) {
         const char* className; // null: nothing found
     };
     const Case cases[] = {
-        {"hull", "TCamera"}, // a camera before a mesh of the same name
-        {"<hull>", "TCamera"},   {"deck", "TMesh"}, {"<deck>", "TMesh"},   {"boat>", "TModel"},
-        {"<sail", "TAnimation"}, {"Deck", nullptr}, {"<<deck>>", nullptr}, {"", nullptr},
+        {"hull", "TCameraImpl"}, // a camera before a mesh of the same name
+        {"<hull>", "TCameraImpl"}, {"deck", "TMesh"}, {"<deck>", "TMesh"},   {"boat>", "TModel"},
+        {"<sail", "TAnimation"},   {"Deck", nullptr}, {"<<deck>>", nullptr}, {"", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
