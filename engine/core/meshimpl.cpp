@@ -95,12 +95,8 @@ TMeshImpl::TMeshImpl(const KString& name, std::unique_ptr<TColorVertex[]> vertic
 TMeshImpl::TMeshImpl(const KString& name, std::unique_ptr<TNormalVertex[]> normalVertices,
                      std::unique_ptr<TColorVertex[]> colorVertices, int32_t vertexCount,
                      const std::vector<uint16_t>& indices, int32_t primitiveType)
-    : TMesh(name),
-      m_primitiveType(primitiveType),
-      m_normalVertices(std::move(normalVertices)),
-      m_colorVertices(std::move(colorVertices)),
-      m_indices(indices),
-      m_vertexCount(vertexCount) {
+    : TMesh(name), m_primitiveType(primitiveType), m_normalVertices(std::move(normalVertices)),
+      m_colorVertices(std::move(colorVertices)), m_indices(indices), m_vertexCount(vertexCount) {
     SetLoadState(kAssetLoaded);
 }
 

@@ -39,8 +39,7 @@ public:
     // Builds the mesh and caches it under baseName + "<" + name + ">". Empty
     // without vertices (silently), and with one log line for an unknown
     // vertex type or an index past 65535 or past the vertices.
-    static TMeshImplRef CreateFromMessage(const KString& baseName,
-                                          const KsProtoBuf::Mesh& message);
+    static TMeshImplRef CreateFromMessage(const KString& baseName, const KsProtoBuf::Mesh& message);
 
 private:
     TMeshImpl(const KString& name, std::unique_ptr<TNormalVertex[]> normalVertices,

@@ -49,8 +49,8 @@ bool InRange(const uint16_t corners[3], int32_t vertexCount) {
 
 void TMeshImpl::GenerateNormals() {
     const int32_t type = m_primitiveType;
-    if (!m_normalVertices || (type != kTriangleList && type != kTriangleStrip &&
-                              type != kTriangleFan))
+    if (!m_normalVertices ||
+        (type != kTriangleList && type != kTriangleStrip && type != kTriangleFan))
         return;
     TNormalVertex* vertices = m_normalVertices.get();
     std::vector<bool> supplied(m_vertexCount);
@@ -67,8 +67,8 @@ void TMeshImpl::GenerateNormals() {
         Corners(type, m_indices.data(), k, corners);
         if (!InRange(corners, m_vertexCount)) continue;
         const TVec3 a = Position(vertices[corners[0]]);
-        const TVec3 face = Cross(Position(vertices[corners[1]]) - a,
-                                 Position(vertices[corners[2]]) - a);
+        const TVec3 face =
+            Cross(Position(vertices[corners[1]]) - a, Position(vertices[corners[2]]) - a);
         for (uint16_t corner : corners)
             if (!supplied[corner]) SetNormal(vertices[corner], Normal(vertices[corner]) + face);
     }

@@ -1,7 +1,12 @@
 #pragma once
-// The container of a ".p3d" file. For now it reads nothing: its load fails.
+// The container of a ".p3d" file: one P3dFile message read whole, whose
+// entries become animations, cameras, meshes, skin meshes and models.
 
 #include "engine/core/containerfileimpl.h"
+
+namespace KsProtoBuf {
+class P3dFile;
+} // namespace KsProtoBuf
 
 namespace KS50 {
 
@@ -15,9 +20,15 @@ public:
     bool IsA(TClassId id) const override { return id == ClassId() || TContainerFileImpl::IsA(id); }
 
     KString GetName() const override { return m_name; }
+    // Reads and builds the members once; a member that cannot be built is
+    // left out and the load still succeeds. A file that cannot be read, is
+    // larger than 64 MiB or is not one whole message fails with one log line.
     bool DoLoad() override;
 
 private:
+    bool ReadMessage(KsProtoBuf::P3dFile& message) const;
+    void BuildMembers(const KsProtoBuf::P3dFile& message);
+
     KString m_name;
 };
 

@@ -119,8 +119,9 @@ float TSkeletalAnimation::GetKeyRate() const {
     return std::isfinite(rate) && m_length > 0.0f ? rate : 0.0f;
 }
 
-TSkeletalAnimationRef TSkeletalAnimation::CreateFromMessage(
-    const KString& baseName, const KsProtoBuf::SkeletalAnimation& message) {
+TSkeletalAnimationRef
+TSkeletalAnimation::CreateFromMessage(const KString& baseName,
+                                      const KsProtoBuf::SkeletalAnimation& message) {
     const KString name = message.name().c_str();
     std::vector<TAnimationChannel> channels;
     for (const TChannelMessage& channelMessage : message.channels()) {

@@ -96,8 +96,7 @@ void TSkeleton::PoseBone(TBone& bone, TQxList<TAnimationTrackRef>& tracks) {
         if (!animation || track.weight == 0.0f) continue;
         TVec4 rotation;
         TVec3 translation, scale;
-        if (!animation->Evaluate(bone.id, track.GetTime(), rotation, translation, scale))
-            continue;
+        if (!animation->Evaluate(bone.id, track.GetTime(), rotation, translation, scale)) continue;
         const float w = track.weight;
         total += w;
         q += w * rotation;

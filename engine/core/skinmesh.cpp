@@ -40,12 +40,8 @@ TSkinMesh::TSkinMesh(const KString& name, const TMeshImplRef& bindPose,
                      const std::vector<TVertexSkinData>& skinData,
                      const std::vector<TMat4>& inverseBindMatrices,
                      const std::vector<KString>& boneNames)
-    : TMesh(name),
-      m_bindPose(bindPose),
-      m_skinData(skinData),
-      m_bones(inverseBindMatrices.size()),
-      m_boneNames(boneNames),
-      m_boneResolved(inverseBindMatrices.size(), false) {
+    : TMesh(name), m_bindPose(bindPose), m_skinData(skinData), m_bones(inverseBindMatrices.size()),
+      m_boneNames(boneNames), m_boneResolved(inverseBindMatrices.size(), false) {
     for (size_t i = 0; i < m_bones.size(); ++i)
         m_bones[i].inverseBind = inverseBindMatrices[i];
     SetLoadState(kAssetLoaded);
@@ -90,8 +86,8 @@ void TSkinMesh::EnsureSkinnedBuffers() {
 void TSkinMesh::Update(const TSkeleton& skeleton) {
     EnsureSkinnedBuffers();
     UpdateBoneMatrices(skeleton);
-    const int32_t count = std::min<int32_t>(m_bindPose->GetVertexCount(),
-                                            static_cast<int32_t>(m_skinData.size()));
+    const int32_t count =
+        std::min<int32_t>(m_bindPose->GetVertexCount(), static_cast<int32_t>(m_skinData.size()));
     for (int32_t i = 0; i < count; ++i) {
         if (m_skinnedNormal)
             SkinNormalVertex(i);

@@ -45,8 +45,7 @@ public:
     // there, with one skin record per vertex and one bone name per matrix.
     TSkinMesh(const KString& name, const TMeshImplRef& bindPose,
               const std::vector<TVertexSkinData>& skinData,
-              const std::vector<TMat4>& inverseBindMatrices,
-              const std::vector<KString>& boneNames);
+              const std::vector<TMat4>& inverseBindMatrices, const std::vector<KString>& boneNames);
 
     static TClassId ClassId();
     const char* GetClassName() const override { return "TSkinMesh"; }
@@ -82,8 +81,7 @@ public:
     // "<" + name + ">". Empty, with one log line, when the bind-pose mesh is
     // missing, the skin records do not match its vertices, or the bone names
     // do not match the matrices.
-    static TSkinMeshRef CreateFromMessage(const KString& baseName,
-                                          const KsProtoBuf::Skin& message);
+    static TSkinMeshRef CreateFromMessage(const KString& baseName, const KsProtoBuf::Skin& message);
 
 private:
     // Skeleton bone numbers per bone record; kUnknownBone where the skeleton

@@ -69,8 +69,9 @@ bool CheckSkin(const KsProtoBuf::Skin& message, const TMeshImplRef& bindPose) {
         refusal = "its skin records do not match the mesh's vertices";
     else if (message.bone_names_size() != message.bone_matrices_size())
         refusal = "its bone names do not match its bone matrices";
-    if (refusal) WriteLog(KString::Printf("TSkinMesh : skin %s refused: %s",
-                                          message.name().c_str(), refusal));
+    if (refusal)
+        WriteLog(
+            KString::Printf("TSkinMesh : skin %s refused: %s", message.name().c_str(), refusal));
     return refusal == nullptr;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/core/daefile.h"
 #include "engine/core/meshimpl.h"
 #include "engine/core/p3dfile.h"
+#include "engine/core/skinnedmodel.h"
 #include "engine/files/assetfolders.h"
 #include "tests/engine/assets/testasset.h"
 #include "tests/engine/files/filetree.h"
@@ -28,17 +29,17 @@ int CountOf(const std::string& text, const std::string& part) {
     return count;
 }
 
-template <typename Base> struct Member : Base {
-    explicit Member(const char* name) : Base(name) {}
-};
-
 TMeshRef MeshNamed(const char* name) {
     return std::make_shared<TMeshImpl>(name, std::make_unique<TColorVertex[]>(3), 3,
                                        std::vector<uint16_t>{0, 1, 2}, 4);
 }
 
-template <> struct Member<TAnimation> : TAnimation {
-    explicit Member(const char* name) : TAnimation(name) {}
+TModelRef ModelNamed(const char* name) {
+    return std::make_shared<TSkinnedModel>(name, nullptr, TQxLinkList<TModelMeshData>(), TMat4());
+}
+
+struct Animation : TAnimation {
+    explicit Animation(const char* name) : TAnimation(name) {}
     float GetLength() const override { return 1.0f; }
 };
 
@@ -54,8 +55,8 @@ public:
         m_cameras.PushBack(TCameraImpl::Create("hull"));
         m_meshes.PushBack(MeshNamed("hull"));
         m_meshes.PushBack(MeshNamed("deck"));
-        m_models.PushBack(std::make_shared<Member<TModel>>("boat"));
-        m_animations.PushBack(std::make_shared<Member<TAnimation>>("sail"));
+        m_models.PushBack(ModelNamed("boat"));
+        m_animations.PushBack(std::make_shared<Animation>("sail"));
         return true;
     }
 
@@ -145,9 +146,9 @@ TEST_F(ContainerFile, EachClassAnswersForItselfAndItsBases) {
     EXPECT_TRUE(camera.IsA(TAsset::ClassId()));
     EXPECT_FALSE(camera.IsA(TModel::ClassId()));
     EXPECT_FALSE(camera.IsA(TMesh::ClassId()));
-    EXPECT_TRUE(Member<TModel>("m").IsA(TModel::ClassId()));
-    EXPECT_TRUE(Member<TAnimation>("a").IsA(TAnimation::ClassId()));
-    EXPECT_FALSE(Member<TAnimation>("a").IsA(TCamera::ClassId()));
+    EXPECT_TRUE(ModelNamed("m")->IsA(TModel::ClassId()));
+    EXPECT_TRUE(Animation("a").IsA(TAnimation::ClassId()));
+    EXPECT_FALSE(Animation("a").IsA(TCamera::ClassId()));
 }
 
 TEST_F(ContainerFile, TwoLoadsOfOneNameGiveOneContainer) {
@@ -251,8 +252,9 @@ TEST_F(ContainerFile, MembersAreFoundByTheirExactName) {
     };
     const Case cases[] = {
         {"hull", "TCameraImpl"}, // a camera before a mesh of the same name
-        {"<hull>", "TCameraImpl"}, {"deck", "TMesh"}, {"<deck>", "TMesh"},   {"boat>", "TModel"},
-        {"<sail", "TAnimation"},   {"Deck", nullptr}, {"<<deck>>", nullptr}, {"", nullptr},
+        {"<hull>", "TCameraImpl"},  {"deck", "TMesh"},       {"<deck>", "TMesh"},
+        {"boat>", "TSkinnedModel"}, {"<sail", "TAnimation"}, {"Deck", nullptr},
+        {"<<deck>>", nullptr},      {"", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

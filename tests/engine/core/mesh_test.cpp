@@ -38,9 +38,8 @@ TEST_F(Mesh, SuppliedNormalsAreKeptAndOnlyMissingOnesAreGenerated) {
 
 TEST_F(Mesh, LargerFacesWeighMore) {
     // Vertex 0 is shared by a face of normal (0, 0, 4) and one of (0, 1, 0).
-    const auto mesh =
-        NormalMesh({{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0, 0, 1}, {1, 0, 0}}, {0, 1, 2, 0, 3, 4},
-                   kTriangleList);
+    const auto mesh = NormalMesh({{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0, 0, 1}, {1, 0, 0}},
+                                 {0, 1, 2, 0, 3, 4}, kTriangleList);
     TVec3 expected(0, 1, 4);
     ExpectNear(NormalOf(mesh->GetNormalVertices()[0]), expected.Normalize());
 }
@@ -143,7 +142,8 @@ TEST_F(Mesh, MessagesThatGiveNoMeshAreRefused) {
     };
     const Case cases[] = {
         {"no vertices", [](KsProtoBuf::Mesh& m) { m.clear_vertices(); }, nullptr},
-        {"vertex type 3", [](KsProtoBuf::Mesh& m) { m.set_vertex_type(KsProtoBuf::VERTEX_UNSUPPORTED_3); },
+        {"vertex type 3",
+         [](KsProtoBuf::Mesh& m) { m.set_vertex_type(KsProtoBuf::VERTEX_UNSUPPORTED_3); },
          "TMeshImpl : Attempt to create a mesh with unknown vertex type 3"},
         {"index 70000", [](KsProtoBuf::Mesh& m) { m.set_indices(1, 70000); },
          "mesh body has index 70000, past its 3 vertices"},
@@ -204,9 +204,8 @@ TEST_F(MeshDraw, TheVerticesAndIndicesGoToTheDeviceAsTheyAre) {
     const auto& draw = device.draws[0];
     EXPECT_EQ(draw.indices, (std::vector<uint16_t>{2, 1, 0}));
     ASSERT_GE(draw.vertices.size(), 3 * sizeof(TNormalVertex));
-    EXPECT_EQ(std::memcmp(draw.vertices.data(), mesh->GetNormalVertices(),
-                          3 * sizeof(TNormalVertex)),
-              0);
+    EXPECT_EQ(
+        std::memcmp(draw.vertices.data(), mesh->GetNormalVertices(), 3 * sizeof(TNormalVertex)), 0);
 }
 
 TEST_F(MeshDraw, AMeshWithoutIndicesDrawsNothing) {

@@ -17,8 +17,8 @@ constexpr int32_t kPointList = 1, kLineList = 2, kLineStrip = 3, kTriangleList =
                   kTriangleStrip = 5, kTriangleFan = 6;
 
 // Normal vertices at the points, with zero normals unless given.
-inline std::unique_ptr<KS50::TNormalVertex[]> NormalVertices(
-    const std::vector<TPoint>& points, const std::vector<KS50::TVec3>& normals = {}) {
+inline std::unique_ptr<KS50::TNormalVertex[]>
+NormalVertices(const std::vector<TPoint>& points, const std::vector<KS50::TVec3>& normals = {}) {
     auto vertices = std::make_unique<KS50::TNormalVertex[]>(points.size());
     for (size_t i = 0; i < points.size(); ++i) {
         vertices[i].x = points[i].x;

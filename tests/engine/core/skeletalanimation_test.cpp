@@ -57,7 +57,7 @@ TEST_F(SkeletalAnimation, ElevenKeysOverOneSecondAreReadAtRateEleven) {
         float keyPosition;
     };
     const Case cases[] = {
-        {0.5f, 5.5f},  // halfway between keys 5 and 6
+        {0.5f, 5.5f},   // halfway between keys 5 and 6
         {0.95f, 10.0f}, // p = 10.45: the last key is held
         {2.0f, 10.0f},  // read as the length
         {-1.0f, 0.0f},  // read as 0
@@ -84,9 +84,8 @@ TEST_F(SkeletalAnimation, OneKeyPerChannelGivesThatKeyAtEveryTimeAndRateZero) {
 }
 
 TEST_F(SkeletalAnimation, TheRateComesFromTheFirstChannelWithTwoKeys) {
-    const TSkeletalAnimation animation("a", {Channel("One", 1), Channel("Four", 4),
-                                             Channel("Ten", 10)},
-                                       2.0f);
+    const TSkeletalAnimation animation(
+        "a", {Channel("One", 1), Channel("Four", 4), Channel("Ten", 10)}, 2.0f);
     EXPECT_FLOAT_EQ(animation.GetKeyRate(), 2.0f);
     // Every channel is read at that rate: key 1 of "Ten" stands at 0.5 s.
     TSample sample;
@@ -187,9 +186,9 @@ TEST_F(SkeletalAnimation, SavingReusesTheChannelsAMessageHolds) {
 
 TEST_F(SkeletalAnimation, ChannelsWithMissingKeysAreDroppedWithALogLine) {
     KsProtoBuf::SkeletalAnimation message;
-    TSkeletalAnimation("a", {Channel("Good", 2), Channel("Empty", 0), Channel("Short", 2),
-                             Channel("Thin", 2)},
-                       1.0f)
+    TSkeletalAnimation(
+        "a", {Channel("Good", 2), Channel("Empty", 0), Channel("Short", 2), Channel("Thin", 2)},
+        1.0f)
         .SaveToMessage(message);
     message.mutable_channels(2)->mutable_scales()->RemoveLast();
     message.mutable_channels(3)->mutable_translations()->RemoveLast();

@@ -83,8 +83,7 @@ TEST_F(Skeleton, TrackWeightsBlendTranslationsScalesAndRotations) {
     TSkeleton skeleton("s", {Bone("b", -1), Bone("other", 0)});
     const TVec4 q1 = AxisAngle(TVec3(0, 0, 1), 0.2f), q2 = AxisAngle(TVec3(1, 0, 0), 0.4f);
     auto one = std::make_shared<StillTrack>(Still("b", q1, TVec3(1, 0, 0), TVec3(1, 1, 1)), 1.0f);
-    auto three =
-        std::make_shared<StillTrack>(Still("b", q2, TVec3(0, 4, 0), TVec3(2, 2, 2)), 3.0f);
+    auto three = std::make_shared<StillTrack>(Still("b", q2, TVec3(0, 4, 0), TVec3(2, 2, 2)), 3.0f);
     tracks.PushBack(one);
     tracks.PushBack(three);
     skeleton.Pose(tracks);
@@ -161,8 +160,8 @@ TEST_F(Skeleton, NamesAndIdsMapToTheLaterBone) {
 }
 
 TEST_F(Skeleton, AParentOutsideTheBonesIsReadAsARootWithALogLine) {
-    const TSkeleton skeleton("s", {Bone("a", -1, Translation(1, 0, 0)), Bone("b", 9),
-                                   Bone("c", -5), Bone("d", 3, Translation(0, 1, 0))});
+    const TSkeleton skeleton("s", {Bone("a", -1, Translation(1, 0, 0)), Bone("b", 9), Bone("c", -5),
+                                   Bone("d", 3, Translation(0, 1, 0))});
     EXPECT_EQ(skeleton.GetBones()[1].parent, -1);
     EXPECT_EQ(skeleton.GetBones()[2].parent, -1);
     EXPECT_EQ(skeleton.GetBones()[3].parent, 3); // inside the array: kept
@@ -251,8 +250,8 @@ public:
 class SkeletonDraw : public RenderFixture {};
 
 TEST_F(SkeletonDraw, AMeshAttachedToABoneIsDrawnInItsFrameAndTheWorldIsRestored) {
-    TSkeleton skeleton("s", {Bone("root", -1, Translation(1, 0, 0)),
-                             Bone("hand", 0, Translation(0, 2, 0))});
+    TSkeleton skeleton(
+        "s", {Bone("root", -1, Translation(1, 0, 0)), Bone("hand", 0, Translation(0, 2, 0))});
     TMat4 model; // row convention: the translation in the last row
     model[3] = TVec4(10, 20, 30, 1);
     renderer->SetWorldMatrix(model);

@@ -50,10 +50,9 @@ TSkinMeshRef ArmStrip() {
                    {0, 1, 2, 3, 4, 5}, kTriangleStrip);
     const TVertexSkinData root = Influences({0}, {1}), elbow = Influences({1}, {1}),
                           both = Influences({0, 1}, {0.5f, 0.5f});
-    return std::make_shared<TSkinMesh>("skin", bindPose,
-                                       std::vector{root, root, both, both, elbow, elbow},
-                                       std::vector{TMat4(), Translation(-1, 0, 0)},
-                                       std::vector<KString>{"root", "elbow"});
+    return std::make_shared<TSkinMesh>(
+        "skin", bindPose, std::vector{root, root, both, both, elbow, elbow},
+        std::vector{TMat4(), Translation(-1, 0, 0)}, std::vector<KString>{"root", "elbow"});
 }
 
 // One vertex at `point` with normal (0, 0, 2), two bones "a" and "b".
@@ -80,7 +79,7 @@ TEST_F(SkinMesh, ATwoBoneStripFollowsItsTurnedElbow) {
     const struct {
         TVec3 position, normal;
     } expected[] = {
-        {{0, 0, 0}, {0, 0, -1}},  {{0, 1, 0}, {0, 0, -1}},   {{1, 0, 0}, {-h, 0, -h}},
+        {{0, 0, 0}, {0, 0, -1}},  {{0, 1, 0}, {0, 0, -1}},  {{1, 0, 0}, {-h, 0, -h}},
         {{1, 1, 0}, {-h, 0, -h}}, {{1, 0, -1}, {-1, 0, 0}}, {{1, 1, -1}, {-1, 0, 0}},
     };
     for (int i = 0; i < 6; ++i) {
@@ -111,7 +110,9 @@ TEST_F(SkinMesh, InfluencesEndAtTheFirstZeroWeightAndSkipMissingBones) {
     const Case cases[] = {
         {"weights 1, 0, 0.5", Influences({0, 1, 1}, {1, 0, 0.5f}), {11, 2, 3}, {0, 0, 1}},
         {"first weight 0", Influences({0, 1}, {0, 1}), {0, 0, 0}, {0, 0, 0}},
-        {"no bone at weight 0.5", Influences({kNoBone, 1}, {0.5f, 0.5f}), {0.5f, 6, 1.5f},
+        {"no bone at weight 0.5",
+         Influences({kNoBone, 1}, {0.5f, 0.5f}),
+         {0.5f, 6, 1.5f},
          {0, 0, 1}},
         {"a bone past the records", Influences({7, 0}, {0.5f, 0.5f}), {5.5f, 1, 1.5f}, {0, 0, 1}},
         {"weights not summing to 1", Influences({0}, {2}), {22, 4, 6}, {0, 0, 1}},

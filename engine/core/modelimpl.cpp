@@ -1,0 +1,74 @@
+#include "modelimpl.h"
+
+#include "engine/core/messageconversions.h"
+#include "engine/core/model.pb.h"
+#include "engine/render/effect3d.h"
+#include "engine/render/renderer.h"
+
+namespace KS50 {
+
+TModelImpl::TModelImpl(const KString& name, const TQxList<TModelMeshData>& entries,
+                       const TMat4& transform)
+    : TModel(name), m_transform(transform) {
+    m_entries.AppendAll(entries);
+}
+
+TClassId TModelImpl::ClassId() {
+    static const char token = 0;
+    return &token;
+}
+
+TMat4 TModelImpl::GetTransform() {
+    LoadIfNotLoaded();
+    return m_transform;
+}
+
+void TModelImpl::Draw(TQxList<TModelMeshData>& entries, TQxList<TAnimationTrackRef>&,
+                      const TMat4& world) {
+    LoadIfNotLoaded();
+    TRenderer* renderer = TRenderer::Instance();
+    TMat4 saved;
+    renderer->GetWorldMatrix(saved);
+    renderer->SetWorldMatrix(world);
+    for (auto it = entries.Begin(), end = entries.End(); !it->Equals(*end); it->Next()) {
+        renderer->SetEffect(EffectFor(it->Get()));
+        it->Get().mesh->Draw();
+    }
+    renderer->SetWorldMatrix(saved);
+}
+
+TQxList<TModelMeshData>& TModelImpl::GetMeshData() {
+    LoadIfNotLoaded();
+    return m_entries;
+}
+
+TModelMeshData* TModelImpl::FindMeshData(const KString& name) {
+    LoadIfNotLoaded();
+    for (auto it = m_entries.Begin(), end = m_entries.End(); !it->Equals(*end); it->Next())
+        if (it->Get().mesh->GetName() == name) return &it->Get();
+    return nullptr;
+}
+
+void TModelImpl::SaveToMessage(KsProtoBuf::Model& message) const {
+    message.set_name(GetName().CStr());
+    ToMessage(m_transform, *message.mutable_transform());
+    for (auto it = m_entries.Begin(), end = m_entries.End(); !it->Equals(*end); it->Next()) {
+        const TModelMeshData& entry = it->Get();
+        KsProtoBuf::Model::MeshData* data = message.add_meshes();
+        data->set_mesh(entry.mesh->GetName().CStr());
+        data->set_flag(entry.flag);
+        data->set_label(entry.attachment.CStr());
+        if (entry.effect) entry.effect->Save(*data->mutable_effect());
+    }
+}
+
+void TModelImpl::LoadIfNotLoaded() {
+    if (GetLoadState() == kAssetNotLoaded) LoadNow();
+}
+
+TEffectRef TModelImpl::EffectFor(const TModelMeshData& entry) {
+    static const TEffectRef shared = T3dEffect::Create();
+    return entry.effect ? entry.effect : shared;
+}
+
+} // namespace KS50
