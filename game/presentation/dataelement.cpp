@@ -16,7 +16,8 @@ void ListDataElement::Assign(const ListDataElement& other) {
     if (&other == this) return;
     items.clear();
     items.reserve(other.items.size());
-    for (const auto& item : other.items) items.push_back(item->Clone());
+    for (const auto& item : other.items)
+        items.push_back(item->Clone());
 }
 
 int NestingDepth(const DataElement& value) {

@@ -47,8 +47,7 @@ public:
     static std::u16string FormatValue(const DataElement& value);
 
     bool GetString(const DataElement& parameter, std::u16string& text);
-    bool ResolveListElements(const ListDataElement& source, ListDataElement& target,
-                             int depth = 1);
+    bool ResolveListElements(const ListDataElement& source, ListDataElement& target, int depth = 1);
     bool ResolveList(const DataElement& parameter, ListDataElement& target);
     bool GetWords(const DataElement& parameter, std::vector<std::u16string>& words);
     bool GetIntList(const DataElement& parameter, std::vector<int32_t>& numbers);

@@ -18,8 +18,7 @@ std::u16string DereferenceMessage(const std::u16string& word) {
     return u"Unable to Dereference \"" + word + u"\"";
 }
 
-template <typename Number>
-bool ParseNumber(const std::u16string& word, Number& value) {
+template <typename Number> bool ParseNumber(const std::u16string& word, Number& value) {
     if constexpr (std::is_same_v<Number, float>)
         return WStrToFloat(word, value);
     else

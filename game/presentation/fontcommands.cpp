@@ -31,7 +31,8 @@ bool OneChar(const std::u16string& word, int32_t& code) {
 // gives "Invalid Paramater Type" after any message of its reader.
 class Reader {
 public:
-    Reader(FontData& data, const ListDataElement& statement) : font(data), m_items(statement.items) {}
+    Reader(FontData& data, const ListDataElement& statement)
+        : font(data), m_items(statement.items) {}
 
     const DataElement& At(size_t index) const { return *m_items[index + 1]; }
     bool Fail() { return font.ReportError(kInvalidType); }
@@ -41,7 +42,9 @@ public:
         name = WUpper(WordText(At(index)));
         return true;
     }
-    bool Layer(size_t index, FontLayer*& layer) { return font.GetLayer(At(index), layer) || Fail(); }
+    bool Layer(size_t index, FontLayer*& layer) {
+        return font.GetLayer(At(index), layer) || Fail();
+    }
     bool Int(size_t index, int32_t& value) {
         if (At(index).isList || !WStrToInt(WordText(At(index)), value)) return Fail();
         return true;
@@ -191,7 +194,8 @@ bool AppendTags(Reader& r, std::vector<std::u16string> FontLayer::*tags) {
     FontLayer* layer = nullptr;
     std::vector<std::u16string> words;
     if (!r.Layer(0, layer) || !r.List(1, words)) return false;
-    for (const std::u16string& word : words) (layer->*tags).push_back(WUpper(word));
+    for (const std::u16string& word : words)
+        (layer->*tags).push_back(WUpper(word));
     return true;
 }
 
@@ -289,6 +293,22 @@ int32_t LargestExtent(const FontLayer& layer) {
     return static_cast<int32_t>(std::min<int64_t>(extent, INT32_MAX));
 }
 
+// Calls apply(glyph code, numbers) for each entry whose char and item (exactly
+// `count` integers) read, noting skipped ones; false from apply stops at once.
+template <typename Apply>
+bool ForEachCharItem(Reader& r, const std::vector<std::u16string>& chars,
+                     const ListDataElement& items, size_t count, bool& skipped, Apply&& apply) {
+    std::vector<int32_t> numbers;
+    for (size_t i = 0; i < chars.size(); ++i) {
+        int32_t code = 0;
+        if (!OneChar(chars[i], code) || !ItemInts(r.font, *items.items[i], count, numbers))
+            skipped = true;
+        else if (!apply(code, numbers))
+            return false;
+    }
+    return true;
+}
+
 bool LayerSetImageMap(Reader& r) {
     FontLayer* layer = nullptr;
     std::vector<std::u16string> chars;
@@ -297,22 +317,19 @@ bool LayerSetImageMap(Reader& r) {
     if (!layer->image) return r.font.ReportError(u"Layer image not set");
     const int64_t width = layer->image->GetWidth(), height = layer->image->GetHeight();
     bool skipped = false;
-    std::vector<int32_t> rect;
-    for (size_t i = 0; i < chars.size(); ++i) {
-        int32_t code = 0;
-        if (!OneChar(chars[i], code) || !ItemInts(r.font, *rects.items[i], 4, rect)) {
-            skipped = true;
-            continue;
-        }
-        const int64_t x = rect[0], y = rect[1], w = rect[2], h = rect[3];
-        if (x < 0 || y < 0 || x + w > width || y + h > height)
-            return r.font.ReportError(u"Image rectangle out of bounds");
-        CharData& glyph = layer->MakeGlyph(code);
-        glyph.srcX = rect[0];
-        glyph.srcY = rect[1];
-        glyph.srcWidth = rect[2];
-        glyph.srcHeight = rect[3];
-    }
+    const bool inside = ForEachCharItem(
+        r, chars, rects, 4, skipped, [&](int32_t code, const std::vector<int32_t>& rect) {
+            const int64_t x = rect[0], y = rect[1], w = rect[2], h = rect[3];
+            if (x < 0 || y < 0 || x + w > width || y + h > height)
+                return r.font.ReportError(u"Image rectangle out of bounds");
+            CharData& glyph = layer->MakeGlyph(code);
+            glyph.srcX = rect[0];
+            glyph.srcY = rect[1];
+            glyph.srcWidth = rect[2];
+            glyph.srcHeight = rect[3];
+            return true;
+        });
+    if (!inside) return false;
     layer->glyphExtent = LargestExtent(*layer);
     return Finish(r, skipped);
 }
@@ -323,17 +340,13 @@ bool LayerSetCharOffsets(Reader& r) {
     ListDataElement offsets;
     if (!ReadPairs(r, layer, chars, offsets)) return false;
     bool skipped = false;
-    std::vector<int32_t> offset;
-    for (size_t i = 0; i < chars.size(); ++i) {
-        int32_t code = 0;
-        if (!OneChar(chars[i], code) || !ItemInts(r.font, *offsets.items[i], 2, offset)) {
-            skipped = true;
-            continue;
-        }
-        CharData& glyph = layer->MakeGlyph(code);
-        glyph.drawOffsetX = offset[0];
-        glyph.drawOffsetY = offset[1];
-    }
+    ForEachCharItem(r, chars, offsets, 2, skipped,
+                    [&](int32_t code, const std::vector<int32_t>& offset) {
+                        CharData& glyph = layer->MakeGlyph(code);
+                        glyph.drawOffsetX = offset[0];
+                        glyph.drawOffsetY = offset[1];
+                        return true;
+                    });
     return Finish(r, skipped);
 }
 

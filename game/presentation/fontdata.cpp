@@ -28,7 +28,8 @@ const KerningPage* CharData::GetKerningPage(int32_t block) const {
 }
 
 KerningPage& CharData::MakeKerningPage(int32_t block) {
-    if (!kerningPages) kerningPages = std::make_unique<std::array<std::unique_ptr<KerningPage>, 256>>();
+    if (!kerningPages)
+        kerningPages = std::make_unique<std::array<std::unique_ptr<KerningPage>, 256>>();
     std::unique_ptr<KerningPage>& page = (*kerningPages)[block & 255];
     if (!page) page = std::make_unique<KerningPage>(KerningPage{});
     return *page;
@@ -63,7 +64,8 @@ CharData& FontLayer::MakeGlyph(int32_t code) {
 }
 
 FontData::FontData() {
-    for (size_t i = 0; i < charMap.size(); ++i) charMap[i] = static_cast<uint8_t>(i);
+    for (size_t i = 0; i < charMap.size(); ++i)
+        charMap[i] = static_cast<uint8_t>(i);
 }
 
 bool FontData::ReportError(const std::u16string&) {

@@ -32,10 +32,10 @@ public:
     bool Add(const GlyphQuad& quad, int32_t bucket);
 
     // Calls f for each quad, bucket 0 first, each bucket in queue order.
-    template <typename F>
-    void ForEachInOrder(F&& f) const {
+    template <typename F> void ForEachInOrder(F&& f) const {
         for (int16_t first : m_first)
-            for (int16_t i = first; i >= 0; i = m_next[i]) f(m_quads[i]);
+            for (int16_t i = first; i >= 0; i = m_next[i])
+                f(m_quads[i]);
     }
 
 private:

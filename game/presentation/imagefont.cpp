@@ -105,7 +105,8 @@ void ImageFont::RebuildActiveLayers() {
         activeLayers.push_back(std::move(active));
         ascent = std::max(ascent, v(layer->ascent));
         height = std::max(height, v(layer->glyphExtent));
-        ascentPadding = first ? v(layer->ascentPadding) : std::min(ascentPadding, v(layer->ascentPadding));
+        ascentPadding =
+            first ? v(layer->ascentPadding) : std::min(ascentPadding, v(layer->ascentPadding));
         lineSpacingOffset = first ? v(layer->lineSpacingOffset)
                                   : std::max(lineSpacingOffset, v(layer->lineSpacingOffset));
         first = false;
@@ -126,6 +127,10 @@ int32_t ImageFont::MapByte(char16_t c) const {
     return data->charMap[c & 255];
 }
 
+int32_t ImageFont::MapCode(char16_t c, bool bytePath) const {
+    return bytePath ? MapByte(c) : MapWide(c);
+}
+
 int32_t ImageFont::MeasureScaled(const FontLayer& layer, int64_t value) const {
     if (layer.pointSize != 0)
         return TruncToInt(static_cast<double>(value) * (static_cast<double>(pointSize) * scale) /
@@ -143,8 +148,9 @@ int32_t ImageFont::MeasurePair(int32_t code, int32_t previous) const {
         const int64_t width = MeasureScaled(layer, (*page)[code & 255].advance);
         int64_t kerning = 0;
         if (previous)
-            kerning = MeasureScaled(layer, int64_t{(*previousPage)[previous & 255].KerningBefore(code)} +
-                                               layer.spacing);
+            kerning =
+                MeasureScaled(layer, int64_t{(*previousPage)[previous & 255].KerningBefore(code)} +
+                                         layer.spacing);
         result = std::max(result, ClampToInt(width + kerning));
     }
     return result;
@@ -160,11 +166,7 @@ int32_t ImageFont::GetCharWidth(char16_t c) {
 }
 
 int32_t ImageFont::GetTextWidth(const std::u16string& text) {
-    UpdateActiveLayers();
-    int64_t width = 0;
-    for (size_t i = 0; i < text.size(); ++i)
-        width += MeasurePair(MapWide(text[i]), i > 0 ? MapWide(text[i - 1]) : 0);
-    return ClampToInt(width);
+    return MeasureText(text, false);
 }
 
 int32_t ImageFont::GetBytePairWidth(char16_t code, char16_t previous) {
@@ -177,10 +179,15 @@ int32_t ImageFont::GetByteWidth(char16_t code) {
 }
 
 int32_t ImageFont::GetTextWidthA(const std::u16string& text) {
+    return MeasureText(text, true);
+}
+
+int32_t ImageFont::MeasureText(const std::u16string& text, bool bytePath) {
     UpdateActiveLayers();
     int64_t width = 0;
     for (size_t i = 0; i < text.size(); ++i)
-        width += MeasurePair(MapByte(text[i]), i > 0 ? MapByte(text[i - 1]) : 0);
+        width +=
+            MeasurePair(MapCode(text[i], bytePath), i > 0 ? MapCode(text[i - 1], bytePath) : 0);
     return ClampToInt(width);
 }
 

@@ -93,6 +93,8 @@ private:
     int32_t MeasureScaled(const FontLayer& layer, int64_t value) const;
     int32_t MapWide(char16_t c) const;
     int32_t MapByte(char16_t c) const;
+    int32_t MapCode(char16_t c, bool bytePath) const;
+    int32_t MeasureText(const std::u16string& text, bool bytePath);
     void DrawLine(int32_t x, int32_t y, const std::u16string& text, const KS50::TColor32* colour,
                   std::vector<GlyphRect>* outQuads, int32_t* outAdvance, bool bytePath);
     // Queues the glyphs of one character; the pen's next position.

@@ -85,9 +85,15 @@ int64_t ImageFont::QueueCharacter(int64_t pen, int32_t y, int32_t code, int32_t 
         }
         if (quads.IsFull()) break;
         const GlyphRect& rect = (*active->glyphRects[code >> 8])[code & 255];
-        GlyphQuad quad{&active->texture, ClampToInt(x),    ClampToInt(top),
-                       rect.x,           rect.y,           rect.width,
-                       rect.height,      GlyphColour(layer, colour), static_cast<float>(s)};
+        GlyphQuad quad{&active->texture,
+                       ClampToInt(x),
+                       ClampToInt(top),
+                       rect.x,
+                       rect.y,
+                       rect.width,
+                       rect.height,
+                       GlyphColour(layer, colour),
+                       static_cast<float>(s)};
         quads.Add(quad, GlyphQuadBuffer::BucketOf(int64_t{glyph.order} + layer.baseOrder));
         if (outQuads)
             outQuads->push_back(GlyphRect{quad.x, quad.y, ClampToInt(Trunc(rect.width * s)),
@@ -107,20 +113,18 @@ void ImageFont::DrawLine(int32_t x, int32_t y, const std::u16string& text, const
         return;
     }
     UpdateActiveLayers();
-    auto map = [this, bytePath](char16_t c) { return bytePath ? MapByte(c) : MapWide(c); };
     const TColor32 textColour = colour ? *colour : kWhite;
     int64_t pen = x;
     for (size_t i = 0; i < text.size(); ++i) {
-        const int32_t next = i + 1 < text.size() ? map(text[i + 1]) : 0;
-        pen = QueueCharacter(pen, y, map(text[i]), next, textColour, outQuads);
+        const int32_t next = i + 1 < text.size() ? MapCode(text[i + 1], bytePath) : 0;
+        pen = QueueCharacter(pen, y, MapCode(text[i], bytePath), next, textColour, outQuads);
     }
     if (outAdvance) *outAdvance = ClampToInt(pen - x);
     quads.ForEachInOrder(DrawQuad);
 }
 
-void ImageFont::DrawTextEx(int32_t x, int32_t y, const std::u16string& text,
-                           const TColor32* colour, void*, std::vector<GlyphRect>* outQuads,
-                           int32_t* outAdvance) {
+void ImageFont::DrawTextEx(int32_t x, int32_t y, const std::u16string& text, const TColor32* colour,
+                           void*, std::vector<GlyphRect>* outQuads, int32_t* outAdvance) {
     DrawLine(x, y, text, colour, outQuads, outAdvance, false);
 }
 
@@ -135,7 +139,7 @@ void ImageFont::DrawText(int32_t x, int32_t y, const std::u16string& text, const
     DrawTextEx(x, y, text, colour, extra, nullptr, nullptr);
 }
 
-void ImageFont::DrawTextA(int32_t x, int32_t y, const std::u16string& text,
-                          const TColor32* colour, void* extra) {
+void ImageFont::DrawTextA(int32_t x, int32_t y, const std::u16string& text, const TColor32* colour,
+                          void* extra) {
     DrawTextExA(x, y, text, colour, extra, nullptr, nullptr);
 }

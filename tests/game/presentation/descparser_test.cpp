@@ -66,12 +66,9 @@ struct FailureCase {
 
 TEST(DescParserW, BadStatementsFailWithTheirMessageAndStopTheFile) {
     const FailureCase cases[] = {
-        {"A b(c); B;", "Unexpected List Start"},
-        {"A ); B;", "Unexpected List End"},
-        {"(A) b; B;", "Missing Command"},
-        {"A 'abc", "Unterminated Single Quotes"},
-        {"A \"abc", "Unterminated Double Quotes"},
-        {"A (b", "Unterminated List"},
+        {"A b(c); B;", "Unexpected List Start"},   {"A ); B;", "Unexpected List End"},
+        {"(A) b; B;", "Missing Command"},          {"A 'abc", "Unterminated Single Quotes"},
+        {"A \"abc", "Unterminated Double Quotes"}, {"A (b", "Unterminated List"},
         {"A ('b", "Unterminated Single Quotes"},
     };
     for (const FailureCase& c : cases) {

@@ -74,7 +74,8 @@ TEST(FontData, DefinesStoreResolvedValuesUnderUpperCaseNames) {
     EXPECT_EQ(DefineText(font, u"c"), "(2, q, 3)");
     // A failed redefinition leaves the name undefined.
     EXPECT_FALSE(font.Run("Define L (Missing);"));
-    EXPECT_EQ(font.messages, (Messages{"Unable to Dereference \"Missing\"", "Invalid Paramater Type"}));
+    EXPECT_EQ(font.messages,
+              (Messages{"Unable to Dereference \"Missing\"", "Invalid Paramater Type"}));
     EXPECT_EQ(DefineText(font, u"L"), "<none>");
 }
 
@@ -129,7 +130,8 @@ TEST(FontData, AnImageMapNeedsAnImageAndKeepsTheExtentOfTheMoment) {
     ASSERT_NE(a, nullptr);
     EXPECT_EQ((std::vector<int32_t>{a->srcX, a->srcY, a->srcWidth, a->srcHeight, a->drawOffsetY}),
               (std::vector<int32_t>{0, 0, 4, 10, 20}));
-    EXPECT_EQ(font.layers[0]->glyphExtent, 13) << "b: 8 high at offset 5; set before the late offset";
+    EXPECT_EQ(font.layers[0]->glyphExtent, 13)
+        << "b: 8 high at offset 5; set before the late offset";
 }
 
 TEST(FontData, ImagesJoinTheDescriptorsFolderAndLoadOnce) {
@@ -158,10 +160,12 @@ TEST(FontData, KerningIsASignedByteAndNeedsTheFirstCharactersBlock) {
 
 TEST(FontData, KerningAcrossBlocksAndAStopAtAnEmptyBlock) {
     RecordingFontData font;
-    std::u16string text = u"CreateLayer L; LayerSetCharWidths L ('A' '\u0410') (1 1);"
-                          u"LayerSetKerningPairs L ('A\u0410' '\u0410A' '\u0500A' 'AB') (5 -4 1 7);";
+    std::u16string text =
+        u"CreateLayer L; LayerSetCharWidths L ('A' '\u0410') (1 1);"
+        u"LayerSetKerningPairs L ('A\u0410' '\u0410A' '\u0500A' 'AB') (5 -4 1 7);";
     std::string bytes = "\xFF\xFE";
-    for (char16_t c : text) bytes += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+    for (char16_t c : text)
+        bytes += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
     EXPECT_TRUE(font.Run(bytes)) << "a pair from an empty block ends the command successfully";
     EXPECT_EQ(font.Glyph(0, 'A')->KerningBefore(0x0410), 5);
     EXPECT_EQ(font.Glyph(0, 0x0410)->KerningBefore('A'), -4);

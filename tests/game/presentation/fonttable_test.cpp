@@ -73,14 +73,16 @@ TEST_F(DemoFonts, EveryDescriptorLoadsWithTwoLayers) {
 TEST_F(DemoFonts, DefaultMeasuresWhatItDrawsAndShadowsLieUnderTheBody) {
     ImageFont font(Folder() + "default.txt");
     ASSERT_TRUE(font.data->loaded);
-    for (char16_t c = 32; c <= 126; ++c) EXPECT_GT(font.GetCharWidth(c), 0) << char(c);
+    for (char16_t c = 32; c <= 126; ++c)
+        EXPECT_GT(font.GetCharWidth(c), 0) << char(c);
     const std::u16string line = u"The quick brown fox: 42 Tiles, AVA & WAY.";
     const KS50::TColor32 white = 0xFFFFFFFFu;
     int32_t advance = 0;
     std::vector<GlyphRect> quads;
     font.DrawTextEx(10, 40, line, &white, nullptr, &quads, &advance);
     EXPECT_EQ(advance, font.GetTextWidth(line));
-    EXPECT_LT(font.GetTextWidth(u"AV"), font.GetCharWidth('A') + font.GetCharWidth('V')) << "kerned";
+    EXPECT_LT(font.GetTextWidth(u"AV"), font.GetCharWidth('A') + font.GetCharWidth('V'))
+        << "kerned";
     const auto& draws = pages["default"]->draws;
     ASSERT_EQ(draws.size(), 2 * line.size());
     for (size_t i = 0; i < draws.size(); ++i)

@@ -54,7 +54,8 @@ protected:
     // The source rectangle's left edge of each draw, in order.
     std::vector<int32_t> DrawnSources() const {
         std::vector<int32_t> lefts;
-        for (const KS50::TDrawParams& d : page->draws) lefts.push_back(d.source.left);
+        for (const KS50::TDrawParams& d : page->draws)
+            lefts.push_back(d.source.left);
         return lefts;
     }
 
@@ -106,10 +107,11 @@ TEST_F(ImageFontTest, GlyphsDrawByOrderKeyThenTextOrder) {
     // B's -300 and its shadow's -310 share bucket 0 in text and layer order;
     // A's 200 and 190 both hold at 255.
     std::vector<std::pair<int32_t, bool>> drawn; // source left, drawn black
-    for (const KS50::TDrawParams& d : page->draws) drawn.emplace_back(d.source.left, d.red == 0.0f);
-    const std::vector<std::pair<int32_t, bool>> expected = {
-        {6, false}, {6, true}, {13, true}, {13, false},
-        {0, false}, {0, true}, {0, false}, {0, true}};
+    for (const KS50::TDrawParams& d : page->draws)
+        drawn.emplace_back(d.source.left, d.red == 0.0f);
+    const std::vector<std::pair<int32_t, bool>> expected = {{6, false},  {6, true},  {13, true},
+                                                            {13, false}, {0, false}, {0, true},
+                                                            {0, false},  {0, true}};
     EXPECT_EQ(drawn, expected);
     EXPECT_EQ(GlyphQuadBuffer::BucketOf(200), 255);
     EXPECT_EQ(GlyphQuadBuffer::BucketOf(127), 255);
@@ -250,8 +252,7 @@ TEST_F(ImageFontTest, ClonesShareTheDescriptorData) {
     EXPECT_EQ(data->shareCount, 1);
     EXPECT_EQ(copy->GetTextWidth(u"AB"), 11);
     EXPECT_EQ(copy->GetAscent(), 8);
-    EXPECT_EQ(static_cast<ImageFont&>(*copy).GetDefineText("chars"),
-              u"(A, B, C, \u0100, \u0410)");
+    EXPECT_EQ(static_cast<ImageFont&>(*copy).GetDefineText("chars"), u"(A, B, C, \u0100, \u0410)");
     EXPECT_EQ(static_cast<ImageFont&>(*copy).GetDefineText("none"), u"");
 }
 
