@@ -32,7 +32,8 @@ std::vector<std::u16string> PageOfText() {
     std::vector<std::u16string> lines;
     for (int i = 0; i < kLines; ++i) {
         std::u16string line;
-        for (int c = 0; c < kColumns; ++c) line += words[(i * 7 + c) % words.size()];
+        for (int c = 0; c < kColumns; ++c)
+            line += words[(i * 7 + c) % words.size()];
         lines.push_back(line);
     }
     return lines;
@@ -60,7 +61,8 @@ void BM_DrawTextExPage(benchmark::State& state) {
     const auto lines = PageOfText();
     const KS50::TColor32 white = 0xFFFFFFFFu;
     for (auto _ : state)
-        for (int i = 0; i < kLines; ++i) font.DrawTextEx(20, 20 + i * 18, lines[i], &white, nullptr, nullptr, nullptr);
+        for (int i = 0; i < kLines; ++i)
+            font.DrawTextEx(20, 20 + i * 18, lines[i], &white, nullptr, nullptr, nullptr);
     SetCharacterCounter(state);
 }
 BENCHMARK(BM_DrawTextExPage);
@@ -69,19 +71,22 @@ void BM_GetTextWidthPage(benchmark::State& state) {
     ImageFont& font = DefaultFont();
     const auto lines = PageOfText();
     for (auto _ : state)
-        for (const auto& line : lines) benchmark::DoNotOptimize(font.GetTextWidth(line));
+        for (const auto& line : lines)
+            benchmark::DoNotOptimize(font.GetTextWidth(line));
     SetCharacterCounter(state);
 }
 BENCHMARK(BM_GetTextWidthPage);
 
 void BM_SumAdvancesFromArray(benchmark::State& state) {
     std::array<int32_t, 256> advances{};
-    for (int i = 0; i < 256; ++i) advances[i] = 5 + i % 9;
+    for (int i = 0; i < 256; ++i)
+        advances[i] = 5 + i % 9;
     const auto lines = PageOfText();
     for (auto _ : state)
         for (const auto& line : lines) {
             int32_t width = 0;
-            for (char16_t c : line) width += advances[c & 255];
+            for (char16_t c : line)
+                width += advances[c & 255];
             benchmark::DoNotOptimize(width);
         }
     SetCharacterCounter(state);

@@ -9,22 +9,15 @@
 #include <vector>
 
 #include "engine/render/pngcodec.h"
-#include "engine/render/renderer.h"
-#include "engine/render/rendererdata.h"
-#include "engine/render/rendererimpl.h"
 #include "engine/render/surfacetexture.h"
 #include "game/presentation/imagefont.h"
-#include "platform/frame/framelayer.h"
-#include "platform/gpu/device.h"
 #include "tests/game/presentation/fonttestsupport.h"
-#include "tests/support/gldriver.h"
-#include "tests/support/glwindow.h"
+#include "tests/support/glrendertest.h"
 #include "tests/support/stubtexture.h"
 
 namespace {
 
 using namespace KS50;
-namespace gpu = platform::gpu;
 
 constexpr int32_t kWidth = 320, kHeight = 80;
 constexpr int32_t kPenX = 12, kBaseline = 44;
@@ -49,17 +42,12 @@ bool Lit(uint32_t pixel) {
     return (pixel & 0x00FFFFFFu) != 0;
 }
 
-TEST(ImageFontGl, ALineLightsPixelsOnlyInsideItsGlyphBoxes) {
-    testsupport::DriverLeakPause driverLeaks;
-    ASSERT_TRUE(testsupport::OpenGlWindow("font", kWidth, kHeight));
-    gpu::Device* device = gpu::GetDevice();
-    ASSERT_NE(device, nullptr);
-    TRendererImpl::SetScreenSize(kWidth, kHeight);
-    TRenderer* renderer = TRenderer::Instance();
-    renderer->SetOption("initcache", "1");
-    renderer->SetViewport(TRect{0, 0, kWidth, kHeight});
-    renderer->SetClipRect(TRect{0, 0, kWidth, kHeight});
+class ImageFontGl : public testsupport::GlRenderTest {
+protected:
+    ImageFontGl() : GlRenderTest("font", kWidth, kHeight) {}
+};
 
+TEST_F(ImageFontGl, ALineLightsPixelsOnlyInsideItsGlyphBoxes) {
     fonttest::PictureScope pictures; // puts the engine's makers back at the end
     const TTextureRef page = LoadPage(std::string(kFolder) + "defaultpage.png");
     ASSERT_TRUE(page);
@@ -76,15 +64,8 @@ TEST(ImageFontGl, ALineLightsPixelsOnlyInsideItsGlyphBoxes) {
     std::vector<GlyphRect> quads;
     int32_t advance = 0;
 
-    std::vector<uint32_t> frame(static_cast<size_t>(kWidth) * kHeight);
-    ASSERT_TRUE(renderer->BeginDraw());
-    gpu::Clear(0.0f, 0.0f, 0.0f, 1.0f);
-    ASSERT_TRUE(renderer->Begin2d());
-    font.DrawTextEx(kPenX, kBaseline, line, &white, nullptr, &quads, &advance);
-    renderer->GetData()->drawCache->Flush();
-    EXPECT_EQ(device->ReadTarget(0, 0, kWidth, kHeight, frame.data()), gpu::kOk);
-    renderer->End2d();
-    renderer->EndDraw(false);
+    const std::vector<uint32_t> frame =
+        Frame([&] { font.DrawTextEx(kPenX, kBaseline, line, &white, nullptr, &quads, &advance); });
     s_page.reset();
 
     ASSERT_EQ(quads.size(), 2 * line.size()) << "a shadow and a body quad per character";
@@ -116,9 +97,6 @@ TEST(ImageFontGl, ALineLightsPixelsOnlyInsideItsGlyphBoxes) {
     const int32_t inside = litIn(box.left, box.top, box.right, box.bottom);
     EXPECT_GT(inside, 100);
     EXPECT_EQ(litIn(0, 0, kWidth, kHeight), inside) << "nothing lit outside the line's box";
-
-    TRenderer::Destroy();
-    platform::FrameLayer::Get().Shutdown(0);
 }
 
 } // namespace
