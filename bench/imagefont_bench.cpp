@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -44,8 +45,9 @@ ImageFont& DefaultFont() {
         TImageTextureMakers makers;
         makers.get = &Page;
         SetImageTextureMakers(makers);
-        return new ImageFont(QX_SOURCE_DIR "/assets/fonts/default.txt");
+        return new ImageFont("::" QX_SOURCE_DIR "/assets/fonts/default.txt");
     }();
+    if (!font->data->loaded) std::abort();
     return *font;
 }
 
