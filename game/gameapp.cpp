@@ -68,7 +68,7 @@ void LoadCatalogues() {
     TGameCursors::Instance()->SetCustom(
         GetPlayerProfiles()->Database().GetInt("customcursor", 1, TPrefsDB::kCurrentUser) == 1);
     TRenderer::Instance()->SetOption("fps", "0");
-    TFontTable::Load("fonts.xml");
+    TFontTable::Instance()->Load("fonts.xml");
     TTilesets::Load("tilesets/tilesets.xml");
     InterfaceInfo.LoadFile("ui/interface.xml");
     TTilesets::SelectIndex(0);
@@ -209,7 +209,7 @@ void GameShutdown() {
     if (TBoardMahjong::Instance()) TBoardMahjong::Destroy();
     TTermins::Destroy();
     TSoundSystem::Shutdown();
-    TFontTable::Destroy();
+    TFontTable::Instance()->Destroy();
     platform::SetDisplayKeptAwake(false);
     TMyWindowManager::FreeInstance();
     g_gameApp.reset();

@@ -1,11 +1,50 @@
 #include "game/presentation/fonttable.h"
 
-#include "game/standincalls.h"
+#include <vector>
 
-void TFontTable::Load(const KS50::KString& path) {
-    NoteStandInCall("TFontTable::Load", path);
+#include "game/presentation/imagefont.h"
+#include "game/xmlhelpers.h"
+
+namespace {
+
+TFontTable* g_table = nullptr;
+
+} // namespace
+
+TFontTable* TFontTable::Instance() {
+    if (!g_table) g_table = new TFontTable();
+    return g_table;
+}
+
+void TFontTable::Load(const std::string& path) {
+    TiXmlElement* root = LoadXmlRoot(path);
+    if (!root) return;
+    LoadFonts(root);
+    FreeXmlDocument();
+}
+
+void TFontTable::LoadFonts(TiXmlElement* root) {
+    std::vector<TiXmlElement*> elements;
+    XmlChildren(root, "font", elements);
+    for (TiXmlElement* element : elements) {
+        const std::string path = GetXmlString(element, "name", "");
+        AddFont(GetXmlString(element, "id", ""), path);
+    }
+}
+
+TMyFont* TFontTable::AddFont(const std::string& id, const std::string& descriptorPath) {
+    std::unique_ptr<TMyFont>& slot = fonts[id];
+    slot = std::make_unique<ImageFont>(descriptorPath);
+    return slot.get();
+}
+
+TMyFont* TFontTable::GetFont(const std::string& id) const {
+    const auto found = fonts.find(id);
+    return found == fonts.end() ? nullptr : found->second.get();
 }
 
 void TFontTable::Destroy() {
-    NoteStandInCall("TFontTable::Destroy");
+    fonts.clear();
+    if (g_table == this) g_table = nullptr;
+    delete this;
 }

@@ -101,7 +101,6 @@ TEST_F(GameApp, InitCallsItsStepsInOrder) {
     const std::vector<std::string> steps = {
         "TSoundSystem::Load sounds.xml",
         "LoadGameCursors cursors.xml",
-        "TFontTable::Load fonts.xml",
         "TUIInfoHolder::LoadFile ui/interface.xml",
     };
     EXPECT_EQ(StandInCalls(), steps);
@@ -233,7 +232,7 @@ TEST_F(GameApp, ShutdownRunsItsStepsAndForgetsTheApp) {
     TMyWindowManager::Instance()->ShowScreen(new Watched(&screenDeleted), false, 0);
     ClearStandInCalls();
     GameShutdown();
-    const std::vector<std::string> steps = {"TSoundSystem::Shutdown", "TFontTable::Destroy"};
+    const std::vector<std::string> steps = {"TSoundSystem::Shutdown"};
     EXPECT_EQ(StandInCalls(), steps);
     EXPECT_EQ(GetPlayerProfiles(), nullptr);
     EXPECT_TRUE(screenDeleted);
