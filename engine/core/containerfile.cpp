@@ -20,8 +20,8 @@ bool SameBytes(const KString& a, const KString& b) {
 
 template <typename T>
 std::shared_ptr<T> FindByName(TQxList<std::shared_ptr<T>>& list, const KString& name) {
-    for (auto it = list.Begin(), end = list.End(); !it->Equals(*end); it->Next())
-        if (SameBytes(it->Get()->GetName(), name)) return it->Get();
+    for (auto it = list.Begin(); it != list.End(); ++it)
+        if (SameBytes((*it)->GetName(), name)) return *it;
     return nullptr;
 }
 
@@ -47,8 +47,8 @@ void DropSuffix(KString& name, const char* suffix) {
 
 template <typename T>
 void RegisterList(TAssetManager& manager, const KString& base, TQxList<std::shared_ptr<T>>& list) {
-    for (auto it = list.Begin(), end = list.End(); !it->Equals(*end); it->Next())
-        manager.Add(base + "<" + it->Get()->GetName() + ">", it->Get(), false);
+    for (auto it = list.Begin(); it != list.End(); ++it)
+        manager.Add(base + "<" + (*it)->GetName() + ">", *it, false);
 }
 
 } // namespace

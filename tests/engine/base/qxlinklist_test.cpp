@@ -16,15 +16,15 @@ using KS50::TQxList;
 
 std::vector<int> Walk(const TQxList<int>& list) {
     std::vector<int> values;
-    for (auto it = list.Begin(), end = list.End(); !it->Equals(*end); it->Next())
-        values.push_back(it->Get());
+    for (auto it = list.Begin(); it != list.End(); ++it)
+        values.push_back(*it);
     return values;
 }
 
 std::vector<int> WalkBackwards(const TQxList<int>& list) {
     std::vector<int> values;
-    for (auto it = list.RBegin(), end = list.REnd(); !it->Equals(*end); it->Next())
-        values.push_back(it->Get());
+    for (auto it = list.RBegin(); it != list.REnd(); ++it)
+        values.push_back(*it);
     return values;
 }
 
@@ -36,40 +36,43 @@ TQxLinkList<int>* Fill(TQxLinkList<int>& list, std::initializer_list<int> values
 
 TEST(QxLinkList, AnEmptyListBeginsAtItsEnd) {
     TQxLinkList<int> list;
-    EXPECT_TRUE(list.Begin()->Equals(*list.End()));
-    EXPECT_TRUE(list.RBegin()->Equals(*list.REnd()));
+    EXPECT_TRUE(list.Begin() == list.End());
+    EXPECT_TRUE(list.RBegin() == list.REnd());
     EXPECT_TRUE(list.IsEmpty());
-    EXPECT_FALSE(list.IsVectorForm());
+    EXPECT_FALSE(list.IsArrayBacked());
     EXPECT_TRUE(list.Sort());
     EXPECT_TRUE(list.Clear());
     EXPECT_TRUE(list.PopBack());
     EXPECT_TRUE(list.PopFront());
-    EXPECT_TRUE(list.AppendAll(TQxLinkList<int>()));
+    EXPECT_TRUE(list.Append(TQxLinkList<int>()));
     EXPECT_EQ(list.GetSize(), 0);
-    EXPECT_FALSE(list.Erase(*list.End()));
+    EXPECT_FALSE(list.Erase(list.End()));
 }
 
 TEST(QxLinkList, ElementsGoWhereTheOperationsSay) {
     TQxLinkList<int> list;
     Fill(list, {3, 1});
     EXPECT_TRUE(list.PushFront(0));
-    EXPECT_TRUE(list.Insert(*list.End(), 9));
-    EXPECT_TRUE(list.Insert(*list.Begin(), -1));
+    EXPECT_TRUE(list.Insert(list.End(), 9));
+    EXPECT_TRUE(list.Insert(list.Begin(), -1));
     EXPECT_EQ(Walk(list), (std::vector<int>{-1, 0, 3, 1, 9}));
     EXPECT_EQ(WalkBackwards(list), (std::vector<int>{9, 1, 3, 0, -1}));
     EXPECT_EQ(list.Front(), -1);
     EXPECT_EQ(list.Back(), 9);
+    list.Front() = -2; // both ends are references into the list
+    list.Back() = 8;
 
-    auto second = list.Begin();
-    second->Next();
-    EXPECT_TRUE(list.Erase(*second));
+    auto it = list.Begin();
+    EXPECT_EQ(*it++, -2); // post-increment hands back the old position
+    EXPECT_TRUE(list.Erase(it++));
+    EXPECT_EQ(*it, 3);
     list.PopFront();
     list.PopBack();
     EXPECT_EQ(Walk(list), (std::vector<int>{3, 1}));
     EXPECT_EQ(list.GetSize(), 2);
 
     TQxLinkList<int> other;
-    EXPECT_TRUE(list.AppendAll(*Fill(other, {7, 3})));
+    EXPECT_TRUE(list.Append(*Fill(other, {7, 3})));
     const TQxLinkList<int> copy(list);
     list.Clear();
     EXPECT_EQ(Walk(copy), (std::vector<int>{3, 1, 7, 3}));
@@ -81,11 +84,11 @@ TEST(QxLinkList, IteratorsOfAnotherListOrBackwardsAreRefused) {
     TQxLinkList<int> list, other;
     Fill(list, {1, 2});
     Fill(other, {5});
-    EXPECT_FALSE(list.Insert(*other.Begin(), 3));
-    EXPECT_FALSE(list.Erase(*other.Begin()));
-    EXPECT_FALSE(list.Erase(*list.RBegin()));
-    EXPECT_FALSE(list.Begin()->Equals(*other.Begin()));
-    EXPECT_FALSE(list.RBegin()->Equals(*list.End()));
+    EXPECT_FALSE(list.Insert(other.Begin(), 3));
+    EXPECT_FALSE(list.Erase(other.Begin()));
+    EXPECT_FALSE(list.Erase(list.RBegin()));
+    EXPECT_FALSE(list.Begin() == other.Begin());
+    EXPECT_FALSE(list.RBegin() == list.End());
     EXPECT_EQ(Walk(list), (std::vector<int>{1, 2}));
 }
 
@@ -93,18 +96,19 @@ TEST(QxLinkList, IteratorsStepBothWaysAndWrite) {
     TQxLinkList<int> list;
     Fill(list, {1, 2, 3});
     auto it = list.Begin();
-    it->Next();
-    const auto saved = it->Clone();
-    it->Get() = 20;
-    it->Next();
-    EXPECT_EQ(it->Get(), 3);
-    it->Prev();
-    EXPECT_TRUE(it->Equals(*saved));
+    ++it;
+    const auto saved = it;
+    *it = 20;
+    ++it;
+    EXPECT_EQ(*it, 3);
+    --it;
+    EXPECT_TRUE(it == saved);
     auto back = list.RBegin();
-    back->Next();
-    EXPECT_EQ(back->Get(), 20);
-    back->Prev();
-    EXPECT_EQ(back->Get(), 3);
+    EXPECT_EQ(*back, 3);
+    ++back;
+    EXPECT_EQ(*back, 20);
+    --back;
+    EXPECT_EQ(*back, 3);
     EXPECT_EQ(Walk(list), (std::vector<int>{1, 20, 3}));
 }
 
@@ -122,8 +126,8 @@ TEST(QxLinkList, SortIsAscendingAndStable) {
         list.PushBack(k);
     EXPECT_TRUE(list.Sort());
     std::string tags;
-    for (auto it = list.Begin(), end = list.End(); !it->Equals(*end); it->Next())
-        tags += it->Get().tag;
+    for (auto it = list.Begin(); it != list.End(); ++it)
+        tags += it->tag;
     EXPECT_EQ(tags, "dbeac");
     EXPECT_EQ(list.Back().tag, 'c');
     EXPECT_EQ(list.GetSize(), 5);

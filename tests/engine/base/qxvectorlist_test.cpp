@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/base/qxlinklist.h"
 #include "engine/base/qxvectorlist.h"
 
 using namespace KS50;
@@ -11,15 +12,15 @@ namespace {
 // The elements as a forward walk from Begin to End sees them.
 std::vector<int> Forwards(const TQxList<int>& list) {
     std::vector<int> items;
-    for (auto it = list.Begin(), end = list.End(); !it->Equals(*end); it->Next())
-        items.push_back(it->Get());
+    for (auto it = list.Begin(); it != list.End(); ++it)
+        items.push_back(*it);
     return items;
 }
 
 std::vector<int> Backwards(const TQxList<int>& list) {
     std::vector<int> items;
-    for (auto it = list.RBegin(), end = list.REnd(); !it->Equals(*end); it->Next())
-        items.push_back(it->Get());
+    for (auto it = list.RBegin(); it != list.REnd(); ++it)
+        items.push_back(*it);
     return items;
 }
 
@@ -39,64 +40,69 @@ TEST(QxVectorList, KeepsInsertionOrderForwardsAndBackwards) {
     EXPECT_EQ(list.Front(), 1);
     EXPECT_EQ(list.Back(), 3);
     EXPECT_EQ(list.GetSize(), 3);
-    EXPECT_TRUE(list.IsVectorForm());
+    EXPECT_TRUE(list.IsArrayBacked());
 }
 
 TEST(QxVectorList, InsertsBeforeAndErasesAtAnIterator) {
     TQxVectorList<int> list = ListOf({1, 2, 3});
     auto it = list.Begin();
-    it->Next();
-    EXPECT_TRUE(list.Insert(*it, 9));
+    ++it;
+    EXPECT_TRUE(list.Insert(it, 9));
     EXPECT_EQ(Forwards(list), (std::vector<int>{1, 9, 2, 3}));
-    EXPECT_TRUE(list.Insert(*list.End(), 7));
-    EXPECT_TRUE(list.Erase(*list.Begin()));
+    EXPECT_TRUE(list.Insert(list.End(), 7));
+    EXPECT_TRUE(list.Erase(list.Begin()));
     EXPECT_EQ(Forwards(list), (std::vector<int>{9, 2, 3, 7}));
 }
 
-TEST(QxVectorList, IteratorsWriteClonesAndStepBothWays) {
+TEST(QxVectorList, IteratorsWriteCopyAndStepBothWays) {
     TQxVectorList<int> list = ListOf({1, 2, 3});
     auto it = list.Begin();
-    it->Next();
-    it->Get() = 20;
-    auto copy = it->Clone();
-    it->Next();
-    EXPECT_EQ(copy->Get(), 20);
-    EXPECT_FALSE(copy->Equals(*it));
-    it->Prev();
-    EXPECT_TRUE(copy->Equals(*it));
-    // A reverse iterator's Prev steps forwards.
+    ++it;
+    *it = 20;
+    auto copy = it;
+    ++it;
+    EXPECT_EQ(*copy, 20);
+    EXPECT_FALSE(copy == it);
+    --it;
+    EXPECT_TRUE(copy == it);
+    // A reverse iterator's Prev steps forwards, and it is no forward position.
     auto back = list.RBegin();
-    back->Prev();
-    EXPECT_TRUE(back->Equals(*list.End()));
+    --back;
     EXPECT_EQ(Forwards(list), (std::vector<int>{1, 20, 3}));
+    EXPECT_FALSE(list.Erase(list.RBegin()));
 }
 
 TEST(QxVectorList, IteratorsOfAnotherListAreRefused) {
     TQxVectorList<int> list = ListOf({1, 2});
     TQxVectorList<int> other = ListOf({5});
-    EXPECT_FALSE(list.Insert(*other.Begin(), 9));
-    EXPECT_FALSE(list.Erase(*other.Begin()));
-    EXPECT_FALSE(list.Erase(*list.End()));
-    EXPECT_FALSE(list.Begin()->Equals(*other.Begin()));
+    EXPECT_FALSE(list.Insert(other.Begin(), 9));
+    EXPECT_FALSE(list.Erase(other.Begin()));
+    EXPECT_FALSE(list.Erase(list.End()));
+    EXPECT_FALSE(list.Begin() == other.Begin());
     EXPECT_EQ(Forwards(list), (std::vector<int>{1, 2}));
 }
 
-TEST(QxVectorList, FrontOperationsAndSortAreNotSupported) {
-    TQxVectorList<int> list = ListOf({3, 1, 2});
-    EXPECT_FALSE(list.PushFront(0));
-    EXPECT_FALSE(list.PopFront());
-    EXPECT_FALSE(list.Sort());
-    EXPECT_EQ(Forwards(list), (std::vector<int>{3, 1, 2}));
-}
-
-TEST(QxVectorList, PopBackClearAndAppendAll) {
-    TQxVectorList<int> list = ListOf({1, 2});
-    EXPECT_TRUE(list.PopBack());
-    EXPECT_EQ(Forwards(list), (std::vector<int>{1}));
-    EXPECT_TRUE(list.AppendAll(ListOf({4, 5})));
-    EXPECT_EQ(Forwards(list), (std::vector<int>{1, 4, 5}));
-    EXPECT_TRUE(list.Clear());
-    EXPECT_TRUE(list.IsEmpty());
-    EXPECT_TRUE(list.PopBack()); // nothing to drop
-    EXPECT_TRUE(list.Begin()->Equals(*list.End()));
+// The two forms answer every operation the same way.
+TEST(QxVectorList, AnswersAsTheLinkedFormDoes) {
+    TQxVectorList<int> vector;
+    TQxLinkList<int> linked;
+    TQxList<int>* lists[] = {&vector, &linked};
+    for (TQxList<int>* list : lists) {
+        SCOPED_TRACE(list->IsArrayBacked() ? "vector" : "linked");
+        EXPECT_TRUE(list->PopFront()); // nothing to drop
+        EXPECT_TRUE(list->PushBack(3));
+        EXPECT_TRUE(list->PushFront(1));
+        EXPECT_TRUE(list->PushBack(2));
+        EXPECT_TRUE(list->PushFront(3));
+        EXPECT_TRUE(list->Sort());
+        EXPECT_EQ(Forwards(*list), (std::vector<int>{1, 2, 3, 3}));
+        EXPECT_TRUE(list->PopFront());
+        EXPECT_TRUE(list->PopBack());
+        EXPECT_TRUE(list->Append(ListOf({4, 5})));
+        EXPECT_EQ(Forwards(*list), (std::vector<int>{2, 3, 4, 5}));
+        EXPECT_TRUE(list->Clear());
+        EXPECT_TRUE(list->IsEmpty());
+        EXPECT_TRUE(list->Begin() == list->End());
+        EXPECT_TRUE(list->RBegin() == list->REnd());
+    }
 }
