@@ -4,30 +4,21 @@
 
 #include "engine/assets/assetmanager.h"
 #include "engine/assets/nameoptions.h"
-#include "engine/files/file.h"
-#include "engine/files/filedata.h"
+#include "engine/base/format.h"
+#include "engine/base/log.h"
 #include "engine/script/script.h"
+#include "engine/script/scriptfiles.h"
 
 namespace KS50 {
 
 namespace {
-
-// The whole file through the engine's files (virtual paths and packs).
-bool ReadWholeFile(const KString& name, std::string& bytes) {
-    TFile file;
-    if (!file.Open(name, kFileRead)) return false;
-    bytes.resize(static_cast<size_t>(file.Size()));
-    const int32_t count = file.Read(bytes.data(), file.Size());
-    bytes.resize(static_cast<size_t>(count < 0 ? 0 : count));
-    return true;
-}
 
 // Compiles the file in a throw-away state and dumps it without debug
 // information; false with the message in `error`.
 bool Compile(const KString& fileName, const KString& packagePath, std::string& bytecode,
              KString& error) {
     std::string source;
-    if (!ReadWholeFile(fileName, source)) {
+    if (!ReadScriptFile(fileName, source)) {
         error = KString("cannot open ") + fileName;
         return false;
     }
@@ -36,7 +27,7 @@ bool Compile(const KString& fileName, const KString& packagePath, std::string& b
     OpenLuaLibrary(state, luaopen_string, LUA_STRLIBNAME);
     SetLuaPackagePath(state, packagePath.IsEmpty() ? KString(kDefaultPackagePath) : packagePath);
     const KString chunkName = KString("@") + fileName;
-    bool compiled = luaL_loadbuffer(state, source.data(), source.size(), chunkName.CStr()) == 0;
+    bool compiled = LoadLuaText(state, source.data(), source.size(), chunkName.CStr()) == 0;
     if (compiled) {
         // string.dump(f, true) strips the debug information.
         lua_getglobal(state, LUA_STRLIBNAME);
@@ -67,6 +58,10 @@ std::shared_ptr<TScriptCode> TScriptCode::Load(const KString& name, const KStrin
         if (cached && cached->IsA(ClassId())) return std::static_pointer_cast<TScriptCode>(cached);
     }
     const KString fileName = StripNameOptions(name);
+    if (!IsSafeScriptName(fileName)) {
+        WriteLog(Format("Refused to load script %s", fileName));
+        return nullptr;
+    }
     std::string bytecode;
     KString message;
     std::shared_ptr<TScriptCode> code;

@@ -4,13 +4,14 @@
 
 #include <cstdint>
 
+#include "engine/script/message.h"
 #include "engine/script/script.h"
 
 namespace KS50 {
 
 class TWindowScript : public TScript {
 public:
-    explicit TWindowScript(int32_t) {}
+    explicit TWindowScript(int32_t) { RegisterMessageMetatable(GetLuaState()); }
 
     // Stops a playing movie window; none can play yet, so there is nothing to stop.
     void StopActiveMovie() {}
