@@ -15,10 +15,10 @@ class TAnimTask : public TTask {
 public:
     // How Schedule sets the next due times.
     enum TScheduleMode : int32_t {
-        kScheduleOnce = 0,        // once after the delay, then every update pass
-        kScheduleFromRun = 1,     // every delay counted from the start of the last run
-        kScheduleFixedRate = 2,   // a fixed rate without catching up
-        kScheduleCatchUp = 3,     // a fixed rate, catching up missed steps
+        kScheduleOnce = 0,      // once after the delay, then every update pass
+        kScheduleFromRun = 1,   // every delay counted from the start of the last run
+        kScheduleFixedRate = 2, // a fixed rate without catching up
+        kScheduleCatchUp = 3,   // a fixed rate, catching up missed steps
     };
 
     // Due at once on the clock, or on the platform timer when it is empty.

@@ -2,27 +2,11 @@
 
 #include <lua.hpp>
 
+#include "engine/script/luastackguard.h"
 #include "engine/script/luastatelife.h"
 #include "engine/script/script.h"
 
 namespace KS50 {
-
-namespace {
-
-// Leaves the stack as it was found, whatever a reader pushed.
-class TStackGuard {
-public:
-    explicit TStackGuard(lua_State* state) : m_state(state), m_top(lua_gettop(state)) {}
-    ~TStackGuard() { lua_settop(m_state, m_top); }
-    TStackGuard(const TStackGuard&) = delete;
-    TStackGuard& operator=(const TStackGuard&) = delete;
-
-private:
-    lua_State* m_state;
-    int m_top;
-};
-
-} // namespace
 
 TLuaObjectWrapper::TLuaObjectWrapper(lua_State* state) : m_state(state) {
     lua_pushlightuserdata(state, this);
@@ -90,21 +74,21 @@ bool TLuaTable::PushField(double key) const {
 KString TLuaTable::GetString(double key, const KString& fallback) const {
     lua_State* state = GetState();
     if (!state) return fallback;
-    TStackGuard guard(state);
+    TLuaStackGuard guard(state);
     return PushField(key) ? LuaToString(state, -1) : fallback;
 }
 
 double TLuaTable::GetNumber(double key, double fallback) const {
     lua_State* state = GetState();
     if (!state) return fallback;
-    TStackGuard guard(state);
+    TLuaStackGuard guard(state);
     return PushField(key) ? lua_tonumber(state, -1) : fallback;
 }
 
 TLuaTable* TLuaTable::GetTable(double key) const {
     lua_State* state = GetState();
     if (!state) return nullptr;
-    TStackGuard guard(state);
+    TLuaStackGuard guard(state);
     if (!PushField(key) || !lua_istable(state, -1)) return nullptr;
     return new TLuaTable(state);
 }

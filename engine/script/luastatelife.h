@@ -9,10 +9,15 @@ struct lua_State;
 
 namespace KS50 {
 
+class TScript;
+
 struct TLuaStateLife : std::enable_shared_from_this<TLuaStateLife> {
     explicit TLuaStateLife(lua_State* state) : mainState(state) {}
     lua_State* mainState;
     bool open = true;
+    // The script that made the state. Kept here, where Lua cannot reach it,
+    // rather than trusted from the script-writable global "_SCRIPT".
+    TScript* script = nullptr;
 };
 
 // Records the life in the state's registry; the caller keeps it and sets

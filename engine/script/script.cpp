@@ -53,6 +53,7 @@ TScript::TScript(lua_State* state) : m_state(state) {
     if (!m_state) {
         m_state = luaL_newstate();
         m_life = RegisterLuaStateLife(m_state);
+        m_life->script = this;
         lua_pushlightuserdata(m_state, this);
         lua_setglobal(m_state, "_SCRIPT");
         if (NoJit()) SwitchJitOff(m_state);
@@ -292,10 +293,8 @@ bool TScript::IsYielded() const {
 }
 
 TScript* FindScriptOf(lua_State* state) {
-    lua_getglobal(state, "_SCRIPT");
-    auto* script = static_cast<TScript*>(lua_touserdata(state, -1));
-    lua_pop(state, 1);
-    return script;
+    const auto life = FindLuaStateLife(state);
+    return life ? life->script : nullptr;
 }
 
 KString LuaToString(lua_State* state, int index) {

@@ -91,7 +91,8 @@ private:
     std::shared_ptr<TLuaStateLife> m_life; // set when this script made the state
 };
 
-// The script named by the state's "_SCRIPT"; null when there is none.
+// The script that made the state, the one "_SCRIPT" names; null when no
+// script made it.
 TScript* FindScriptOf(lua_State* state);
 // The slot as text: a number becomes its text; any other non-string value,
 // or a missing argument, the empty string.

@@ -8,30 +8,12 @@
 #include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "engine/script/luaobjectwrapper.h"
+#include "engine/script/luastackguard.h"
 #include "engine/script/script.h"
 #include "engine/script/windowmanager.h"
 #include "engine/script/windowscript.h"
 
 namespace KS50 {
-
-namespace {
-
-// Restores the stack top when a getter ends.
-class TTopKeeper {
-public:
-    explicit TTopKeeper(lua_State* state) : m_state(state), m_top(state ? lua_gettop(state) : 0) {}
-    ~TTopKeeper() {
-        if (m_state) lua_settop(m_state, m_top);
-    }
-    TTopKeeper(const TTopKeeper&) = delete;
-    TTopKeeper& operator=(const TTopKeeper&) = delete;
-
-private:
-    lua_State* m_state;
-    int m_top;
-};
-
-} // namespace
 
 lua_State* TWindowStyle::State() const {
     lua_State* own = m_table ? m_table->GetState() : nullptr;
@@ -85,7 +67,7 @@ bool TWindowStyle::Find(const KString& key, bool useDefault) {
 
 double TWindowStyle::GetNumber(const KString& key, double fallback) {
     lua_State* state = State();
-    TTopKeeper keeper(state);
+    TLuaStackGuard keeper(state);
     return Find(key, true) ? lua_tonumber(state, -1) : fallback;
 }
 
@@ -95,25 +77,25 @@ int32_t TWindowStyle::GetInt(const KString& key, int32_t fallback) {
 
 KString TWindowStyle::GetString(const KString& key, const KString& fallback) {
     lua_State* state = State();
-    TTopKeeper keeper(state);
+    TLuaStackGuard keeper(state);
     return Find(key, true) ? LuaPopString(state) : fallback;
 }
 
 bool TWindowStyle::GetBool(const KString& key, bool fallback) {
     lua_State* state = State();
-    TTopKeeper keeper(state);
+    TLuaStackGuard keeper(state);
     return Find(key, true) ? LuaPopBool(state) : fallback;
 }
 
 TLuaTable* TWindowStyle::GetTable(const KString& key) {
     lua_State* state = State();
-    TTopKeeper keeper(state);
+    TLuaStackGuard keeper(state);
     return Find(key, true) ? new TLuaTable(state) : nullptr;
 }
 
 TLuaFunction* TWindowStyle::GetFunction(const KString& key) {
     lua_State* state = State();
-    TTopKeeper keeper(state);
+    TLuaStackGuard keeper(state);
     return Find(key, true) ? new TLuaFunction(state) : nullptr;
 }
 

@@ -35,15 +35,33 @@ void PushValue(lua_State* state, Input& input) {
     const uint8_t kind = input.Byte();
     const uint8_t detail = input.Byte();
     switch (kind % 9) {
-    case 0: lua_pushnil(state); break;
-    case 1: lua_pushboolean(state, detail & 1); break;
-    case 2: lua_pushnumber(state, (static_cast<int>(detail) - 128) / 7.0); break;
-    case 3: lua_pushnumber(state, std::numeric_limits<double>::quiet_NaN()); break;
-    case 4: lua_pushnumber(state, detail & 1 ? 1e300 : -1e300); break;
-    case 5: lua_pushstring(state, detail & 1 ? "yes" : "3.5"); break;
-    case 6: lua_rawgeti(state, 1, 1 + detail % kTables); break;
-    case 7: lua_pushcfunction(state, [](lua_State*) { return 0; }); break;
-    default: lua_pushlightuserdata(state, nullptr); break;
+    case 0:
+        lua_pushnil(state);
+        break;
+    case 1:
+        lua_pushboolean(state, detail & 1);
+        break;
+    case 2:
+        lua_pushnumber(state, (static_cast<int>(detail) - 128) / 7.0);
+        break;
+    case 3:
+        lua_pushnumber(state, std::numeric_limits<double>::quiet_NaN());
+        break;
+    case 4:
+        lua_pushnumber(state, detail & 1 ? 1e300 : -1e300);
+        break;
+    case 5:
+        lua_pushstring(state, detail & 1 ? "yes" : "3.5");
+        break;
+    case 6:
+        lua_rawgeti(state, 1, 1 + detail % kTables);
+        break;
+    case 7:
+        lua_pushcfunction(state, [](lua_State*) { return 0; });
+        break;
+    default:
+        lua_pushlightuserdata(state, nullptr);
+        break;
     }
 }
 

@@ -88,6 +88,7 @@ TEST_F(LuaValues, DeleteLaterWaitsForTheScript) {
     Run("weak = setmetatable({}, { __mode = 'v' })");
     auto table = TableOf("{}");
     Run("weak[1] = wrapped wrapped = nil");
+    Run("_SCRIPT = newproxy(true)"); // a script cannot redirect the queue
     table.release()->DeleteLater();
     EXPECT_FALSE(Collected("weak[1]"));
     luaL_loadstring(State(), "");

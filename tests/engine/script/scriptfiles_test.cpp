@@ -57,7 +57,8 @@ protected:
 
 TEST_F(ScriptFiles, LoadsThatCouldEscapeAreRefusedWithOneLine) {
     Write("assets/scripts/bc.lua", Bytecode());
-    Write("cmod.so", "\x7f" "ELF");
+    Write("cmod.so", "\x7f"
+                     "ELF");
     Write("assets/up.lua", "hacked = 'yes'");
     ScanAssetFolder("assets", "");
     ASSERT_TRUE(ScriptFileExists("up.lua"));
@@ -127,10 +128,12 @@ TEST_F(ScriptFiles, ADofileMayYield) {
 
 TEST(ScriptNames, SafeNames) {
     const std::pair<const char*, bool> cases[] = {
-        {"scripts/a.lua", true},  {"a.lua", true},         {"user:save.lua", true},
-        {"..", false},            {"../a.lua", false},     {"scripts/../../a.lua", false},
-        {"scripts\\..\\a", false}, {"/etc/passwd", false}, {"::/etc/passwd", false},
-        {"C:\\x.lua", false},     {"\\\\host\\x", false},  {"", false},
+        {"scripts/a.lua", true},   {"a.lua", true},
+        {"user:save.lua", true},   {"..", false},
+        {"../a.lua", false},       {"scripts/../../a.lua", false},
+        {"scripts\\..\\a", false}, {"/etc/passwd", false},
+        {"::/etc/passwd", false},  {"C:\\x.lua", false},
+        {"\\\\host\\x", false},    {"", false},
         {"a..b.lua", true},
     };
     for (const auto& [name, safe] : cases) {

@@ -81,9 +81,9 @@ TEST_F(WindowStyle, ValuesReadByEveryGetter) {
                  action = function() end }
     )");
     const int top = lua_gettop(State());
-    const std::pair<const char*, int32_t> ints[] = {{"up", 2},         {"down", -2},
-                                                    {"nan", 0},        {"big", INT32_MAX},
-                                                    {"small", INT32_MIN}, {"missing", 9}};
+    const std::pair<const char*, int32_t> ints[] = {
+        {"up", 2},          {"down", -2},         {"nan", 0},
+        {"big", INT32_MAX}, {"small", INT32_MIN}, {"missing", 9}};
     for (const auto& [key, expected] : ints) {
         SCOPED_TRACE(key);
         EXPECT_EQ(style.GetInt(key, 9), expected);
@@ -95,8 +95,8 @@ TEST_F(WindowStyle, ValuesReadByEveryGetter) {
         EXPECT_EQ(style.GetBool(key, true), expected);
     }
     EXPECT_EQ(CountInLog("PopBool used on lua string yes"), 1);
-    EXPECT_EQ(CountInLog("PopBool used on a type that isn't a number, a boolean, or nil. (type: 5)"),
-              1);
+    EXPECT_EQ(
+        CountInLog("PopBool used on a type that isn't a number, a boolean, or nil. (type: 5)"), 1);
     EXPECT_STREQ(style.GetString("number", "").CStr(), "12");
     EXPECT_STREQ(style.GetString("missing", "d").CStr(), "d");
     EXPECT_EQ(style.GetNumber("numeric", 0), 3.5);
