@@ -8,7 +8,8 @@ namespace KS50 {
 class TLuaStackGuard {
 public:
     // A null state is kept as nothing to restore.
-    explicit TLuaStackGuard(lua_State* state) : m_state(state), m_top(state ? lua_gettop(state) : 0) {}
+    explicit TLuaStackGuard(lua_State* state)
+        : m_state(state), m_top(state ? lua_gettop(state) : 0) {}
     ~TLuaStackGuard() {
         if (m_state) lua_settop(m_state, m_top);
     }

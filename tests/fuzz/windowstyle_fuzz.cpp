@@ -88,18 +88,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         lua_rawset(state, -3);
         lua_pop(state, 1);
     }
-    lua_rawgeti(state, 1, 1);
-    KS50::TLuaTable table(state);
-    KS50::TWindowStyle style(&table);
-    const int top = lua_gettop(state);
-    for (const char* key : kKeys) {
-        style.GetInt(key, 1);
-        style.GetNumber(key, 2);
-        style.GetString(key, "d");
-        style.GetBool(key, true);
-        delete style.GetTable(key);
-        delete style.GetFunction(key);
-        if (lua_gettop(state) != top) std::abort();
+    {
+        // The wrapper lets go of its table before the state closes.
+        lua_rawgeti(state, 1, 1);
+        KS50::TLuaTable table(state);
+        KS50::TWindowStyle style(&table);
+        const int top = lua_gettop(state);
+        for (const char* key : kKeys) {
+            style.GetInt(key, 1);
+            style.GetNumber(key, 2);
+            style.GetString(key, "d");
+            style.GetBool(key, true);
+            delete style.GetTable(key);
+            delete style.GetFunction(key);
+            if (lua_gettop(state) != top) std::abort();
+        }
     }
     lua_close(state);
     return 0;
