@@ -10,7 +10,7 @@ namespace KS50 {
 TModelImpl::TModelImpl(const KString& name, const TQxList<TModelMeshData>& entries,
                        const TMat4& transform)
     : TModel(name), m_transform(transform) {
-    m_entries.AppendAll(entries);
+    m_entries.Append(entries);
 }
 
 TClassId TModelImpl::ClassId() {
@@ -30,9 +30,9 @@ void TModelImpl::Draw(TQxList<TModelMeshData>& entries, TQxList<TAnimationTrackR
     TMat4 saved;
     renderer->GetWorldMatrix(saved);
     renderer->SetWorldMatrix(world);
-    for (auto it = entries.Begin(), end = entries.End(); !it->Equals(*end); it->Next()) {
-        renderer->SetEffect(EffectFor(it->Get()));
-        it->Get().mesh->Draw();
+    for (auto it = entries.Begin(); it != entries.End(); ++it) {
+        renderer->SetEffect(EffectFor(*it));
+        it->mesh->Draw();
     }
     renderer->SetWorldMatrix(saved);
 }
@@ -44,16 +44,16 @@ TQxList<TModelMeshData>& TModelImpl::GetMeshData() {
 
 TModelMeshData* TModelImpl::FindMeshData(const KString& name) {
     LoadIfNotLoaded();
-    for (auto it = m_entries.Begin(), end = m_entries.End(); !it->Equals(*end); it->Next())
-        if (it->Get().mesh->GetName() == name) return &it->Get();
+    for (auto it = m_entries.Begin(); it != m_entries.End(); ++it)
+        if (it->mesh->GetName() == name) return &*it;
     return nullptr;
 }
 
 void TModelImpl::SaveToMessage(KsProtoBuf::Model& message) const {
     message.set_name(GetName().CStr());
     ToMessage(m_transform, *message.mutable_transform());
-    for (auto it = m_entries.Begin(), end = m_entries.End(); !it->Equals(*end); it->Next()) {
-        const TModelMeshData& entry = it->Get();
+    for (auto it = m_entries.Begin(); it != m_entries.End(); ++it) {
+        const TModelMeshData& entry = *it;
         KsProtoBuf::Model::MeshData* data = message.add_meshes();
         data->set_mesh(entry.mesh->GetName().CStr());
         data->set_flag(entry.flag);

@@ -77,8 +77,8 @@ int32_t TSkeleton::UpdateWorld() {
 }
 
 void TSkeleton::Pose(TQxList<TAnimationTrackRef>& tracks) {
-    for (auto it = tracks.Begin(), end = tracks.End(); !it->Equals(*end); it->Next()) {
-        TAnimationTrack& track = *it->Get();
+    for (auto it = tracks.Begin(); it != tracks.End(); ++it) {
+        TAnimationTrack& track = **it;
         if (track.GetAnimation() && track.weight != 0.0f) track.BeginPose();
     }
     for (TBone& bone : m_bones)
@@ -90,8 +90,8 @@ void TSkeleton::PoseBone(TBone& bone, TQxList<TAnimationTrackRef>& tracks) {
     TVec4 q;
     TVec3 t, s;
     float total = 0.0f;
-    for (auto it = tracks.Begin(), end = tracks.End(); !it->Equals(*end); it->Next()) {
-        TAnimationTrack& track = *it->Get();
+    for (auto it = tracks.Begin(); it != tracks.End(); ++it) {
+        TAnimationTrack& track = **it;
         const T3dAnimationRef animation = Find3dAnimation(track.GetAnimation().get());
         if (!animation || track.weight == 0.0f) continue;
         TVec4 rotation;

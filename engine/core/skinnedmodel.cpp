@@ -37,9 +37,9 @@ void TSkinnedModel::Draw(TQxList<TModelMeshData>& entries, TQxList<TAnimationTra
     TMat4 saved;
     renderer->GetWorldMatrix(saved);
     renderer->SetWorldMatrix(world);
-    for (auto it = entries.Begin(), end = entries.End(); !it->Equals(*end); it->Next()) {
-        renderer->SetEffect(EffectFor(it->Get()));
-        m_skeleton->DrawMesh(it->Get().mesh, it->Get().attachment);
+    for (auto it = entries.Begin(); it != entries.End(); ++it) {
+        renderer->SetEffect(EffectFor(*it));
+        m_skeleton->DrawMesh(it->mesh, it->attachment);
     }
     renderer->SetWorldMatrix(saved);
 }

@@ -84,10 +84,10 @@ TEST_F(Model, SavedAndBuiltBackItKeepsAllButAttachments) {
     TQxLinkList<TModelMeshData> entries = Entries({body, tail});
     entries.Front();
     auto it = entries.Begin();
-    it->Get().attachment = "hand";
-    it->Get().effect = T3dEffect::Create();
-    it->Next();
-    it->Get().flag = false;
+    it->attachment = "hand";
+    it->effect = T3dEffect::Create();
+    ++it;
+    it->flag = false;
     const TSkinnedModel original("hero", Rig(), entries, Translation(1, 2, 3));
 
     KsProtoBuf::Model message;
@@ -102,15 +102,15 @@ TEST_F(Model, SavedAndBuiltBackItKeepsAllButAttachments) {
     ASSERT_EQ(copy->GetSkeleton()->GetBones().size(), 2u);
     EXPECT_EQ(copy->GetSkeleton()->GetBones()[1].id, KString("hand"));
     auto entry = copy->GetMeshData().Begin();
-    EXPECT_EQ(entry->Get().mesh, body);
-    EXPECT_TRUE(entry->Get().flag);
-    EXPECT_TRUE(entry->Get().attachment.IsEmpty());
-    ASSERT_TRUE(entry->Get().effect);
-    EXPECT_STREQ(entry->Get().effect->GetClassName(), "T3dEffect");
-    entry->Next();
-    EXPECT_EQ(entry->Get().mesh, tail);
-    EXPECT_FALSE(entry->Get().flag);
-    EXPECT_FALSE(entry->Get().effect);
+    EXPECT_EQ(entry->mesh, body);
+    EXPECT_TRUE(entry->flag);
+    EXPECT_TRUE(entry->attachment.IsEmpty());
+    ASSERT_TRUE(entry->effect);
+    EXPECT_STREQ(entry->effect->GetClassName(), "T3dEffect");
+    ++entry;
+    EXPECT_EQ(entry->mesh, tail);
+    EXPECT_FALSE(entry->flag);
+    EXPECT_FALSE(entry->effect);
 }
 
 TEST_F(Model, AMissingMeshIsLeftOutAndAModelWithoutSkeletonIsNotBuilt) {

@@ -97,8 +97,8 @@ protected:
 
     static std::vector<std::string> Names(TQxList<TMeshRef>& meshes) {
         std::vector<std::string> names;
-        for (auto it = meshes.Begin(), end = meshes.End(); !it->Equals(*end); it->Next())
-            names.push_back(it->Get()->GetName().CStr());
+        for (auto it = meshes.Begin(); it != meshes.End(); ++it)
+            names.push_back((*it)->GetName().CStr());
         return names;
     }
 
@@ -170,12 +170,12 @@ TEST_F(P3dFile, MembersAreBuiltInOrderAndSkinsFollowTheMeshes) {
     TQxList<TModelMeshData>& entries = hero->GetMeshData();
     ASSERT_EQ(entries.GetSize(), 3);
     auto it = entries.Begin();
-    EXPECT_EQ(it->Get().mesh, file->FindMesh("cloak"));
-    it->Next();
-    EXPECT_EQ(it->Get().mesh, file->FindMesh("body"));
-    EXPECT_FALSE(it->Get().flag);
-    it->Next();
-    EXPECT_EQ(it->Get().mesh, file->FindMesh("body"));
+    EXPECT_EQ(it->mesh, file->FindMesh("cloak"));
+    ++it;
+    EXPECT_EQ(it->mesh, file->FindMesh("body"));
+    EXPECT_FALSE(it->flag);
+    ++it;
+    EXPECT_EQ(it->mesh, file->FindMesh("body"));
     EXPECT_EQ(CountInLog("unknown vertex type 3"), 1);
 }
 
