@@ -28,8 +28,8 @@ void TUIBaseBox::ApplyStyle(const TUIStyle* source) {
     if (width == 0) width = source->width;
     if (height == 0) height = source->height;
     if (HasColor(source->color)) color = source->color;
-    for (auto [own, given] : {std::pair{&enterSound, &source->enterSound},
-                              std::pair{&leaveSound, &source->leaveSound},
-                              std::pair{&downSound, &source->downSound}})
+    for (auto [own, given] :
+         {std::pair{&enterSound, &source->enterSound}, std::pair{&leaveSound, &source->leaveSound},
+          std::pair{&downSound, &source->downSound}})
         if (!given->empty()) *own = *given;
 }

@@ -9,7 +9,8 @@
 
 namespace {
 
-void ReadInts(const TiXmlElement* element, std::initializer_list<std::pair<const char*, int32_t*>> list) {
+void ReadInts(const TiXmlElement* element,
+              std::initializer_list<std::pair<const char*, int32_t*>> list) {
     for (const auto& [name, value] : list)
         ReadUIInt(element, name, *value);
 }
@@ -75,8 +76,9 @@ void TUIRegenerateButton2Info::LoadFromXml(const TiXmlElement* element) {
 
 void TRegenerateVideoButton2Info::LoadFromXml(const TiXmlElement* element) {
     TUIMyButton::LoadFromXml(element);
-    ReadStrings(element,
-                {{"fill", &fill}, {"top", &top}, {"back", &back}, {"over2", &over2}, {"over", &over}});
+    ReadStrings(
+        element,
+        {{"fill", &fill}, {"top", &top}, {"back", &back}, {"over2", &over2}, {"over", &over}});
     ReadInts(element, {{"over2x", &over2X},
                        {"over2y", &over2Y},
                        {"overx", &overX},
@@ -134,7 +136,8 @@ void TUIEdit::LoadFromXml(const TiXmlElement* element) {
 void TUIBaseSlider::LoadFromXml(const TiXmlElement* element) {
     TUIBaseBox::LoadFromXml(element);
     ReadStrings(element, {{"image", &image}, {"tumb", &thumb}});
-    ReadInts(element, {{"yoffset", &yOffset}, {"xoffset", &xOffset}, {"ytumboffset", &yThumbOffset}});
+    ReadInts(element,
+             {{"yoffset", &yOffset}, {"xoffset", &xOffset}, {"ytumboffset", &yThumbOffset}});
     ReadUIFloat(element, "value", value);
 }
 
@@ -147,7 +150,8 @@ void TUIClassicWindow::LoadFromXml(const TiXmlElement* element) {
 
 void TUIFlyWindow::LoadFromXml(const TiXmlElement* element) {
     TUIClassicWindow::LoadFromXml(element);
-    ReadInts(element, {{"x1", &x1}, {"y1", &y1}, {"x2", &x2}, {"y2", &y2}, {"x", &restX}, {"y", &restY}});
+    ReadInts(element,
+             {{"x1", &x1}, {"y1", &y1}, {"x2", &x2}, {"y2", &y2}, {"x", &restX}, {"y", &restY}});
     ReadUIFloat(element, "time", time);
     ReadUIFloat(element, "stay", stay);
 }
@@ -190,20 +194,19 @@ void TUIToolHolder::LoadFromXml(const TiXmlElement* element) {
 
 void TUITutorialWindow::LoadFromXml(const TiXmlElement* element) {
     TUIBaseBox::LoadFromXml(element);
-    ReadInts(element, {{"x1", &x1}, {"y1", &y1}, {"w2", &w2}, {"h2", &h2}, {"x2", &x2}, {"y2", &y2}});
+    ReadInts(element,
+             {{"x1", &x1}, {"y1", &y1}, {"w2", &w2}, {"h2", &h2}, {"x2", &x2}, {"y2", &y2}});
     ReadUIString(element, "font", font);
     ReadInts(element, {{"fs1", &fs1}, {"fs2", &fs2}});
 }
 
 void TUITutorialArrow::LoadFromXml(const TiXmlElement* element) {
     ReadInts(element, {{"x", &x}, {"y", &y}, {"cx", &cx}, {"cy", &cy}, {"a", &a}});
-    for (const auto& [name, value] : {std::pair{"scale", &scale},
-                                      std::pair{"scalemin", &scaleMin},
-                                      std::pair{"scalemax", &scaleMax},
-                                      std::pair{"scaletime", &scaleTime},
-                                      std::pair{"alphamin", &alphaMin},
-                                      std::pair{"alphamax", &alphaMax},
-                                      std::pair{"alphatime", &alphaTime}})
+    for (const auto& [name, value] :
+         {std::pair{"scale", &scale}, std::pair{"scalemin", &scaleMin},
+          std::pair{"scalemax", &scaleMax}, std::pair{"scaletime", &scaleTime},
+          std::pair{"alphamin", &alphaMin}, std::pair{"alphamax", &alphaMax},
+          std::pair{"alphatime", &alphaTime}})
         ReadUIFloat(element, name, *value);
     ReadUIString(element, "image", image);
 }

@@ -63,8 +63,7 @@ TEST_F(FaderTest, MidpointAtHalfASecondAndEndAfterThePause) {
     EXPECT_EQ(g_lookups, std::vector<std::string>{"textures/gui/sh1"});
     // 0.125 s steps: midpoint at 0.5 s (4th), end at 1.25 s, the first at or after 1.2 s.
     const std::vector<std::string> heard = Run(fader, 0.125f, 11);
-    const std::vector<std::string> expected = {"", "", "", "middle", "", "", "",
-                                               "", "", "end", ""};
+    const std::vector<std::string> expected = {"", "", "", "middle", "", "", "", "", "", "end", ""};
     EXPECT_EQ(heard, expected);
     EXPECT_EQ(fader.m_state, TFaderShadow::Idle);
 }

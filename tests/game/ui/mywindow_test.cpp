@@ -80,8 +80,8 @@ TEST_F(MyWindowTest, ContainsIsHalfOpen) {
     const struct {
         int x, y;
         bool inside;
-    } cases[] = {{10, 20, true},  {39, 59, true},  {40, 20, false}, {10, 60, false},
-                 {9, 30, false},  {20, 19, false}, {40, 60, false}, {25, 45, true}};
+    } cases[] = {{10, 20, true}, {39, 59, true},  {40, 20, false}, {10, 60, false},
+                 {9, 30, false}, {20, 19, false}, {40, 60, false}, {25, 45, true}};
     for (const auto& c : cases)
         EXPECT_EQ(window.Contains(c.x, c.y), c.inside) << c.x << "," << c.y;
     window.SetGeometry(10, 20, 0, 0);

@@ -28,10 +28,16 @@ struct Rec : TMyWindow {
         if (deleted) *deleted = true;
     }
     void Note(const std::string& what) { g_log.push_back(m_name + " " + what); }
-    void OnMouseDown(int x, int y, int b) override { Note("down " + Point(x, y) + " " + std::to_string(b)); }
-    void OnMouseUp(int x, int y, int b) override { Note("up " + Point(x, y) + " " + std::to_string(b)); }
+    void OnMouseDown(int x, int y, int b) override {
+        Note("down " + Point(x, y) + " " + std::to_string(b));
+    }
+    void OnMouseUp(int x, int y, int b) override {
+        Note("up " + Point(x, y) + " " + std::to_string(b));
+    }
     void OnMouseMove(int x, int y) override { Note("move " + Point(x, y)); }
-    void OnMouseDrag(int x, int y, int b) override { Note("drag " + Point(x, y) + " " + std::to_string(b)); }
+    void OnMouseDrag(int x, int y, int b) override {
+        Note("drag " + Point(x, y) + " " + std::to_string(b));
+    }
     void OnMouseEnter() override {
         TMyWindow::OnMouseEnter();
         Note("enter");
@@ -154,10 +160,9 @@ TEST_F(MyWindowManagerTest, AReleaseGoesToThePressedWindowThenTheHoverMoves) {
     Manager()->OnMouseDown(110, 110, 1);
     Manager()->OnMouseMove(520, 530);
     Manager()->OnMouseUp(520, 530, 1);
-    EXPECT_EQ(Heard(), (std::vector<std::string>{
-                           "s.button down 10,10 1", "s.button drag 420,430 1",
-                           "s.button leave", "s.button up 420,430 1", "other enter",
-                           "other move 20,30"}));
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"s.button down 10,10 1", "s.button drag 420,430 1",
+                                                 "s.button leave", "s.button up 420,430 1",
+                                                 "other enter", "other move 20,30"}));
     EXPECT_TRUE(other->m_hover);
 }
 
@@ -294,9 +299,9 @@ TEST_F(MyWindowManagerTest, UpdateRunsInOrderAndRemovesClosedWindows) {
     high->m_closed = true;
     Heard();
     Manager()->Update(0.1f);
-    EXPECT_EQ(Heard(), (std::vector<std::string>{"high update", "high.button update", "high hide",
-                                                 "low update", "low.button update",
-                                                 "loud update"}));
+    EXPECT_EQ(Heard(),
+              (std::vector<std::string>{"high update", "high.button update", "high hide",
+                                        "low update", "low.button update", "loud update"}));
     EXPECT_TRUE(highDeleted);
     EXPECT_EQ(Manager()->GetTopScreen(), low);
     Manager()->Draw();

@@ -39,13 +39,26 @@ TEST_F(UIInfoHolderTest, EveryTypeMakesItsRecordWithItsCode) {
     const struct {
         const char* type;
         int32_t code;
-    } cases[] = {{"image", 16},        {"button", 0},        {"hintbox", 17},
-                 {"backbox", 17},      {"taskbox", 17},      {"listbox", 4},
-                 {"toolholder", 5},    {"regenerbutton2", 6}, {"text", 8},
-                 {"imagetext", 9},     {"tutorialwindow", 10}, {"tutorial", 11},
-                 {"window", 12},       {"flywindow", 13},    {"slider", 14},
-                 {"edit", 15},         {"rect", 17},         {"", 17},
-                 {"regenervideobutton2", 0}, {"lockinterfbtn", 18}};
+    } cases[] = {{"image", 16},
+                 {"button", 0},
+                 {"hintbox", 17},
+                 {"backbox", 17},
+                 {"taskbox", 17},
+                 {"listbox", 4},
+                 {"toolholder", 5},
+                 {"regenerbutton2", 6},
+                 {"text", 8},
+                 {"imagetext", 9},
+                 {"tutorialwindow", 10},
+                 {"tutorial", 11},
+                 {"window", 12},
+                 {"flywindow", 13},
+                 {"slider", 14},
+                 {"edit", 15},
+                 {"rect", 17},
+                 {"", 17},
+                 {"regenervideobutton2", 0},
+                 {"lockinterfbtn", 18}};
     std::string body;
     for (const auto& c : cases)
         body += std::string("<object name=\"n") + c.type + "\" type=\"" + c.type + "\"/>";
@@ -135,7 +148,8 @@ TEST_F(UIInfoHolderTest, ColoursReadAsComponentsOrHex) {
 }
 
 TEST_F(UIInfoHolderTest, ButtonAndTextRecords) {
-    Load(holder, R"(<object name="b" type="button" overrect="1.2.3.4" downtextoff="" checkbox="true"/>
+    Load(holder,
+         R"(<object name="b" type="button" overrect="1.2.3.4" downtextoff="" checkbox="true"/>
                     <object name="c" type="button" normalrect="0.0.9.9" overrect="1.2.3.4"
                       disabledrect="1.2"/>
                     <object name="it" type="imagetext" color="255.0.0.255"/>
