@@ -10,7 +10,7 @@
 class TGameApp : public TFlyWindowListener, public TMyButtonListener {
 public:
     void OnResult(TFlyWindow*, int, int) override {}
-    void OnClick(TMyButtonListener*, TMyButton*) override {}
+    void OnClick(int, TMyWindow*, int, TMyButton*) override {}
     virtual void Reserved() {}
     // Forwards to the game window manager.
     virtual void Update(float dt);

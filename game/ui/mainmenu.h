@@ -6,5 +6,5 @@
 
 class TMainMenu : public TMyWindow {
 public:
-    TMainMenu() : TMyWindow(WindowId::MainMenu) {}
+    TMainMenu() { m_windowId = WindowId::MainMenu; }
 };

@@ -2,13 +2,30 @@
 
 #include <algorithm>
 
+#include "engine/base/log.h"
+
+using namespace KS50;
+
 namespace {
 
 std::unique_ptr<TMyWindowManager> g_instance;
 
-template <class List> auto FindIn(List& list, int32_t windowId) {
-    return std::find_if(list.begin(), list.end(),
-                        [windowId](const auto& window) { return window->m_windowId == windowId; });
+bool IsIn(const std::vector<TMyWindow*>& list, const TMyWindow* window) {
+    return std::find(list.begin(), list.end(), window) != list.end();
+}
+
+// Takes the first occurrence out; false when the list does not hold it.
+bool TakeOut(std::vector<TMyWindow*>& list, const TMyWindow* window) {
+    const auto found = std::find(list.begin(), list.end(), window);
+    if (found == list.end()) return false;
+    list.erase(found);
+    return true;
+}
+
+bool HoldsOrAncestor(const std::vector<TMyWindow*>& list, const TMyWindow* window) {
+    for (const TMyWindow* top : list)
+        if (top == window || top->IsDescendant(window)) return true;
+    return false;
 }
 
 } // namespace
@@ -22,57 +39,294 @@ void TMyWindowManager::FreeInstance() {
     g_instance.reset();
 }
 
+// Delayed dialogs belong to their makers unless flagged; a screen still
+// waiting for the fader's midpoint is in no list, so it is deleted here too.
+TMyWindowManager::~TMyWindowManager() {
+    if (m_incoming && !IsIn(m_screens, m_incoming)) delete m_incoming;
+    for (TMyWindow* window : m_screens)
+        delete window;
+    for (TMyWindow* window : m_dialogs)
+        delete window;
+    for (TMyWindow* window : m_delayedDialogs)
+        if (window->m_deleteOnClose) delete window;
+}
+
+// ---- faders and screens
+
+void TMyWindowManager::OnFaderMiddle(TFader*) {
+    TMyWindow* incoming = m_incoming;
+    TMyWindow* outgoing = m_outgoing;
+    m_incoming = m_outgoing = nullptr;
+    SwapScreens(incoming, outgoing, true);
+}
+
+void TMyWindowManager::OnFaderEnd(TFader*) {
+    m_activeFader = nullptr;
+}
+
 void TMyWindowManager::AddFader(TFader* fader) {
     m_faders.emplace_back(fader);
 }
 
-void TMyWindowManager::ShowScreen(TMyWindow* window, bool closeCurrent, int faderNumber) {
-    if (closeCurrent && !m_screens.empty()) m_screens.pop_back();
-    m_screens.emplace_back(window);
-    m_lastFader = faderNumber;
+void TMyWindowManager::ShowScreen(TMyWindow* window, bool closeCurrent, int fader) {
+    if (IsIn(m_screens, window)) return;
+    if (fader < 0 || fader > FaderCount()) {
+        WriteLog(KString::Printf("TMyWindowManager::ShowScreen: there is no fader %d; the "
+                                 "screen changes at once",
+                                 fader));
+        fader = 0;
+    }
+    TMyWindow* top = closeCurrent ? GetTopScreen() : nullptr;
+    if (fader == 0) return SwapScreens(window, top, false);
+    m_activeFader = m_faders[fader - 1].get();
+    m_incoming = window;
+    m_outgoing = top;
+    m_activeFader->m_listener = this;
+    m_activeFader->Start();
 }
 
-TMyWindow* TMyWindowManager::GetTopScreen() const {
-    return m_screens.empty() ? nullptr : m_screens.back().get();
+// Without a fader the outgoing screen is handed back to the caller as it is;
+// at a fader's midpoint it is hidden, and deleted when flagged.
+void TMyWindowManager::SwapScreens(TMyWindow* incoming, TMyWindow* outgoing, bool faded) {
+    if (incoming) m_screens.push_back(incoming);
+    if (outgoing && faded) outgoing->Hide();
+    if (incoming) incoming->Show();
+    if (outgoing) Remove(outgoing);
+    if (outgoing && faded && outgoing->m_deleteOnClose) delete outgoing;
+    ForgetHoverIfGone();
 }
 
 void TMyWindowManager::AddDialog(TMyWindow* window) {
-    m_dialogs.emplace_back(window);
+    if (window->IsShowDelayOver()) {
+        if (IsIn(m_dialogs, window)) return;
+        window->Show();
+        m_dialogs.push_back(window);
+    } else if (!IsIn(m_delayedDialogs, window)) {
+        m_delayedDialogs.push_back(window);
+    }
 }
 
-TMyWindow* TMyWindowManager::FindWindow(int32_t windowId) const {
-    for (const WindowList* list : {&m_screens, &m_dialogs}) {
-        const auto found = FindIn(*list, windowId);
-        if (found != list->end()) return found->get();
-    }
+TMyWindow* TMyWindowManager::CloseById(int32_t id) {
+    TMyWindow* window = FindWindow(id);
+    return window ? Remove(window) : nullptr;
+}
+
+void TMyWindowManager::CloseAndDelete(int32_t id) {
+    delete CloseById(id);
+}
+
+TMyWindow* TMyWindowManager::Remove(TMyWindow* window) {
+    if (!TakeOut(m_screens, window) && !TakeOut(m_dialogs, window))
+        TakeOut(m_delayedDialogs, window);
+    return window;
+}
+
+void TMyWindowManager::NotifyAll() {
+    for (TMyWindow* window : m_screens)
+        window->OnDeviceReset();
+    for (TMyWindow* window : m_dialogs)
+        window->OnDeviceReset();
+}
+
+TMyWindow* TMyWindowManager::FindWindow(int32_t id) const {
+    for (const std::vector<TMyWindow*>* list : {&m_screens, &m_dialogs, &m_delayedDialogs})
+        for (TMyWindow* window : *list)
+            if (window->m_windowId == id) return window;
     return nullptr;
 }
 
-void TMyWindowManager::CloseAndDelete(int32_t windowId) {
-    for (WindowList* list : {&m_screens, &m_dialogs}) {
-        const auto found = FindIn(*list, windowId);
-        if (found == list->end()) continue;
-        list->erase(found);
-        return;
-    }
+bool TMyWindowManager::Contains(const TMyWindow* window, bool includeDelayed) const {
+    return HoldsOrAncestor(m_screens, window) || HoldsOrAncestor(m_dialogs, window) ||
+           (includeDelayed && HoldsOrAncestor(m_delayedDialogs, window));
 }
 
-void TMyWindowManager::OnEvent(const KS50::TPlatformEvent& event) {
-    if (TMyWindow* top = GetTopScreen()) top->OnEvent(event);
+TMyWindow* TMyWindowManager::GetTopScreen() const {
+    return m_screens.empty() ? nullptr : m_screens.back();
 }
 
-void TMyWindowManager::OnKeyUp(int keyCode) {
-    if (TMyWindow* top = GetTopScreen()) top->OnKeyUp(keyCode);
+TMyWindow* TMyWindowManager::GetTopModal() const {
+    for (auto dialog = m_dialogs.rbegin(); dialog != m_dialogs.rend(); ++dialog)
+        if ((*dialog)->m_visible && !(*dialog)->m_disabled && (*dialog)->m_alpha > 0.0f)
+            return *dialog;
+    return nullptr;
 }
+
+TMyWindow* TMyWindowManager::WindowAt(int x, int y, int& localX, int& localY) const {
+    if (TMyWindow* modal = GetTopModal()) return modal->HitTestTree(x, y, localX, localY);
+    for (auto screen = m_screens.rbegin(); screen != m_screens.rend(); ++screen)
+        if (TMyWindow* hit = (*screen)->HitTestTree(x, y, localX, localY)) return hit;
+    return nullptr;
+}
+
+// ---- frames
 
 void TMyWindowManager::Update(float dt) {
-    for (const WindowList* list : {&m_screens, &m_dialogs})
-        for (const auto& window : *list)
-            window->Update(dt);
+    // Snapshots: a window may open or close others while it updates, so each
+    // one is checked to be still listed before it is asked.
+    const std::vector<TMyWindow*> screens(m_screens.rbegin(), m_screens.rend());
+    for (TMyWindow* screen : screens)
+        if (IsIn(m_screens, screen) && screen->Update(dt)) CloseClosed(screen);
+    const std::vector<TMyWindow*> delayed(m_delayedDialogs.rbegin(), m_delayedDialogs.rend());
+    for (TMyWindow* dialog : delayed) {
+        if (!IsIn(m_delayedDialogs, dialog) || !dialog->UpdateShowDelay(dt)) continue;
+        TakeOut(m_delayedDialogs, dialog);
+        AddDialog(dialog);
+    }
+    const std::vector<TMyWindow*> dialogs(m_dialogs);
+    for (TMyWindow* dialog : dialogs)
+        if (IsIn(m_dialogs, dialog) && (dialog->m_managerFlags & 1) && dialog->Update(dt))
+            CloseClosed(dialog);
+    if (m_activeFader) m_activeFader->Update(dt);
 }
 
 void TMyWindowManager::Draw() {
-    for (const WindowList* list : {&m_screens, &m_dialogs})
-        for (const auto& window : *list)
-            window->Draw();
+    for (const std::vector<TMyWindow*>* list : {&m_screens, &m_dialogs})
+        for (TMyWindow* window : *list)
+            if (window->m_drawnByParent) window->Draw();
+    if (m_activeFader) m_activeFader->Draw();
+}
+
+void TMyWindowManager::CloseClosed(TMyWindow* window) {
+    Remove(window);
+    window->Hide();
+    ForgetHoverIfGone();
+    if (window->m_deleteOnClose) delete window;
+}
+
+// ---- input
+
+void TMyWindowManager::OnEvent(const TPlatformEvent& event) {
+    switch (event.type) {
+    case TEventType::LeftButtonDown:
+        OnMouseDown(event.x, event.y, kLeftButton);
+        break;
+    case TEventType::OtherButton:
+        if (event.param == TButtonParam::RightDown) OnMouseDown(event.x, event.y, kRightButton);
+        if (event.param == TButtonParam::RightUp) OnMouseUp(event.x, event.y, kRightButton);
+        break;
+    case TEventType::LeftButtonUp:
+        OnMouseUp(event.x, event.y, kLeftButton);
+        break;
+    case TEventType::MouseMove:
+        OnMouseMove(event.x, event.y);
+        break;
+    case TEventType::KeyDown:
+        OnKeyDown(event.param);
+        break;
+    case TEventType::KeyUp:
+        OnKeyUp(event.param);
+        break;
+    case TEventType::Character:
+        OnChar(event.param);
+        break;
+    default:
+        break;
+    }
+}
+
+bool TMyWindowManager::OnMouseDown(int x, int y, int button) {
+    int localX = 0, localY = 0;
+    TMyWindow* window = WindowAt(x, y, localX, localY);
+    m_heldButtons = button;
+    m_pressed = window;
+    if (window) window->OnMouseDown(localX, localY, button);
+    return true;
+}
+
+bool TMyWindowManager::OnMouseMove(int x, int y) {
+    if (m_heldButtons)
+        OnDrag(x, y, m_heldButtons);
+    else
+        TrackHover(x, y);
+    return true;
+}
+
+bool TMyWindowManager::OnMouseUp(int x, int y, int button) {
+    TMyWindow* noted = nullptr;
+    if (m_pressed && (m_heldButtons & button)) {
+        if (Contains(m_pressed, false)) noted = m_pressed;
+        m_heldButtons &= ~button;
+        if (!m_heldButtons) m_pressed = nullptr;
+    } else {
+        m_heldButtons &= ~button;
+    }
+    // Only the window's own position is taken off, not its ancestors'.
+    if (noted) noted->OnMouseUp(x - noted->m_x, y - noted->m_y, button);
+    TrackHover(x, y);
+    return true;
+}
+
+// While a button is held only the pressed window can be hovered.
+bool TMyWindowManager::OnDrag(int x, int y, int buttons) {
+    m_lastMouseX = x;
+    m_lastMouseY = y;
+    if (m_hover && m_hover != m_pressed) LeaveHover();
+    if (m_pressed && !Contains(m_pressed, false)) m_pressed = nullptr;
+    if (m_pressed) {
+        int32_t screenX = 0, screenY = 0;
+        m_pressed->GetScreenPosition(screenX, screenY);
+        m_pressed->OnMouseDrag(x - screenX, y - screenY, buttons);
+    }
+    int localX = 0, localY = 0;
+    TMyWindow* under = WindowAt(x, y, localX, localY);
+    if (m_pressed && under == m_pressed) {
+        if (!m_hover) EnterHover(m_pressed);
+    } else if (m_hover) {
+        LeaveHover();
+    }
+    return true;
+}
+
+void TMyWindowManager::OnKeyUp(int key) {
+    TMyWindow* target = GetTopModal();
+    if (!target) target = GetTopScreen();
+    if (target) target->OnKeyUp(key);
+}
+
+void TMyWindowManager::OnKeyDown(int key) {
+    TMyWindow* target = GetTopModal();
+    if (!target) target = GetTopScreen();
+    if (target) target->OnKeyDown(key);
+}
+
+void TMyWindowManager::OnChar(int character) {
+    TMyWindow* target = GetTopModal();
+    if (!target) target = GetTopScreen();
+    if (target) target->OnChar(character);
+}
+
+void TMyWindowManager::TrackHover(int x, int y) {
+    const bool moved = x != m_lastMouseX || y != m_lastMouseY;
+    m_lastMouseX = x;
+    m_lastMouseY = y;
+    int localX = 0, localY = 0;
+    TMyWindow* window = WindowAt(x, y, localX, localY);
+    if (window != m_hover) {
+        LeaveHover();
+        if (!window) return;
+        EnterHover(window);
+        window->OnMouseMove(localX, localY);
+    } else if (moved && window) {
+        window->OnMouseMove(localX, localY);
+    }
+}
+
+void TMyWindowManager::LeaveHover() {
+    TMyWindow* old = m_hover;
+    m_hover = nullptr;
+    if (!old || !Contains(old, false)) return;
+    old->m_hover = false;
+    old->OnMouseLeave();
+    if (old->m_handCursor) old->SetHandCursor(false);
+}
+
+void TMyWindowManager::EnterHover(TMyWindow* window) {
+    m_hover = window;
+    window->m_hover = true;
+    window->OnMouseEnter();
+    if (window->m_handCursor) window->SetHandCursor(true);
+}
+
+void TMyWindowManager::ForgetHoverIfGone() {
+    if (m_hover && !Contains(m_hover, false)) m_hover = nullptr;
 }

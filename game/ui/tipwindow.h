@@ -13,7 +13,10 @@ public:
     static constexpr int32_t kWindowId = 1024;
 
     explicit TipWindow(const std::string& textKey);
-    void Update(float dt) override { m_shownSeconds += dt; }
+    bool Update(float dt) override {
+        m_shownSeconds += dt;
+        return TMyWindow::Update(dt);
+    }
     // The point the tip is about.
     void PlaceAt(int32_t x, int32_t y);
 

@@ -33,19 +33,28 @@ using namespace KS50;
 
 namespace {
 
-// A screen that notes what reaches it through the game window manager.
+// A full-screen window that notes what reaches it through the game window manager.
 struct RecordingScreen : TMyWindow {
-    explicit RecordingScreen(int id) : TMyWindow(id) {}
-    void OnEvent(const TPlatformEvent& event) override { events.push_back(event); }
-    void OnKeyUp(int key) override { keyUps.push_back(key); }
-    void Update(float dt) override { steps.push_back(dt); }
+    explicit RecordingScreen(int id) {
+        m_windowId = id;
+        SetGeometry(0, 0, 1024, 768);
+    }
+    void OnMouseMove(int x, int y) override { moves.emplace_back(x, y); }
+    bool OnKeyUp(int key) override {
+        keyUps.push_back(key);
+        return true;
+    }
+    bool Update(float dt) override {
+        steps.push_back(dt);
+        return false;
+    }
     void Draw() override {
         TRenderer* renderer = TRenderer::Instance();
         clipAtDraw = renderer->GetClipRect();
         renderer->GetWorldMatrix(worldAtDraw);
         ++draws;
     }
-    std::vector<TPlatformEvent> events;
+    std::vector<std::pair<int, int>> moves;
     std::vector<int> keyUps;
     std::vector<float> steps;
     TRect clipAtDraw{};
@@ -100,8 +109,6 @@ TEST_F(GameApp, InitCallsItsStepsInOrder) {
     // The catalogues, profiles and totals are real; the rest are stand-ins.
     const std::vector<std::string> steps = {
         "TSoundSystem::Load sounds.xml",
-        "LoadGameCursors cursors.xml",
-        "TUIInfoHolder::LoadFile ui/interface.xml",
     };
     EXPECT_EQ(StandInCalls(), steps);
     ASSERT_NE(GetPlayerProfiles(), nullptr);
@@ -144,9 +151,7 @@ TEST_F(GameApp, EventsAreScaledAndHandledByType) {
     TPlatformEvent move{TEventType::MouseMove, 0, 100, 50, 0, nullptr};
     EXPECT_TRUE(GameEvent(&move));
     EXPECT_EQ(move.x, 100) << "the engine's record is not changed";
-    ASSERT_EQ(room->events.size(), 1u);
-    EXPECT_EQ(room->events[0].x, 200);
-    EXPECT_EQ(room->events[0].y, 50);
+    EXPECT_EQ(room->moves, (std::vector<std::pair<int, int>>{{200, 50}}));
     TGameCursors* cursors = TGameCursors::Instance();
     EXPECT_TRUE(cursors->m_visible);
     EXPECT_EQ(cursors->GetMouseX(), 200);
@@ -155,7 +160,6 @@ TEST_F(GameApp, EventsAreScaledAndHandledByType) {
     TPlatformEvent leave{TEventType::MouseLeave, 0, 3, 4, 0, nullptr};
     EXPECT_TRUE(GameEvent(&leave));
     EXPECT_FALSE(cursors->m_visible);
-    EXPECT_EQ(room->events.back().type, TEventType::MouseLeave);
 
     TPlatformEvent inactive{TEventType::Activation, 0, 0, 0, 0, nullptr};
     EXPECT_TRUE(GameEvent(&inactive));
@@ -170,12 +174,11 @@ TEST_F(GameApp, EventsAreScaledAndHandledByType) {
     ClearStandInCalls();
     EXPECT_TRUE(GameEvent(&fullScreen)); // the profiles store it; their own tests read it back
     EXPECT_TRUE(StandInCalls().empty());
-    EXPECT_EQ(room->events.back().type, TEventType::FullScreen);
 
-    const size_t before = room->events.size();
     TPlatformEvent quit{TEventType::Quit, 0, 0, 0, 0, nullptr};
     EXPECT_FALSE(GameEvent(&quit));
-    EXPECT_EQ(room->events.size(), before) << "a quit reaches nothing else";
+    EXPECT_EQ(room->moves.size(), 1u) << "only the move reached the screen";
+    EXPECT_EQ(room->keyUps, std::vector<int>{27});
 }
 
 TEST_F(GameApp, LosingActivationOnTheMainMenuOnlyPauses) {
@@ -184,15 +187,20 @@ TEST_F(GameApp, LosingActivationOnTheMainMenuOnlyPauses) {
     GameEvent(&inactive);
     EXPECT_TRUE(TSoundSystem::IsPaused());
     EXPECT_TRUE(menu->keyUps.empty());
-    EXPECT_EQ(menu->events.size(), 1u);
 }
 
 TEST_F(GameApp, OnlyTheGameWindowsGetTheClampedStep) {
     RecordingScreen* screen = Push(5);
+    auto slowCursor = std::make_unique<TGameCursor>();
+    slowCursor->speed = 10.0f;
+    TGameCursor* cursor = slowCursor.get();
+    TGameCursors::Instance()->Add(std::move(slowCursor));
+    TGameCursors::Instance()->SetCursor("");
     for (float dt : {0.05f, 0.2f}) {
+        const float before = cursor->frameTime;
         GameUpdate(dt);
         EXPECT_FLOAT_EQ(TSoundSystem::LastUpdate(), dt);
-        EXPECT_FLOAT_EQ(TGameCursors::Instance()->m_lastDt, dt);
+        EXPECT_FLOAT_EQ(cursor->frameTime - before, dt);
     }
     EXPECT_EQ(screen->steps, (std::vector<float>{0.05f, 0.016f}));
 }
@@ -252,10 +260,13 @@ TEST_F(GameApp, TheFirstScreenIsTheLogosOnlyWithASplashPicture) {
         InitAssetFolders();
         TMyWindowManager::FreeInstance();
         GameInit("");
-        TMyWindow* first = TMyWindowManager::Instance()->GetTopScreen();
+        TMyWindowManager* manager = TMyWindowManager::Instance();
+        EXPECT_EQ(manager->GetTopScreen(), nullptr) << "it comes in under the fader";
+        ASSERT_NE(manager->GetActiveFader(), nullptr);
+        manager->Update(0.5f);
+        TMyWindow* first = manager->GetTopScreen();
         EXPECT_EQ(dynamic_cast<TLogosWindow*>(first) != nullptr, splash);
         EXPECT_EQ(dynamic_cast<TMainMenu*>(first) != nullptr, !splash);
-        EXPECT_EQ(TMyWindowManager::Instance()->LastFader(), 1);
         platform::SetCurrentFolder(previous);
     }
 }

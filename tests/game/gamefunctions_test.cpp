@@ -133,7 +133,7 @@ TEST_F(TipsTest, NoTipOutsideTheNormalGameAndNumbersWithoutFlagsAreNeverSeen) {
 TEST_F(TipsTest, TheNameDialogReportsToItsListener) {
     TFlyWindowListener listener;
     ShowUserNameWindow(&listener);
-    auto* dialog = dynamic_cast<TUserNameWindow*>(TMyWindowManager::Instance()->FindWindow(0));
+    auto* dialog = dynamic_cast<TUserNameWindow*>(TMyWindowManager::Instance()->FindWindow(101));
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->m_listener, &listener);
     EXPECT_EQ(TMyWindowManager::Instance()->GetTopScreen(), nullptr) << "a dialog, not a screen";

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/render/pngcodec.h"
 #include "tests/support/childprocess.h"
+#include "tests/support/imagefixtures.h"
 #include "tests/support/tempfolder.h"
 
 namespace {
@@ -13,16 +17,30 @@ namespace {
 class ScriptedRun : public testing::Test {
 protected:
     // Plays the script; the exit code.
-    int Play(const std::string& script) {
+    int Play(const std::string& script, const std::vector<std::string>& switches = {}) {
         folder.Write("script.txt", script);
+        std::vector<std::string> arguments = {folder / "script.txt"};
+        arguments.insert(arguments.end(), switches.begin(), switches.end());
         testsupport::ChildProcess game(
-            QX_SCRIPTED_RUN, {folder / "script.txt"},
+            QX_SCRIPTED_RUN, arguments,
             {"XDG_DATA_HOME=" + (folder / "data"), "XDG_RUNTIME_DIR=" + folder.Path()});
         while (!game.ReadLine(20000).empty()) {
         }
         return game.Wait(30000);
     }
     std::string Log() { return folder.Read("data/Halvard Games/Orvane/logfile.txt"); }
+    // The shot's pixels, red, green, blue, alpha per pixel, row by row.
+    struct Shot {
+        uint8_t* pixels = nullptr;
+        int32_t width = 0, height = 0;
+        ~Shot() { KS50::ReleasePngPixels(pixels); }
+        const uint8_t* At(int x, int y) const { return pixels + (size_t(y) * width + x) * 4; }
+    };
+    bool Read(const std::string& file, Shot& shot) {
+        bool alpha = false;
+        return KS50::LoadPngPixels(KS50::KString(("::" + file).c_str()), shot.pixels, shot.width,
+                                   shot.height, alpha);
+    }
 
     testsupport::TempFolder folder;
 };
@@ -31,7 +49,8 @@ protected:
 
 TEST_F(ScriptedRun, StepsPlayThroughThePlatformAndQuitEndsWithZero) {
     const std::string shot = folder / "shot.png";
-    EXPECT_EQ(Play("seed 7\nwait 0.2\nwait screen 5\nmove 100 100\nclick 512 384\nrclick 10 "
+    EXPECT_EQ(Play("seed 7\nwait 0.2\nwait screen 5\nwait still\nwait nomodal\nmove 100 100\nclick "
+                   "512 384\nrclick 10 "
                    "10\nkey escape\ntype hello\nwait 0.1\nshot " +
                    shot + "\nquit\n"),
               0);
@@ -49,7 +68,64 @@ TEST_F(ScriptedRun, StepsPlayThroughThePlatformAndQuitEndsWithZero) {
 }
 
 TEST_F(ScriptedRun, AWaitThatTimesOutEndsWithThree) {
-    EXPECT_EQ(Play("wait screen 99\nquit\n"), 3);
+    EXPECT_EQ(Play("timeout 2\nwait screen 99\nquit\n"), 3);
     EXPECT_NE(Log().find("Scripted run: timed out waiting for screen 99"), std::string::npos)
         << Log();
+}
+
+namespace {
+
+// Four 8x8 squares of their own colours, one picture of 16x16.
+testsupport::Picture CursorPicture() {
+    testsupport::Picture picture;
+    picture.width = picture.height = 16;
+    const uint8_t colours[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}};
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const uint8_t* rgb = colours[(y / 8) * 2 + x / 8];
+            picture.bgra.insert(picture.bgra.end(), {rgb[2], rgb[1], rgb[0], 255});
+        }
+    return picture;
+}
+
+} // namespace
+
+// The repository's content plus a cursor file, in a working folder of its own.
+TEST_F(ScriptedRun, TheDefaultCursorIsDrawnWithItsHotspotOnTheMouse) {
+    const std::string game = folder / "game";
+    std::filesystem::create_directories(game);
+    std::filesystem::copy(std::string(QX_SOURCE_DIR) + "/assets", game + "/assets",
+                          std::filesystem::copy_options::recursive);
+    folder.Write("game/assets/cursors/square.png", testsupport::EncodePng(CursorPicture()));
+    folder.Write("game/assets/cursors.xml",
+                 "<root><cursors><cursor name=\"default\" filename=\"cursors/square\" "
+                 "hotspot=\"5,3\"/></cursors></root>");
+    const std::string shot = folder / "a.png";
+    ASSERT_EQ(Play("move 300 200\nwait 0.2\nshot " + shot + "\nquit\n", {"-wd=" + game}), 0)
+        << Log();
+    Shot picture;
+    ASSERT_TRUE(Read(shot, picture));
+    ASSERT_EQ(picture.width, 1024);
+    // The picture's top-left corner lies at (300 - 5, 200 - 3); each square's middle.
+    const struct {
+        int x, y;
+        uint8_t rgb[3];
+    } cases[] = {{299, 201, {255, 0, 0}},   {307, 201, {0, 255, 0}}, {299, 209, {0, 0, 255}},
+                 {307, 209, {255, 255, 0}}, {295, 197, {255, 0, 0}}, {310, 212, {255, 255, 0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(picture.At(c.x, c.y)[i], c.rgb[i], 2);
+    }
+    for (const auto& [x, y] :
+         {std::pair{294, 205}, std::pair{311, 205}, std::pair{300, 196}, std::pair{300, 213}}) {
+        SCOPED_TRACE(testing::Message() << "outside at " << x << "," << y);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_LT(picture.At(x, y)[i], 16) << "the screen behind is black";
+    }
+}
+
+TEST_F(ScriptedRun, WaitStillGivesUpWhileTheFirstScreenFadesIn) {
+    EXPECT_EQ(Play("timeout 0.3\nwait still\nquit\n"), 3) << "the fade lasts about 1.2 s";
+    EXPECT_NE(Log().find("Scripted run: timed out waiting for still"), std::string::npos) << Log();
 }

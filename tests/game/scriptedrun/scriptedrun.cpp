@@ -2,9 +2,13 @@
 // through the platform layer, for end-to-end checks.
 //   orvane_scripted <script> [switches...]
 // It runs in the source folder, so that it plays the game's own assets.
-// One step per line: seed <n>, wait <s>, wait screen <id>, move x y, click x y,
-// rclick x y, key <name>, type <text>, shot <file>.png, quit. Coordinates are
-// in the virtual 1024x768 screen. A wait that times out ends the run with 3.
+// One step per line: seed <n>, wait <s>, wait screen <id>, wait modal <id>,
+// wait nomodal, wait still, timeout <s>, move x y, click x y, rclick x y,
+// key <name>, type <text>, shot <file>.png, quit. Coordinates are in the
+// virtual 1024x768 screen. "wait screen" waits for the top screen, "wait
+// modal" for the top modal dialog, "wait nomodal" until there is none, "wait
+// still" until no fader runs and no dialog waits for its show delay; each
+// gives up after the timeout (10 s unless set) and ends the run with 3.
 
 #include <SDL.h>
 
@@ -33,7 +37,7 @@ using namespace KS50;
 
 namespace {
 
-constexpr double kScreenWaitSeconds = 10.0;
+constexpr double kDefaultTimeout = 10.0;
 constexpr int kTimedOut = 3;
 
 struct Runner {
@@ -41,8 +45,11 @@ struct Runner {
     size_t next = 0;
     double clock = 0.0;     // game seconds since the first frame
     double waitUntil = 0.0; // "wait <s>"
-    int waitScreen = -1;    // "wait screen <id>"
-    double screenDeadline = 0.0;
+    std::string waitFor;    // the rest of a "wait screen/modal/nomodal/still" step
+    bool (*condition)(int id) = nullptr;
+    int waitId = -1;
+    double timeout = kDefaultTimeout;
+    double deadline = 0.0;
 };
 
 Runner g_runner;
@@ -109,6 +116,43 @@ void End(int code, const std::string& why) {
 }
 
 // Runs one step; false when the script must wait before the next.
+bool TopScreenIs(int id) {
+    const TMyWindow* top = TMyWindowManager::Instance()->GetTopScreen();
+    return top && top->m_windowId == id;
+}
+
+bool TopModalIs(int id) {
+    const TMyWindow* modal = TMyWindowManager::Instance()->GetTopModal();
+    return modal && modal->m_windowId == id;
+}
+
+bool NoModal(int) {
+    return !TMyWindowManager::Instance()->GetTopModal();
+}
+
+bool Still(int) {
+    const TMyWindowManager* manager = TMyWindowManager::Instance();
+    return !manager->GetActiveFader() && !manager->HasDelayedDialogs();
+}
+
+// Sets up a conditional wait; false when the words name none.
+bool StartWait(std::istringstream& in, const std::string& what) {
+    g_runner.waitId = -1;
+    if (what == "screen" && in >> g_runner.waitId)
+        g_runner.condition = TopScreenIs;
+    else if (what == "modal" && in >> g_runner.waitId)
+        g_runner.condition = TopModalIs;
+    else if (what == "nomodal")
+        g_runner.condition = NoModal;
+    else if (what == "still")
+        g_runner.condition = Still;
+    else
+        return false;
+    g_runner.waitFor = what + (g_runner.waitId >= 0 ? " " + std::to_string(g_runner.waitId) : "");
+    g_runner.deadline = g_runner.clock + g_runner.timeout;
+    return true;
+}
+
 bool RunStep(const std::string& line) {
     std::istringstream in(line);
     std::string word, rest;
@@ -121,13 +165,9 @@ bool RunStep(const std::string& line) {
     } else if (word == "wait") {
         std::string what;
         in >> what;
-        if (what == "screen") {
-            in >> g_runner.waitScreen;
-            g_runner.screenDeadline = g_runner.clock + kScreenWaitSeconds;
-        } else {
-            g_runner.waitUntil = g_runner.clock + std::stod(what);
-        }
+        if (!StartWait(in, what)) g_runner.waitUntil = g_runner.clock + std::stod(what);
         return false;
+    } else if (word == "timeout" && in >> g_runner.timeout) {
     } else if (word == "move" && in >> x >> y) {
         PushMove(x, y);
     } else if ((word == "click" || word == "rclick") && in >> x >> y) {
@@ -148,21 +188,23 @@ bool RunStep(const std::string& line) {
     return true;
 }
 
-bool WaitingForScreen() {
-    if (g_runner.waitScreen < 0) return false;
-    const TMyWindow* top = TMyWindowManager::Instance()->GetTopScreen();
-    if (top && top->m_windowId == g_runner.waitScreen) {
-        g_runner.waitScreen = -1;
+bool Waiting() {
+    if (!g_runner.condition) return false;
+    if (g_runner.condition(g_runner.waitId)) {
+        g_runner.condition = nullptr;
         return false;
     }
-    if (g_runner.clock > g_runner.screenDeadline)
-        End(kTimedOut, "timed out waiting for screen " + std::to_string(g_runner.waitScreen));
+    if (g_runner.clock > g_runner.deadline) {
+        g_runner.condition = nullptr;
+        g_runner.next = g_runner.steps.size(); // the run ends here
+        End(kTimedOut, "timed out waiting for " + g_runner.waitFor);
+    }
     return true;
 }
 
 void OnFrame(float elapsed) {
     g_runner.clock += elapsed;
-    if (WaitingForScreen() || g_runner.clock < g_runner.waitUntil) return;
+    if (Waiting() || g_runner.clock < g_runner.waitUntil) return;
     while (g_runner.next < g_runner.steps.size())
         if (!RunStep(g_runner.steps[g_runner.next++])) return;
 }
