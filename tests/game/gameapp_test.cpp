@@ -1,6 +1,7 @@
 #include "game/gameapp.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include <filesystem>
 #include <string>
@@ -62,6 +63,16 @@ struct MessageRecorder : TGameStateHandler {
     }
 };
 
+// A music list whose one track loads no sound: it fades and pauses all the same.
+std::shared_ptr<TMusicPlayList> PlayingMusic() {
+    TiXmlDocument document;
+    document.Parse("<sounds><music id='a'/></sounds>");
+    auto list = std::make_shared<TMusicPlayList>(document.RootElement(), "music", false);
+    list->PlayByName("a");
+    TSoundSystem::Instance()->musicLists["music"] = list;
+    return list;
+}
+
 class GameApp : public testing::Test {
 protected:
     void SetUp() override {
@@ -99,7 +110,6 @@ TEST_F(GameApp, InitCallsItsStepsInOrder) {
     ASSERT_TRUE(GameInit(""));
     // The catalogues, profiles and totals are real; the rest are stand-ins.
     const std::vector<std::string> steps = {
-        "TSoundSystem::Load sounds.xml",
         "LoadGameCursors cursors.xml",
         "TFontTable::Load fonts.xml",
         "TUIInfoHolder::LoadFile ui/interface.xml",
@@ -158,13 +168,14 @@ TEST_F(GameApp, EventsAreScaledAndHandledByType) {
     EXPECT_FALSE(cursors->m_visible);
     EXPECT_EQ(room->events.back().type, TEventType::MouseLeave);
 
+    const std::shared_ptr<TMusicPlayList> music = PlayingMusic();
     TPlatformEvent inactive{TEventType::Activation, 0, 0, 0, 0, nullptr};
     EXPECT_TRUE(GameEvent(&inactive));
-    EXPECT_TRUE(TSoundSystem::IsPaused());
+    EXPECT_TRUE(music->paused);
     EXPECT_EQ(room->keyUps, std::vector<int>{27});
     TPlatformEvent active{TEventType::Activation, 1, 0, 0, 0, nullptr};
     GameEvent(&active);
-    EXPECT_FALSE(TSoundSystem::IsPaused());
+    EXPECT_FALSE(music->paused);
 
     TPlatformEvent fullScreen{TEventType::FullScreen, 1, 0, 0, 0, nullptr};
     TPlayerProfiles::Create();
@@ -181,20 +192,22 @@ TEST_F(GameApp, EventsAreScaledAndHandledByType) {
 
 TEST_F(GameApp, LosingActivationOnTheMainMenuOnlyPauses) {
     RecordingScreen* menu = Push(5);
+    const std::shared_ptr<TMusicPlayList> music = PlayingMusic();
     TPlatformEvent inactive{TEventType::Activation, 0, 0, 0, 0, nullptr};
     GameEvent(&inactive);
-    EXPECT_TRUE(TSoundSystem::IsPaused());
+    EXPECT_TRUE(music->paused);
     EXPECT_TRUE(menu->keyUps.empty());
     EXPECT_EQ(menu->events.size(), 1u);
 }
 
 TEST_F(GameApp, OnlyTheGameWindowsGetTheClampedStep) {
     RecordingScreen* screen = Push(5);
+    const std::shared_ptr<TMusicPlayList> music = PlayingMusic();
     for (float dt : {0.05f, 0.2f}) {
         GameUpdate(dt);
-        EXPECT_FLOAT_EQ(TSoundSystem::LastUpdate(), dt);
         EXPECT_FLOAT_EQ(TGameCursors::Instance()->m_lastDt, dt);
     }
+    EXPECT_FLOAT_EQ(music->fade.elapsed, 0.25f) << "the music fades by the whole steps";
     EXPECT_EQ(screen->steps, (std::vector<float>{0.05f, 0.016f}));
 }
 
@@ -231,10 +244,12 @@ TEST_F(GameApp, ShutdownRunsItsStepsAndForgetsTheApp) {
         ~Watched() override { *deleted = true; }
     };
     TMyWindowManager::Instance()->ShowScreen(new Watched(&screenDeleted), false, 0);
+    const std::weak_ptr<TMusicPlayList> music = PlayingMusic();
     ClearStandInCalls();
     GameShutdown();
-    const std::vector<std::string> steps = {"TSoundSystem::Shutdown", "TFontTable::Destroy"};
+    const std::vector<std::string> steps = {"TFontTable::Destroy"};
     EXPECT_EQ(StandInCalls(), steps);
+    EXPECT_TRUE(music.expired()) << "the sound system is deleted with its lists";
     EXPECT_EQ(GetPlayerProfiles(), nullptr);
     EXPECT_TRUE(screenDeleted);
     EXPECT_FALSE(platform::IsDisplayKeptAwake());

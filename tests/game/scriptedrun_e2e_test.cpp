@@ -13,11 +13,12 @@ namespace {
 class ScriptedRun : public testing::Test {
 protected:
     // Plays the script; the exit code.
-    int Play(const std::string& script) {
+    int Play(const std::string& script, const std::string& audioDrivers = "null") {
         folder.Write("script.txt", script);
-        testsupport::ChildProcess game(
-            QX_SCRIPTED_RUN, {folder / "script.txt"},
-            {"XDG_DATA_HOME=" + (folder / "data"), "XDG_RUNTIME_DIR=" + folder.Path()});
+        testsupport::ChildProcess game(QX_SCRIPTED_RUN, {folder / "script.txt"},
+                                       {"XDG_DATA_HOME=" + (folder / "data"),
+                                        "XDG_RUNTIME_DIR=" + folder.Path(),
+                                        "ALSOFT_DRIVERS=" + audioDrivers});
         while (!game.ReadLine(20000).empty()) {
         }
         return game.Wait(30000);
@@ -52,4 +53,11 @@ TEST_F(ScriptedRun, AWaitThatTimesOutEndsWithThree) {
     EXPECT_EQ(Play("wait screen 99\nquit\n"), 3);
     EXPECT_NE(Log().find("Scripted run: timed out waiting for screen 99"), std::string::npos)
         << Log();
+}
+
+TEST_F(ScriptedRun, WithoutASoundDeviceTheGamePlaysSilentlyAndQuitsWithZero) {
+    EXPECT_EQ(Play("wait 0.2\nwait screen 5\nclick 512 384\nwait 0.3\nquit\n", "nonexistent"), 0);
+    const std::string log = Log();
+    EXPECT_NE(log.find("Sound: no sound device"), std::string::npos) << log;
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
 }
