@@ -80,8 +80,10 @@ TAlSoundManager::TAlSoundManager() : m_context(OpenDevice()) {}
 
 TAlSoundManager::~TAlSoundManager() {
     if (m_context) {
-        for (uint32_t source : m_sources) m_context->DeleteSource(source);
-        for (uint32_t buffer : m_buffers) m_context->DeleteBuffer(buffer);
+        for (uint32_t source : m_sources)
+            m_context->DeleteSource(source);
+        for (uint32_t buffer : m_buffers)
+            m_context->DeleteBuffer(buffer);
     }
     m_streams.clear();
     m_context.reset();
@@ -130,7 +132,8 @@ uint32_t TAlSoundManager::LoadWhole(void* decoder, int32_t channels, int32_t rat
 }
 
 uint32_t TAlSoundManager::LoadStream(std::unique_ptr<Stream> stream) {
-    for (uint32_t& buffer : stream->buffers) buffer = m_context->GenBuffer();
+    for (uint32_t& buffer : stream->buffers)
+        buffer = m_context->GenBuffer();
     if (stream->buffers[0] == 0 || stream->buffers[1] == 0) {
         for (uint32_t buffer : stream->buffers)
             if (buffer) m_context->DeleteBuffer(buffer);
@@ -151,8 +154,7 @@ uint32_t TAlSoundManager::Play(uint32_t buffer, float volume, bool looping) {
     return 0;
 }
 
-uint32_t TAlSoundManager::PlayWhole(uint32_t buffer, uint32_t& source, float volume,
-                                    bool looping) {
+uint32_t TAlSoundManager::PlayWhole(uint32_t buffer, uint32_t& source, float volume, bool looping) {
     if (source) {
         m_context->Rewind(source);
     } else {
@@ -201,7 +203,8 @@ bool TAlSoundManager::Fill(uint32_t buffer, Stream& stream) {
             bytes += static_cast<int32_t>(read);
             errors = 0;
         } else if (++errors == kMaxReadErrors) {
-            if (!stream.logged) Log("Sound: \"%s\" cannot be decoded further (%ld)", stream.path, read);
+            if (!stream.logged)
+                Log("Sound: \"%s\" cannot be decoded further (%ld)", stream.path, read);
             stream.logged = stream.broken = true;
             break;
         }
@@ -230,8 +233,8 @@ void TAlSoundManager::PumpStream(Stream& stream) {
     for (int32_t n = 0; n < processed; ++n) {
         const uint32_t buffer = m_context->UnqueueBuffer(stream.source);
         // A looping stream starts over; one that cannot go back to its start ends.
-        const bool refilled = Fill(buffer, stream) ||
-                              (stream.looping && Rewind(stream) && Fill(buffer, stream));
+        const bool refilled =
+            Fill(buffer, stream) || (stream.looping && Rewind(stream) && Fill(buffer, stream));
         if (refilled) {
             m_context->QueueBuffers(stream.source, 1, &buffer);
         } else if (m_context->State(stream.source) == SourceState::Playing) {

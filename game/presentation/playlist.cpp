@@ -39,11 +39,13 @@ bool TSoundPlayList::Play(const std::string& name) {
 }
 
 void TSoundPlayList::Pause(bool pause) {
-    for (const TCountedRef<TAlSoundInfo>& entry : entries) entry->Pause(pause);
+    for (const TCountedRef<TAlSoundInfo>& entry : entries)
+        entry->Pause(pause);
 }
 
 void TSoundPlayList::Stop() {
-    for (const TCountedRef<TAlSoundInfo>& entry : entries) entry->Stop();
+    for (const TCountedRef<TAlSoundInfo>& entry : entries)
+        entry->Stop();
 }
 
 bool TSoundPlayList::IsPlaying(const std::string& name) {
@@ -52,9 +54,11 @@ bool TSoundPlayList::IsPlaying(const std::string& name) {
 }
 
 void TSoundPlayList::Update(float dt) {
-    for (const TCountedRef<TAlSoundInfo>& entry : entries) entry->Update(dt);
+    for (const TCountedRef<TAlSoundInfo>& entry : entries)
+        entry->Update(dt);
 }
 
 void TSoundPlayList::ApplyVolume(float v) {
-    for (const TCountedRef<TAlSoundInfo>& entry : entries) entry->SetVolume(v);
+    for (const TCountedRef<TAlSoundInfo>& entry : entries)
+        entry->SetVolume(v);
 }

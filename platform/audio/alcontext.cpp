@@ -32,8 +32,7 @@ template <typename Step> void Call(const Context& context, Step step) {
     ClearErrors();
 }
 
-std::shared_ptr<Context> OpenDevice(const char* deviceName, int32_t loopbackRate,
-                                    Result* result) {
+std::shared_ptr<Context> OpenDevice(const char* deviceName, int32_t loopbackRate, Result* result) {
     if (loopbackRate) return MakeLoopbackContext(loopbackRate, result);
     ALCdevice* device = alcOpenDevice(deviceName);
     if (!device) {
@@ -82,7 +81,8 @@ void AlContext::DeleteBuffer(uint32_t buffer) {
 void AlContext::BufferData(uint32_t buffer, int32_t channels, const void* pcm, uint32_t bytes,
                            int32_t sampleRate) {
     const ALenum format = channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
-    Call(*m_context, [&] { alBufferData(buffer, format, pcm, static_cast<ALsizei>(bytes), sampleRate); });
+    Call(*m_context,
+         [&] { alBufferData(buffer, format, pcm, static_cast<ALsizei>(bytes), sampleRate); });
 }
 
 uint32_t AlContext::GenSource() {

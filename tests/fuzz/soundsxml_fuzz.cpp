@@ -28,12 +28,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TSoundSystem* system = TSoundSystem::Instance();
     system->Load("::" + (Folder() / "sounds.xml"));
     for (const auto& [name, list] : system->soundLists)
-        for (const auto& entry : list->entries) system->PlaySound(entry->id);
+        for (const auto& entry : list->entries)
+            system->PlaySound(entry->id);
     for (const auto& [name, list] : system->musicLists) {
         system->PlayMusicList(name, true);
-        for (const auto& entry : list->entries) system->PlayMusic(entry->id);
+        for (const auto& entry : list->entries)
+            system->PlayMusic(entry->id);
     }
-    for (int step = 0; step < 20; ++step) system->Update(0.5f);
+    for (int step = 0; step < 20; ++step)
+        system->Update(0.5f);
     system->StopMusic();
     system->Update(10.0f);
     TSoundSystem::Shutdown();

@@ -56,7 +56,8 @@ protected:
         const double gain = cross / power;
         double worst = 0.0;
         for (size_t frame = from; frame < from + frames; ++frame)
-            worst = std::max(worst, std::fabs(out[frame * 2] - gain * decoded[frame % decoded.size()]));
+            worst =
+                std::max(worst, std::fabs(out[frame * 2] - gain * decoded[frame % decoded.size()]));
         return worst / soundtest::Rms(out, from, frames);
     }
 };
@@ -119,7 +120,8 @@ TEST_F(AlSoundTest, ALoopingStreamRunsOnFromItsStartWithoutAGap) {
     WriteTone("long", 3.5, 2); // longer than two chunks of stereo at this rate
     const std::vector<int16_t> stereo = soundtest::Decode(AssetPath("long"));
     std::vector<int16_t> decoded(stereo.size() / 2);
-    for (size_t frame = 0; frame < decoded.size(); ++frame) decoded[frame] = stereo[frame * 2];
+    for (size_t frame = 0; frame < decoded.size(); ++frame)
+        decoded[frame] = stereo[frame * 2];
     TAlSoundManager* manager = TAlSoundManager::Instance();
     const uint32_t buffer = manager->Load(AssetPath("long"), true);
     ASSERT_NE(manager->Play(buffer, 1.0f, true), 0u);
@@ -193,7 +195,8 @@ TEST_F(AlSoundTest, DamagedFilesFailOrPlayToTheirEndWithOneLogLine) {
     std::ifstream in(AssetPath("long"), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string damaged = bytes;
-    for (size_t at = bytes.size() / 3; at < bytes.size(); at += 97) damaged[at] ^= 0x5a;
+    for (size_t at = bytes.size() / 3; at < bytes.size(); at += 97)
+        damaged[at] ^= 0x5a;
     const std::pair<const char*, std::string> cases[] = {
         {"truncated", bytes.substr(0, bytes.size() / 2)},
         {"damaged", damaged},

@@ -26,7 +26,8 @@ std::unique_ptr<TMusicPlayList> SilentTracks() {
 
 // Steps of a quarter second, which add up without rounding.
 void Step(TMusicPlayList& list, float seconds, float dt = 0.25f) {
-    for (float done = 0.0f; done < seconds - dt / 2; done += dt) list.Update(dt);
+    for (float done = 0.0f; done < seconds - dt / 2; done += dt)
+        list.Update(dt);
 }
 
 // Updates reach the sound layer, which opens on first use: it goes with the test.

@@ -44,9 +44,10 @@ protected:
 
     // A tone of the length under "assets/<name>.ogg".
     void WriteTone(const std::string& name, double seconds, int channels = 1) {
-        m_folder.Write("assets/" + name + ".ogg",
-                       testsupport::EncodeOgg(testsupport::MakeTone(440.0, seconds, channels, kRate),
-                                              channels, kRate));
+        m_folder.Write(
+            "assets/" + name + ".ogg",
+            testsupport::EncodeOgg(testsupport::MakeTone(440.0, seconds, channels, kRate), channels,
+                                   kRate));
     }
     std::string AssetPath(const std::string& name) const {
         return m_folder / ("assets/" + name + ".ogg");
@@ -59,7 +60,8 @@ protected:
         return out;
     }
     // Steps of dt: the step's update, then the step's sound appended to `out`.
-    template <typename Update> void Run(int steps, double dt, Update update, std::vector<float>& out) {
+    template <typename Update>
+    void Run(int steps, double dt, Update update, std::vector<float>& out) {
         for (int n = 0; n < steps; ++n) {
             update(static_cast<float>(dt));
             const std::vector<float> part = Render(dt);

@@ -65,7 +65,8 @@ TEST_F(SoundSystemTest, MusicListsPlayByNameAndAnUnknownListDoesNothing) {
     EXPECT_EQ(system->musicLists["music"]->current->id, "a") << "\"music\" comes first";
     EXPECT_EQ(system->musicLists["music1"]->current->id, "b");
     system->StopMusic();
-    for (int n = 0; n < 10; ++n) system->Update(0.1f);
+    for (int n = 0; n < 10; ++n)
+        system->Update(0.1f);
     EXPECT_FALSE(system->musicLists["music"]->current);
     EXPECT_FALSE(system->musicLists["music1"]->current);
 }
@@ -94,7 +95,8 @@ TEST_F(SoundSystemTest, TheDemoSoundsLoadWholeAndPlayTheirDecodedSamples) {
     for (const auto& entry : system->soundLists["sound"]->entries)
         EXPECT_NE(entry->buffer, 0u) << entry->id;
     for (const auto& [name, list] : system->musicLists)
-        for (const auto& entry : list->entries) EXPECT_NE(entry->buffer, 0u) << entry->id;
+        for (const auto& entry : list->entries)
+            EXPECT_NE(entry->buffer, 0u) << entry->id;
     const std::vector<int16_t> decoded =
         soundtest::Decode(QX_SOURCE_DIR "/assets/sounds/chime.ogg");
     ASSERT_TRUE(system->PlaySound("removecoll"));

@@ -33,7 +33,8 @@ protected:
         std::vector<float> out(frames * 2);
         EXPECT_TRUE(m_context->Render(out.data(), frames));
         std::vector<float> left(frames);
-        for (int32_t n = 0; n < frames; ++n) left[n] = out[n * 2];
+        for (int32_t n = 0; n < frames; ++n)
+            left[n] = out[n * 2];
         return left;
     }
     uint32_t Buffer(int16_t value, size_t frames) {
