@@ -62,7 +62,7 @@ void MeasureDisplay(TGameApp& app) {
 void LoadCatalogues() {
     TStages::Instance().Load("stages.xml");
     TPlayerProfiles::Create();
-    TSoundSystem::Load("sounds.xml");
+    TSoundSystem::Instance()->Load("sounds.xml");
     GetPlayerProfiles()->ApplyDisplayOptions();
     LoadGameCursors("cursors.xml");
     TGameCursors::Instance()->SetCustom(
@@ -85,7 +85,7 @@ void ShowFirstScreen() {
 
 void OnActivation(TGameApp& app, int32_t param) {
     app.m_active = param != 0;
-    TSoundSystem::Pause(!app.m_active);
+    TSoundSystem::Instance()->Pause(!app.m_active);
     TMyWindowManager* manager = TMyWindowManager::Instance();
     const TMyWindow* top = manager->GetTopScreen();
     if (!app.m_active && top && top->m_windowId == WindowId::Room) manager->OnKeyUp(kEscape);
@@ -173,7 +173,7 @@ bool GameEvent(TPlatformEvent* event) {
 
 void GameUpdate(float elapsedSeconds) {
     if (TWindowManager* windows = TWindowManager::Instance()) windows->Update(elapsedSeconds);
-    TSoundSystem::Update(elapsedSeconds);
+    TSoundSystem::Instance()->Update(elapsedSeconds);
     TGameCursors::Instance()->Update(elapsedSeconds);
     const float windowStep =
         elapsedSeconds > kLongestWindowStep ? kClampedWindowStep : elapsedSeconds;

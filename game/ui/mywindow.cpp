@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/presentation/playgamesound.h"
+#include "game/presentation/soundsystem.h"
 #include "game/ui/gamecursors.h"
 #include "game/ui/mywindowlistener.h"
 

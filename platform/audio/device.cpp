@@ -14,29 +14,6 @@ namespace {
 
 constexpr ALCint kMixRate = 44100;
 
-// The library's error for the device; a refusal without one reads as "no such device".
-Result DeviceFailure(ALCdevice* device) {
-    const ALCenum error = alcGetError(device);
-    return kDeviceError | static_cast<Result>(error != ALC_NO_ERROR ? error : ALC_INVALID_DEVICE);
-}
-
-// Wraps an open device in a context of its own; null (device closed) on failure.
-std::shared_ptr<Context> MakeContext(ALCdevice* device, const ALCint* attributes, Result* result) {
-    auto context = std::make_shared<Context>();
-    context->device = device;
-    if (!alcIsExtensionPresent(device, "ALC_EXT_thread_local_context")) {
-        // Without thread-local contexts we could only act process-wide.
-        *result = kDeviceError | ALC_INVALID_DEVICE;
-        return nullptr;
-    }
-    context->context = alcCreateContext(device, attributes);
-    if (!context->context) {
-        *result = DeviceFailure(device);
-        return nullptr;
-    }
-    return context;
-}
-
 ALenum PcmFormat(int32_t channels) {
     if (channels == 1) return AL_FORMAT_MONO16;
     if (channels == 2) return AL_FORMAT_STEREO16;
@@ -65,30 +42,12 @@ std::unique_ptr<Device> Device::OpenDefault(Result* result) {
     const ALCint attributes[] = {ALC_FREQUENCY, kMixRate, 0};
     std::shared_ptr<Context> context = MakeContext(device, attributes, result);
     if (!context) return nullptr;
-    *result = kOk;
     return std::unique_ptr<Device>(new Device(std::move(context), false));
 }
 
 std::unique_ptr<Device> Device::OpenLoopback(int32_t sampleRate, Result* result) {
-    ALCdevice* device = alcLoopbackOpenDeviceSOFT(nullptr);
-    if (!device) {
-        *result = DeviceFailure(nullptr);
-        return nullptr;
-    }
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
-                                 ALC_STEREO_SOFT,
-                                 ALC_FORMAT_TYPE_SOFT,
-                                 ALC_FLOAT_SOFT,
-                                 ALC_FREQUENCY,
-                                 sampleRate,
-                                 ALC_OUTPUT_LIMITER_SOFT,
-                                 ALC_FALSE,
-                                 ALC_HRTF_SOFT,
-                                 ALC_FALSE,
-                                 0};
-    std::shared_ptr<Context> context = MakeContext(device, attributes, result);
+    std::shared_ptr<Context> context = MakeLoopbackContext(sampleRate, result);
     if (!context) return nullptr;
-    *result = kOk;
     return std::unique_ptr<Device>(new Device(std::move(context), true));
 }
 

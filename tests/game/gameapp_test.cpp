@@ -1,6 +1,7 @@
 #include "game/gameapp.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include <filesystem>
 #include <string>
@@ -71,6 +72,16 @@ struct MessageRecorder : TGameStateHandler {
     }
 };
 
+// A music list whose one track loads no sound: it fades and pauses all the same.
+std::shared_ptr<TMusicPlayList> PlayingMusic() {
+    TiXmlDocument document;
+    document.Parse("<sounds><music id='a'/></sounds>");
+    auto list = std::make_shared<TMusicPlayList>(document.RootElement(), "music", false);
+    list->PlayByName("a");
+    TSoundSystem::Instance()->musicLists["music"] = list;
+    return list;
+}
+
 class GameApp : public testing::Test {
 protected:
     void SetUp() override {
@@ -106,11 +117,8 @@ TEST_F(GameApp, InitCallsItsStepsInOrder) {
     TGameState::AddHandler(std::make_unique<MessageRecorder>());
     TRewardConnector::Instance().m_currentScore = 5; // a total left from before
     ASSERT_TRUE(GameInit(""));
-    // The catalogues, profiles and totals are real; the rest are stand-ins.
-    const std::vector<std::string> steps = {
-        "TSoundSystem::Load sounds.xml",
-    };
-    EXPECT_EQ(StandInCalls(), steps);
+    // Every step is real: none notes a stand-in call.
+    EXPECT_EQ(StandInCalls(), std::vector<std::string>{});
     ASSERT_NE(GetPlayerProfiles(), nullptr);
     const TRewardConnector& totals = TRewardConnector::Instance();
     EXPECT_EQ(totals.m_currentScore + totals.m_pairsCount + totals.m_completedLevels, 0);
@@ -161,13 +169,14 @@ TEST_F(GameApp, EventsAreScaledAndHandledByType) {
     EXPECT_TRUE(GameEvent(&leave));
     EXPECT_FALSE(cursors->m_visible);
 
+    const std::shared_ptr<TMusicPlayList> music = PlayingMusic();
     TPlatformEvent inactive{TEventType::Activation, 0, 0, 0, 0, nullptr};
     EXPECT_TRUE(GameEvent(&inactive));
-    EXPECT_TRUE(TSoundSystem::IsPaused());
+    EXPECT_TRUE(music->paused);
     EXPECT_EQ(room->keyUps, std::vector<int>{27});
     TPlatformEvent active{TEventType::Activation, 1, 0, 0, 0, nullptr};
     GameEvent(&active);
-    EXPECT_FALSE(TSoundSystem::IsPaused());
+    EXPECT_FALSE(music->paused);
 
     TPlatformEvent fullScreen{TEventType::FullScreen, 1, 0, 0, 0, nullptr};
     TPlayerProfiles::Create();
@@ -183,9 +192,10 @@ TEST_F(GameApp, EventsAreScaledAndHandledByType) {
 
 TEST_F(GameApp, LosingActivationOnTheMainMenuOnlyPauses) {
     RecordingScreen* menu = Push(5);
+    const std::shared_ptr<TMusicPlayList> music = PlayingMusic();
     TPlatformEvent inactive{TEventType::Activation, 0, 0, 0, 0, nullptr};
     GameEvent(&inactive);
-    EXPECT_TRUE(TSoundSystem::IsPaused());
+    EXPECT_TRUE(music->paused);
     EXPECT_TRUE(menu->keyUps.empty());
 }
 
@@ -196,12 +206,13 @@ TEST_F(GameApp, OnlyTheGameWindowsGetTheClampedStep) {
     TGameCursor* cursor = slowCursor.get();
     TGameCursors::Instance()->Add(std::move(slowCursor));
     TGameCursors::Instance()->SetCursor("");
+    const std::shared_ptr<TMusicPlayList> music = PlayingMusic();
     for (float dt : {0.05f, 0.2f}) {
         const float before = cursor->frameTime;
         GameUpdate(dt);
-        EXPECT_FLOAT_EQ(TSoundSystem::LastUpdate(), dt);
         EXPECT_FLOAT_EQ(cursor->frameTime - before, dt);
     }
+    EXPECT_FLOAT_EQ(music->fade.elapsed, 0.25f) << "the music fades by the whole steps";
     EXPECT_EQ(screen->steps, (std::vector<float>{0.05f, 0.016f}));
 }
 
@@ -238,10 +249,11 @@ TEST_F(GameApp, ShutdownRunsItsStepsAndForgetsTheApp) {
         ~Watched() override { *deleted = true; }
     };
     TMyWindowManager::Instance()->ShowScreen(new Watched(&screenDeleted), false, 0);
+    const std::weak_ptr<TMusicPlayList> music = PlayingMusic();
     ClearStandInCalls();
     GameShutdown();
-    const std::vector<std::string> steps = {"TSoundSystem::Shutdown"};
-    EXPECT_EQ(StandInCalls(), steps);
+    EXPECT_EQ(StandInCalls(), std::vector<std::string>{}) << "every step is real";
+    EXPECT_TRUE(music.expired()) << "the sound system is deleted with its lists";
     EXPECT_EQ(GetPlayerProfiles(), nullptr);
     EXPECT_TRUE(screenDeleted);
     EXPECT_FALSE(platform::IsDisplayKeptAwake());

@@ -53,10 +53,11 @@ protected:
         ProgressFixture::SetUp();
         g_record = DisplayRecord();
         SetProfileDisplay(RecordingDisplay());
-        *TSoundSystem::Instance() = TSoundSystem();
+        TSoundSystem::Shutdown();
     }
     void TearDown() override {
         SetProfileDisplay(PlatformDisplay());
+        TSoundSystem::Shutdown();
         ProgressFixture::TearDown();
     }
     // A database with players "p0" .. and the current player set, closed again.
@@ -78,13 +79,13 @@ protected:
 
 TEST_F(PlayerProfilesTest, ANewInstallationAppliesOnlyTheDisplayAndDefaultVolumes) {
     TPlayerProfiles& profiles = Profiles();
-    EXPECT_FLOAT_EQ(TSoundSystem::Instance()->m_soundVolume, 1.0f) << "nothing applied yet";
+    EXPECT_FLOAT_EQ(TSoundSystem::Instance()->soundVolume, 1.0f) << "nothing applied yet";
     EXPECT_EQ(Current(), -1);
     profiles.ApplyDisplayOptions();
     EXPECT_EQ(g_record.calls, std::vector<std::string>{"mode 1024x768 full letterbox"});
-    EXPECT_FLOAT_EQ(TSoundSystem::Instance()->m_soundVolume, 0.5f);
-    EXPECT_EQ(TSoundSystem::Instance()->m_soundGroup, 0);
-    EXPECT_FLOAT_EQ(TSoundSystem::Instance()->m_musicVolume, 0.5f);
+    EXPECT_FLOAT_EQ(TSoundSystem::Instance()->soundVolume, 0.5f);
+    EXPECT_FLOAT_EQ(TSoundSystem::Instance()->voiceVolume, 1.0f) << "group 0 only";
+    EXPECT_FLOAT_EQ(TSoundSystem::Instance()->musicVolume, 0.5f);
     EXPECT_EQ(profiles.Database().GetUserCount(), 0);
 }
 
@@ -97,7 +98,7 @@ TEST_F(PlayerProfilesTest, TheStoredPlayerIsSelectedWithItsOptions) {
     }
     TPlayerProfiles& profiles = Profiles();
     EXPECT_EQ(Current(), 1);
-    EXPECT_FLOAT_EQ(TSoundSystem::Instance()->m_musicVolume, 0.25f);
+    EXPECT_FLOAT_EQ(TSoundSystem::Instance()->musicVolume, 0.25f);
     profiles.ApplyDisplayOptions();
     EXPECT_EQ(g_record.calls, std::vector<std::string>{"mode 1024x768 full"});
 }
@@ -117,7 +118,7 @@ TEST_F(PlayerProfilesTest, NewPlayersCopyTheCurrentOptionsOrTheGlobalOnes) {
     profiles.CreateUser("Bob");
     EXPECT_EQ(db.GetInt("soundlevel", -1, 1), 100) << "taken from the current player";
     EXPECT_EQ(Current(), 1);
-    EXPECT_FLOAT_EQ(TSoundSystem::Instance()->m_soundVolume, 0.1f);
+    EXPECT_FLOAT_EQ(TSoundSystem::Instance()->soundVolume, 0.1f);
 
     profiles.SelectUser(-1);
     EXPECT_EQ(Current(), -1);

@@ -17,13 +17,15 @@ namespace {
 class ScriptedRun : public testing::Test {
 protected:
     // Plays the script; the exit code.
-    int Play(const std::string& script, const std::vector<std::string>& switches = {}) {
+    int Play(const std::string& script, const std::vector<std::string>& switches = {},
+             const std::string& audioDrivers = "null") {
         folder.Write("script.txt", script);
         std::vector<std::string> arguments = {folder / "script.txt"};
         arguments.insert(arguments.end(), switches.begin(), switches.end());
-        testsupport::ChildProcess game(
-            QX_SCRIPTED_RUN, arguments,
-            {"XDG_DATA_HOME=" + (folder / "data"), "XDG_RUNTIME_DIR=" + folder.Path()});
+        testsupport::ChildProcess game(QX_SCRIPTED_RUN, arguments,
+                                       {"XDG_DATA_HOME=" + (folder / "data"),
+                                        "XDG_RUNTIME_DIR=" + folder.Path(),
+                                        "ALSOFT_DRIVERS=" + audioDrivers});
         while (!game.ReadLine(20000).empty()) {
         }
         return game.Wait(30000);
@@ -128,4 +130,12 @@ TEST_F(ScriptedRun, TheDefaultCursorIsDrawnWithItsHotspotOnTheMouse) {
 TEST_F(ScriptedRun, WaitStillGivesUpWhileTheFirstScreenFadesIn) {
     EXPECT_EQ(Play("timeout 0.3\nwait still\nquit\n"), 3) << "the fade lasts about 1.2 s";
     EXPECT_NE(Log().find("Scripted run: timed out waiting for still"), std::string::npos) << Log();
+}
+
+TEST_F(ScriptedRun, WithoutASoundDeviceTheGamePlaysSilentlyAndQuitsWithZero) {
+    EXPECT_EQ(Play("wait 0.2\nwait screen 5\nclick 512 384\nwait 0.3\nquit\n", {}, "nonexistent"),
+              0);
+    const std::string log = Log();
+    EXPECT_NE(log.find("Sound: no sound device"), std::string::npos) << log;
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
 }

@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "game/standincalls.h"
+#include "game/presentation/soundsystem.h"
 #include "game/ui/gamecursors.h"
 #include "game/ui/mywindowlistener.h"
 #include "game/ui/windowcolumn.h"
+#include "tests/game/presentation/soundfixture.h"
 
 namespace {
 
@@ -58,10 +59,7 @@ struct Listener : TMyWindowListener {
 
 class MyWindowTest : public testing::Test {
 protected:
-    void SetUp() override {
-        TGameCursors::FreeInstance();
-        ClearStandInCalls();
-    }
+    void SetUp() override { TGameCursors::FreeInstance(); }
     void TearDown() override { TGameCursors::FreeInstance(); }
 
     TMyWindow* Hit(int x, int y) {
@@ -215,7 +213,22 @@ TEST_F(MyWindowTest, MouseDefaultsForwardToTheParentByTheirBits) {
     EXPECT_EQ(parentListener.calls.back(), "move 300,200");
 }
 
-TEST_F(MyWindowTest, EnterLeaveAndPressPlayTheirSounds) {
+// Widget sounds play through the game's sound system, on the loopback device.
+class MyWindowSoundTest : public soundtest::SoundFixture {
+protected:
+    void TearDown() override {
+        TSoundSystem::Shutdown();
+        SoundFixture::TearDown();
+    }
+};
+
+TEST_F(MyWindowSoundTest, EnterLeaveAndPressPlayTheirSounds) {
+    for (const char* name : {"in", "press"})
+        WriteTone(name, 1.0);
+    m_folder.Write("sounds.xml", "<x><sound id='in' name='in' streamed='false'/><sound id='press' "
+                                 "name='press' streamed='false'/></x>");
+    TSoundSystem* sounds = TSoundSystem::Instance();
+    sounds->Load("::" + (m_folder / "sounds.xml"));
     Listener listener;
     Probe window(nullptr, 0, 0, 1, 1);
     window.SetListener(&listener);
@@ -223,11 +236,12 @@ TEST_F(MyWindowTest, EnterLeaveAndPressPlayTheirSounds) {
     window.m_downSound = "press";
     window.OnMouseEnter();
     EXPECT_TRUE(window.m_hover);
+    EXPECT_TRUE(sounds->IsSoundPlaying("in"));
+    EXPECT_FALSE(sounds->IsSoundPlaying("press"));
     window.OnMouseDown(0, 0, 1);
+    EXPECT_TRUE(sounds->IsSoundPlaying("press"));
     window.OnMouseLeave();
     EXPECT_FALSE(window.m_hover);
-    EXPECT_EQ(StandInCalls(), (std::vector<std::string>{"PlayGameSound in", "PlayGameSound press"}))
-        << "an empty leave sound plays nothing";
     EXPECT_EQ(listener.calls, (std::vector<std::string>{"enter", "down 0,0 1", "leave"}));
 }
 
