@@ -94,6 +94,7 @@ const std::vector<std::string> kShutdownSteps = {
     "step silhouettes windows=1 platform=1 sound=1 settings=1",
     "step windowmanager windows=1 platform=1 sound=1 settings=1",
     "step tasks windows=0 platform=1 sound=1 settings=1",
+    "step vectordrawing windows=0 platform=1 sound=1 settings=1",
     "step loader windows=0 platform=1 sound=1 settings=1",
     "step renderer windows=0 platform=1 sound=1 settings=1",
     "step sound windows=0 platform=1 sound=1 settings=1",
