@@ -14,37 +14,24 @@
 #include "engine/render/minivecfont.h"
 #include "engine/render/pngcodec.h"
 #include "engine/render/qxminivecdraw.h"
-#include "engine/render/renderer.h"
-#include "engine/render/rendererdata.h"
-#include "engine/render/rendererimpl.h"
 #include "engine/render/textgraphic.h"
-#include "platform/frame/framelayer.h"
-#include "platform/gpu/device.h"
-#include "tests/support/gldriver.h"
-#include "tests/support/glwindow.h"
+#include "tests/support/glrendertest.h"
 #include "tests/support/stubtexture.h"
 #include "tests/support/tempfolder.h"
 
 namespace {
 
 using namespace KS50;
-namespace gpu = platform::gpu;
 
 constexpr int32_t kWidth = 400, kHeight = 160;
 const TColor kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 
-class VectorTextGl : public ::testing::Test {
+class VectorTextGl : public testsupport::GlRenderTest {
 protected:
+    VectorTextGl() : GlRenderTest("vector text", kWidth, kHeight) {}
     void SetUp() override {
         OpenLog(logs.Path().c_str());
-        ASSERT_TRUE(testsupport::OpenGlWindow("vector text", kWidth, kHeight));
-        device = gpu::GetDevice();
-        ASSERT_NE(device, nullptr);
-        TRendererImpl::SetScreenSize(kWidth, kHeight);
-        renderer = TRenderer::Instance();
-        renderer->SetOption("initcache", "1");
-        renderer->SetViewport(TRect{0, 0, kWidth, kHeight});
-        renderer->SetClipRect(TRect{0, 0, kWidth, kHeight});
+        GlRenderTest::SetUp();
         TMiniVecFontCache::SetInstance(&fonts);
         // Calibrated afresh on this device.
         TQxMiniVecDraw::Destroy();
@@ -53,23 +40,13 @@ protected:
         TQxMiniVecDraw::Destroy();
         TMiniVecFontCache::SetInstance(nullptr);
         SetSetting("debugtextcalibration", "0");
-        TRenderer::Destroy();
-        platform::FrameLayer::Get().Shutdown(0);
+        GlRenderTest::TearDown();
         OpenLog(nullptr);
     }
     // One frame on black with the text drawn at (x, y); the frame read back.
-    std::vector<uint32_t> DrawFrame(TTextGraphic& text, float x, float y) {
+    std::vector<uint32_t> DrawText(TTextGraphic& text, float x, float y) {
         TQxMiniVecDraw::Instance();
-        std::vector<uint32_t> pixels(static_cast<size_t>(kWidth) * kHeight);
-        EXPECT_TRUE(renderer->BeginDraw());
-        gpu::Clear(0.0f, 0.0f, 0.0f, 1.0f);
-        EXPECT_TRUE(renderer->Begin2d());
-        text.Draw(TVec2(x, y), -1, 1.0f, 1.0f, TTextureRef());
-        renderer->GetData()->drawCache->Flush();
-        EXPECT_EQ(device->ReadTarget(0, 0, kWidth, kHeight, pixels.data()), gpu::kOk);
-        renderer->End2d();
-        renderer->EndDraw(false);
-        return pixels;
+        return Frame([&] { text.Draw(TVec2(x, y), -1, 1.0f, 1.0f, TTextureRef()); });
     }
     int Count(const std::string& text) const {
         const std::string log = logs.Read("logfile.txt");
@@ -80,9 +57,6 @@ protected:
     }
 
     testsupport::TempFolder logs;
-    testsupport::DriverLeakPause driverLeaks;
-    gpu::Device* device = nullptr;
-    TRenderer* renderer = nullptr;
     TMiniVecFontCache fonts;
 };
 
@@ -108,7 +82,7 @@ TEST_F(VectorTextGl, CalibrationFindsOffsetsOnThisDevice) {
 TEST_F(VectorTextGl, GlyphSpansDrawAsTheirCoverageSays) {
     const int32_t size = 48;
     auto text = TTextGraphic::Create("Hamburgefonstiv", 390, 100, 0, "", size, &kWhite);
-    const auto screen = DrawFrame(*text, 4.0f, 10.0f);
+    const auto frame = DrawText(*text, 4.0f, 10.0f);
     auto target = testsupport::BlankSurface(kWidth, kHeight);
     TQxMiniVecDraw::Instance()->m_clearTarget = true;
     text->Draw(TVec2(4.0f, 10.0f), -1, 1.0f, 1.0f, target);
@@ -119,7 +93,7 @@ TEST_F(VectorTextGl, GlyphSpansDrawAsTheirCoverageSays) {
     for (int32_t y = 0; y < kHeight; ++y)
         for (int32_t x = 0; x < kWidth; ++x) {
             const uint32_t expected = pixels[y * pitch + x].GetRed();
-            const uint32_t drawn = Grey(screen[static_cast<size_t>(y) * kWidth + x]);
+            const uint32_t drawn = Grey(frame[static_cast<size_t>(y) * kWidth + x]);
             full += expected == 255;
             unlit += expected == 255 && drawn < 250;
             stray += expected == 0 && drawn != 0;
@@ -136,7 +110,7 @@ TEST_F(VectorTextGl, GlyphSpansDrawAsTheirCoverageSays) {
     const int32_t h = font.FindGlyph('H');
     const float stemX = originX + (font.GetXMin(h) + 4.9f) * scale;
     const float middleY = baseline + font.GetYMin(h) * scale / 2.0f;
-    EXPECT_GT(Grey(screen[static_cast<size_t>(middleY) * kWidth + static_cast<size_t>(stemX)]),
+    EXPECT_GT(Grey(frame[static_cast<size_t>(middleY) * kWidth + static_cast<size_t>(stemX)]),
               200u);
     float pen = 0.0f;
     for (char c : std::string("Hamburgef"))
@@ -144,7 +118,7 @@ TEST_F(VectorTextGl, GlyphSpansDrawAsTheirCoverageSays) {
     const int32_t o = font.FindGlyph('o');
     const float counterX = originX + (pen + (font.GetXMin(o) + font.GetXMax(o)) / 2.0f) * scale;
     const float counterY = baseline + (font.GetYMin(o) + font.GetYMax(o)) / 2.0f * scale;
-    EXPECT_EQ(Grey(screen[static_cast<size_t>(counterY) * kWidth + static_cast<size_t>(counterX)]),
+    EXPECT_EQ(Grey(frame[static_cast<size_t>(counterY) * kWidth + static_cast<size_t>(counterX)]),
               0u);
 }
 
@@ -155,7 +129,7 @@ TEST_F(VectorTextGl, ParagraphMatchesItsReference) {
         "<a id='more' color='#40C0FF'><u>a link</u></a> wrapped in a box.",
         380, 140, 0, "", 22, &kWhite);
     ASSERT_GE(text->GetLineCount(), 2);
-    const auto frame = DrawFrame(*text, 10.0f, 8.0f);
+    const auto frame = DrawText(*text, 10.0f, 8.0f);
     // The codec's rows hold the engine's pixels: blue, green, red, alpha.
     std::vector<uint8_t> rgba(frame.size() * 4);
     for (size_t i = 0; i < frame.size(); ++i)
