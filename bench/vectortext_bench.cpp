@@ -11,7 +11,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/rendererimpl.h"
 #include "engine/render/textgraphic.h"
-#include "platform/frame/framelayer.h"
+#include "platform/gpu/device.h"
 #include "tests/support/glwindow.h"
 
 namespace {
@@ -46,6 +46,9 @@ struct Screen {
         if (!renderer->BeginDraw()) return;
         renderer->Begin2d();
         text.Draw(TVec2(8.0f, 8.0f), -1, 1.0f, 1.0f, TTextureRef());
+        // Reading a pixel waits until the device has drawn the frame.
+        uint32_t pixel = 0;
+        platform::gpu::GetDevice()->ReadTarget(0, 0, 1, 1, &pixel);
         renderer->End2d();
         renderer->EndDraw(false);
     }

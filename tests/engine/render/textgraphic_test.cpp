@@ -135,6 +135,11 @@ TEST_F(TextGraphic, FortyPushesAndPopsStayInsideTheStacks) {
                 found = true;
             }
     EXPECT_TRUE(found);
+    // Drawn too: every run reads its own style.
+    auto target = testsupport::BlankSurface(64, 64);
+    const int64_t before = TQxMiniVecDraw::Instance()->GetConversionCount();
+    graphic->Draw(TVec2(0.0f, 0.0f), -1, 1.0f, 1.0f, target);
+    EXPECT_GT(TQxMiniVecDraw::Instance()->GetConversionCount(), before);
 }
 
 TEST_F(TextGraphic, WrapsAtSpacesAndInsideLongWords) {
