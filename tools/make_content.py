@@ -14,7 +14,7 @@ TOOLS = Path(__file__).resolve().parent
 sys.path.insert(0, str(TOOLS))
 
 from content import (board, effects, fonts, layouts, layoutfile, medals, particles,  # noqa: E402
-                     scenery, sheets, sounds, texts, tileset)
+                     scenery, sheets, sounds, texts, tileset, vectorfont)
 import check_assets  # noqa: E402
 import preview_layout  # noqa: E402
 
@@ -78,6 +78,7 @@ def main():
     particles.write(ASSETS)
     backs = scenery.write(ASSETS)
     built_fonts = fonts.write(ASSETS)
+    vectorfont.write(ASSETS)
     sounds.write(ASSETS)
     texts.write_termins(ASSETS)
     texts.write_rewards(ASSETS, medals.write(ASSETS, [r[0] for r in texts.REWARDS]))

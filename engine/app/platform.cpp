@@ -22,6 +22,7 @@
 #include "engine/files/fileregistry.h"
 #include "engine/files/stringtable.h"
 #include "engine/render/jpeg2000codec.h"
+#include "engine/render/qxminivecdraw.h"
 #include "engine/render/texture.h"
 #include "engine/render/renderer.h"
 #include "engine/render/rendererimpl.h"
@@ -141,6 +142,7 @@ void TPlatform::Shutdown() {
         {"silhouettes", [] { TSilhouette::ReleaseBuffers(); }},
         {"windowmanager", [this] { m_data->DestroyWindowManager(); }},
         {"tasks", [this] { m_data->GetTaskList().DestroyAll(); }},
+        {"vectordrawing", [] { TQxMiniVecDraw::Destroy(); }},
         {"loader", [] { StopLoader(); }},
         {"renderer", [] { TRenderer::Destroy(); }},
         {"sound", [] { delete TSoundManager::Instance(); }},
@@ -189,6 +191,7 @@ void TPlatform::SetScreenMode(int32_t width, int32_t height, bool fullScreen, bo
     renderer->SetOption("height", Format("%d", height));
     renderer->PopClipRect();
     renderer->PushClipRect(TRect{0, 0, width, height});
+    TQxMiniVecDraw::Instance();
 }
 
 void TPlatform::GetScreenMode(int32_t* width, int32_t* height, bool* fullScreen, bool* letterbox,

@@ -16,6 +16,7 @@
 #include "engine/base/userfolders.h"
 #include "engine/files/stringtable.h"
 #include "engine/render/rendererimpl.h"
+#include "engine/script/window.h"
 #include "engine/script/windowmanager.h"
 #include "platform/frame/framelayer.h"
 #include "platform/os/currentfolder.h"
@@ -86,6 +87,7 @@ TPlatformData::TPlatformData(const char* commandLine, int32_t showCommand, bool 
     ConnectAssetHooks();
     m_stringTable = std::make_unique<TStringTable>();
     TRendererImpl::SetPlatformScreen(this);
+    TMiniVecFontCache::SetInstance(&m_fontCache);
     m_programFolder = GetSetting("programdir", "");
     m_programPath = GetSetting("exepath", "");
     m_startupFolder = GetSetting("startupdir", "");
@@ -108,6 +110,7 @@ TPlatformData::~TPlatformData() {
     m_cursorTexture.reset();
     m_singleInstance.reset();
     TRendererImpl::SetPlatformScreen(nullptr);
+    TMiniVecFontCache::SetInstance(nullptr);
     platform::FrameLayer::Get().Shutdown(LastExitCode());
 }
 
@@ -181,6 +184,15 @@ std::pair<int32_t, int32_t> TPlatformData::GetLetterboxOffset() const {
     const int32_t dy = m_backBufferHeight - m_requestedHeight;
     if (dx < 0 || dy < 0) return {0, 0};
     return {dx / 2, dy / 2};
+}
+
+void TPlatformData::InvalidateWindows() {
+    if (m_windowManager) m_windowManager->Invalidate();
+}
+
+TRect TPlatformData::GetRootWindowRect() const {
+    const TModalWindow* root = m_windowManager ? m_windowManager->GetRootScreen() : nullptr;
+    return root ? TRect{root->m_left, root->m_top, root->m_right, root->m_bottom} : TRect{};
 }
 
 bool TPlatformData::GetViewportScale(float& scale) const {

@@ -12,6 +12,7 @@
 #include "engine/base/kstring.h"
 #include "engine/base/mersennetwister.h"
 #include "engine/base/tasklist.h"
+#include "engine/render/minivecfont.h"
 #include "engine/render/platformscreen.h"
 #include "engine/render/texture.h"
 
@@ -55,6 +56,8 @@ public:
     // The viewport scale; answers whether it applies, which it does when hosted.
     bool GetViewportScale(float& scale) const override;
     void SetViewportScale(float scale) override { m_viewportScale = scale; }
+    void InvalidateWindows() override;
+    TRect GetRootWindowRect() const override;
     KString GetGameName() const { return m_gameName; }
     KString GetVersion() const { return m_version; }
     void SetDialogBoxMode(bool on);
@@ -135,6 +138,7 @@ private:
     std::unique_ptr<TWindowManager> m_windowManager;
     std::unique_ptr<TAssetManager> m_assetManager;
     std::unique_ptr<TStringTable> m_stringTable;
+    TMiniVecFontCache m_fontCache;
     TTaskList m_taskList;
     std::deque<TPlatformEvent> m_eventQueue;
     uint16_t m_highSurrogate = 0;

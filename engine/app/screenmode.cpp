@@ -9,6 +9,7 @@
 #include "engine/base/settingkeys.h"
 #include "engine/base/settingsmap.h"
 #include "engine/render/dxtexturedata.h"
+#include "engine/render/qxminivecdraw.h"
 #include "engine/render/renderer.h"
 #include "engine/render/rendererdata.h"
 #include "engine/render/rendererimpl.h"
@@ -135,6 +136,7 @@ void TPlatformData::OnDeviceReset() {
     m_assetManager->RestoreAll();
     TRendererImpl::OnDeviceEvent(TDeviceEvent::ResetFinished);
     renderer->SetOption("initcache", "1");
+    if (TQxMiniVecDraw* drawer = TQxMiniVecDraw::Existing()) drawer->CalibrateText();
     SetCursorTexture(m_cursorTexture, m_cursorHotX, m_cursorHotY);
 }
 

@@ -278,7 +278,7 @@ void TRenderer::DrawStatsOverlay() {
     const bool began = Begin2d();
     FillRect(TRect{0, 0, 320, 64}, TColor(0.0f, 0.0f, 0.0f, 0.0f), TTextureRef());
     d.overlayText->SetText(text);
-    d.overlayText->Draw(0.0f, 0.0f, 512, 1.0f, 1.0f, TTextureRef());
+    d.overlayText->Draw(TVec2(0.0f, 0.0f), 512, 1.0f, 1.0f, TTextureRef());
     if (began) End2d();
 }
 

@@ -94,6 +94,7 @@ const std::vector<std::string> kShutdownSteps = {
     "step silhouettes windows=1 platform=1 sound=1 settings=1",
     "step windowmanager windows=1 platform=1 sound=1 settings=1",
     "step tasks windows=0 platform=1 sound=1 settings=1",
+    "step vectordrawing windows=0 platform=1 sound=1 settings=1",
     "step loader windows=0 platform=1 sound=1 settings=1",
     "step renderer windows=0 platform=1 sound=1 settings=1",
     "step sound windows=0 platform=1 sound=1 settings=1",
@@ -135,7 +136,7 @@ TEST_F(RunEndToEnd, QuittingWithLoadsQueuedTearsDownInOrder) {
         return std::find(lines.begin(), lines.end(), line) - lines.begin();
     };
     // The load under way may end while the loader stops; none starts after.
-    const auto loaderStopped = at(kShutdownSteps[8]);
+    const auto loaderStopped = at(kShutdownSteps[9]);
     EXPECT_LT(std::count(lines.begin(), lines.end(), "loaded"), 40) << "some loads were queued";
     EXPECT_EQ(std::count(lines.begin() + loaderStopped, lines.end(), "loaded"), 0);
     // Each handler is shut down and then deleted, once, inside the game-state step.
