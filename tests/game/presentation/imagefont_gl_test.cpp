@@ -55,6 +55,8 @@ TEST_F(ImageFontGl, ALineLightsPixelsOnlyInsideItsGlyphBoxes) {
     static TTextureRef s_page;
     s_page = page;
     makers.get = [](const KString&) { return s_page; };
+    // A folder name with "_" in it makes the lookup ask for a masked picture.
+    makers.getWithMask = [](const KString&, const KString&) { return s_page; };
     SetImageTextureMakers(makers);
 
     ImageFont font(std::string(kFolder) + "default.txt");
