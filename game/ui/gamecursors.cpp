@@ -110,7 +110,11 @@ void TGameCursors::MakeCurrent(TGameCursor* cursor) {
 void LoadGameCursors(const KString& path) {
     TiXmlDocument* document = nullptr;
     TiXmlElement* root = LoadXmlFile(path.CStr(), document);
-    if (!root) return;
+    if (!root) {
+        // A document that parsed without a root element is still ours to delete.
+        DeleteXmlDocument(document);
+        return;
+    }
     TGameCursors* cursors = TGameCursors::Instance();
     std::vector<TiXmlElement*> elements;
     XmlChildren(XmlFirstChild(root, "cursors"), "cursor", elements);

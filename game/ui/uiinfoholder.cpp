@@ -59,10 +59,11 @@ std::unique_ptr<TUIStyle> TUIInfoHolder::CreateStyle(const std::string& type) {
 
 void TUIInfoHolder::LoadFile(const KS50::KString& path) {
     TiXmlDocument* document = nullptr;
-    TiXmlElement* root = LoadXmlFile(path.CStr(), document);
-    if (!root) return;
-    ReadStyles(root);
-    ReadElements(root);
+    // A document that parsed without a root element is still ours to delete.
+    if (TiXmlElement* root = LoadXmlFile(path.CStr(), document)) {
+        ReadStyles(root);
+        ReadElements(root);
+    }
     DeleteXmlDocument(document);
 }
 
