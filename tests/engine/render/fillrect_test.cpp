@@ -101,3 +101,15 @@ TEST_F(RendererFillRect, ARenderTargetThatCannotBeBegunIsLoggedAndLeavesTheStack
 }
 
 } // namespace
+
+// Corners and sizes from files may be extreme: the arithmetic stays in range.
+TEST(TRectArithmetic, ExtremeCornersAndSizesClampInsteadOfOverflowing) {
+    TRect r;
+    r.Set(INT32_MAX, -2, INT32_MAX, -INT32_MAX);
+    EXPECT_EQ(r.right, INT32_MAX);
+    EXPECT_EQ(r.bottom, INT32_MIN);
+    EXPECT_EQ(TRect({-2, 0, INT32_MAX, 0}).Width(), INT32_MAX);
+    r.Set(10, 20, 30, 40);
+    EXPECT_EQ(r.right, 40);
+    EXPECT_EQ(r.Height(), 40);
+}
