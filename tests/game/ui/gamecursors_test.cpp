@@ -232,6 +232,9 @@ TEST_F(GameCursorsTest, AnUnreadableFileLeavesTheListAlone) {
     folder.Write("broken.xml", "<root><cursors><cursor name=");
     LoadGameCursors(KString(("::" + (folder / "broken.xml")).c_str()));
     LoadGameCursors("::/nowhere/cursors.xml");
+    // Parses, but holds no element: freed all the same (the sanitizer build sees a leak).
+    folder.Write("rootless.xml", "<?xml version=\"1.0\"?><!-- nothing -->");
+    LoadGameCursors(KString(("::" + (folder / "rootless.xml")).c_str()));
     EXPECT_EQ(Cursors()->Cursors().size(), 5u);
     EXPECT_EQ(Cursors()->GetCurrent(), current);
 }
