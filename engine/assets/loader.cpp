@@ -51,6 +51,11 @@ void TLoader::Run(const std::atomic<bool>* stopFlag) {
         m_wake.Acquire();
         if (stopFlag->load()) break;
         TMutexLock work(&m_workMutex);
+        if (!m_running) {
+            // A pause is taking the work lock: the request waits for the resume.
+            m_wake.Release();
+            continue;
+        }
         ServiceOne();
     }
 }
