@@ -6,6 +6,7 @@
 
 #include "engine/app/computerid.h"
 #include "engine/app/gamestate.h"
+#include "engine/app/keycodes.h"
 #include "engine/app/platformdata.h"
 #include "engine/app/postmetrics.h"
 #include "engine/app/shutdownsteps.h"
@@ -27,7 +28,8 @@
 #include "engine/render/renderer.h"
 #include "engine/render/rendererimpl.h"
 #include "engine/render/silhouette.h"
-#include "engine/script/window.h"
+#include "engine/script/screen.h"
+#include "engine/script/windowhost.h"
 #include "engine/script/windowmanager.h"
 #include "engine/script/windowscript.h"
 #include "engine/sound/oggdatasource.h"
@@ -78,6 +80,16 @@ void LoadStringTables(TPlatformData& data) {
     table.LoadStringFiles("common:");
 }
 
+// The window system sits below the facade and reaches it through the host.
+void ConnectWindowHost(TPlatform& platform) {
+    TWindowHost host;
+    host.tasks = [&platform] { return platform.GetTaskList(); };
+    host.quit = [&platform](int32_t code) { platform.Quit(code); };
+    host.openUrl = [&platform](const KString& address) { platform.OpenUrl(address); };
+    host.keyName = [](int32_t key) { return KeyCodeToName(key); };
+    SetWindowHost(std::move(host));
+}
+
 } // namespace
 
 // ---- display modes
@@ -108,7 +120,9 @@ TPlatform::TPlatform(TPlatformData* data) : m_data(data), m_tasks(std::make_uniq
     if (std::strstr(GetCommandLineText(), "-url=")) SetSetting(SettingKeys::DownloadUrl, url);
     if (std::strstr(GetCommandLineText(), "--stringtest")) SetSetting(SettingKeys::StringTest, "1");
     SeedFromNewGuids(data->m_random);
-    data->GetWindowManager()->SetWindowScript(std::make_unique<TWindowScript>(0));
+    ConnectWindowHost(*this);
+    // The platform's task list owns the script from here on.
+    data->GetWindowManager()->SetWindowScript(new TWindowScript(0));
     KString computerId;
     SetSetting(SettingKeys::ComputerId, ComputeComputerId(computerId));
     SetUserFolders(data->m_userFolder, data->m_commonFolder, data->m_desktopFolder);
@@ -149,6 +163,7 @@ void TPlatform::Shutdown() {
         {"facade",
          [] {
              SetSettingChangeHandler(nullptr);
+             SetWindowHost(TWindowHost{});
              g_platform = nullptr;
          }},
         {"stringtable", [this] { m_data->DestroyStringTable(); }},
@@ -182,7 +197,7 @@ void TPlatform::SetScreenMode(int32_t width, int32_t height, bool fullScreen, bo
     if (TLoader* loader = TLoader::Instance()) loader->AbortCurrent();
     TWindowManager* manager = m_data->GetWindowManager();
     if (manager && !manager->GetRootScreen()) {
-        manager->SetRootScreen(std::make_unique<TScreen>());
+        manager->SetRootScreen(new TScreen());
         manager->GetRootScreen()->SetSize(width, height);
     }
     m_data->SetScreenMode(width, height, fullScreen, letterbox, multisample);

@@ -16,7 +16,7 @@
 #include "engine/base/userfolders.h"
 #include "engine/files/stringtable.h"
 #include "engine/render/rendererimpl.h"
-#include "engine/script/window.h"
+#include "engine/script/modalwindow.h"
 #include "engine/script/windowmanager.h"
 #include "platform/frame/framelayer.h"
 #include "platform/os/currentfolder.h"
@@ -192,7 +192,7 @@ void TPlatformData::InvalidateWindows() {
 
 TRect TPlatformData::GetRootWindowRect() const {
     const TModalWindow* root = m_windowManager ? m_windowManager->GetRootScreen() : nullptr;
-    return root ? TRect{root->m_left, root->m_top, root->m_right, root->m_bottom} : TRect{};
+    return root ? root->GetRect() : TRect{};
 }
 
 bool TPlatformData::GetViewportScale(float& scale) const {

@@ -1,0 +1,31 @@
+#pragma once
+// What the window system needs of the platform facade, which sits above it:
+// the facade fills it in when it starts and empties it when it goes. Tests
+// fill it with their own task list and opener.
+
+#include <cstdint>
+#include <functional>
+
+#include "engine/base/kstring.h"
+
+namespace KS50 {
+
+class TTaskList;
+
+struct TWindowHost {
+    // The platform's task list; empty or null when there is no platform.
+    std::function<TTaskList*()> tasks;
+    // Ends the message loop with the exit code.
+    std::function<void(int32_t)> quit;
+    // Opens a web address with the system's opener.
+    std::function<void(const KString&)> openUrl;
+    // "Enter", "F1" ... for named keys, else the character.
+    std::function<KString(int32_t)> keyName;
+};
+
+void SetWindowHost(TWindowHost host);
+const TWindowHost& GetWindowHost();
+// The platform's task list, or null.
+TTaskList* PlatformTasks();
+
+} // namespace KS50

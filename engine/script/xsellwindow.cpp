@@ -1,0 +1,9 @@
+#include "xsellwindow.h"
+
+namespace KS50 {
+
+TWindow* TXSellWindow::ClassId() {
+    return new TXSellWindow();
+}
+
+} // namespace KS50
