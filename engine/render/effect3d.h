@@ -5,6 +5,7 @@
 // loads back as its class; materials, lights, shading, ramps and outlines
 // come with the 3D assets.
 
+#include "engine/base/material.h"
 #include "engine/render/effect.h"
 
 namespace KS50 {
@@ -21,8 +22,18 @@ public:
     TEffectRef Clone() const override;
     void Save(KsProtoBuf::Effect& message) const override;
 
+    // 1 flat, 2 Gouraud; stored without marking the effect changed.
+    void SetShadeMode(int32_t mode) { m_shadeMode = mode; }
+    int32_t GetShadeMode() const { return m_shadeMode; }
+    void SetMaterial(const TMaterial& material) { Assign(m_material, material); }
+    const TMaterial& GetMaterial() const { return m_material; }
+
 protected:
     T3dEffect(const T3dEffect&) = default;
+
+private:
+    TMaterial m_material;
+    int32_t m_shadeMode = kShadeGouraud;
 };
 
 // Cartoon shading through a ramp texture.
