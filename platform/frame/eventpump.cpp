@@ -41,8 +41,10 @@ Message ActivateMessage(bool active, bool minimized) {
     return message;
 }
 
-// Keys whose presses Windows also turns into a character; SDL's text input has none.
-char16_t KeyCharacter(int32_t key) {
+// Keys whose presses Windows also turns into a character; SDL's text input has
+// none. Ctrl with a letter types the control character 1 to 26 (Ctrl+Z undoes).
+char16_t KeyCharacter(int32_t key, bool control) {
+    if (control && key >= 'A' && key <= 'Z') return static_cast<char16_t>(key - 'A' + 1);
     switch (key) {
     case vk::Return:
     case vk::Tab:
@@ -223,7 +225,7 @@ void EventPump::TranslateKey(const SDL_Event& event) {
     message.shift = (keysym.mod & KMOD_SHIFT) != 0;
     message.control = (keysym.mod & KMOD_CTRL) != 0;
     Add(message);
-    const char16_t character = KeyCharacter(virtualKey.key);
+    const char16_t character = KeyCharacter(virtualKey.key, message.control);
     if (!down || alt || character == 0) return;
     message.type = MessageType::Char;
     message.unit = character;

@@ -166,6 +166,32 @@ TEST_F(EventPumpTest, EditingKeysAlsoGiveTheirCharacters) {
               (std::vector<MessageType>{MessageType::SysKeyDown, MessageType::KeyDown}));
 }
 
+TEST_F(EventPumpTest, CtrlWithALetterTypesItsControlCharacter) {
+    const struct {
+        SDL_Keycode keycode;
+        SDL_Scancode scancode;
+        int mod;
+        std::vector<MessageType> types;
+        uint16_t unit;
+    } cases[] = {
+        {SDLK_z, SDL_SCANCODE_Z, KMOD_LCTRL, {MessageType::KeyDown, MessageType::Char}, 26},
+        {SDLK_a, SDL_SCANCODE_A, KMOD_RCTRL, {MessageType::KeyDown, MessageType::Char}, 1},
+        {SDLK_z, SDL_SCANCODE_Z, KMOD_LCTRL | KMOD_LALT, {MessageType::SysKeyDown}, 0},
+        {SDLK_1, SDL_SCANCODE_1, KMOD_LCTRL, {MessageType::KeyDown}, 0},
+        {SDLK_z, SDL_SCANCODE_Z, KMOD_NONE, {MessageType::KeyDown}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.keycode << " " << c.mod);
+        Push(KeyEvent(SDL_KEYDOWN, c.keycode, c.scancode, static_cast<Uint16>(c.mod)));
+        const std::vector<Message> messages = Drain();
+        ASSERT_EQ(Types(messages), c.types);
+        if (c.unit != 0) EXPECT_EQ(messages[1].unit, c.unit);
+    }
+    // Releasing types nothing.
+    Push(KeyEvent(SDL_KEYUP, SDLK_z, SDL_SCANCODE_Z, KMOD_LCTRL));
+    EXPECT_EQ(Types(Drain()), std::vector<MessageType>{MessageType::KeyUp});
+}
+
 TEST_F(EventPumpTest, TextArrivesAsUtf16Units) {
     SDL_Event event{};
     event.type = SDL_TEXTINPUT;
