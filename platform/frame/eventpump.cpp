@@ -1,5 +1,6 @@
 #include "platform/frame/eventpump.h"
 
+#include "platform/frame/hostchannel.h"
 #include "platform/frame/keymap.h"
 #include "platform/frame/sdlsession.h"
 #include "platform/frame/timerset.h"
@@ -113,6 +114,7 @@ void EventPump::Pump(SDL_Window* window) {
     SDL_Event event;
     while (SDL_PollEvent(&event) == 1)
         Translate(event);
+    if (m_host) m_host->Receive(m_queue);
     CheckHover(window);
     AddDueTicks();
 }

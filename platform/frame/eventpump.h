@@ -13,6 +13,7 @@ union SDL_Event;
 
 namespace platform {
 
+class HostChannel;
 class TimerSet;
 
 class EventPump {
@@ -31,6 +32,8 @@ public:
     // Asks for the window to come to the front at the next pump; callable from
     // any thread, since it only sets a flag that the main thread reads.
     void RequestRaise() { m_raiseRequested = true; }
+    // Where host messages come from; null for none.
+    void SetHost(HostChannel* host) { m_host = host; }
 
 private:
     void Pump(SDL_Window* window);
@@ -51,6 +54,7 @@ private:
     void Add(const Message& message) { m_queue.push_back(message); }
 
     TimerSet& m_timers;
+    HostChannel* m_host = nullptr;
     std::deque<Message> m_queue;
     bool m_hoverArmed = false, m_leaveArmed = false;
     bool m_movedSinceHover = false;

@@ -5,6 +5,7 @@
 #include "platform/frame/framepacer.h"
 #include "platform/frame/framepicture.h"
 #include "platform/frame/glcontext.h"
+#include "platform/frame/hostchannel.h"
 #include "platform/frame/mainwindow.h"
 #include "platform/frame/sdlsession.h"
 #include "platform/frame/timerset.h"
@@ -55,6 +56,7 @@ struct FrameLayer::State {
     DeviceSettings lostSettings;      // what to restore once it can
     TimerSet timers;
     EventPump pump{timers};
+    std::unique_ptr<HostChannel> host;
     FramePacer pacer;                  // on while vsync was asked for and refused
     bool vsyncRefusalReported = false; // once per process
     bool active = true, paused = false;
@@ -298,6 +300,18 @@ void FrameLayer::PostUserMessage(uint32_t number, int64_t parameter) {
     SDL_PushEvent(&event);
 }
 
+bool FrameLayer::ConnectHost(int descriptor) {
+    std::unique_ptr<HostChannel> host = HostChannel::Adopt(descriptor);
+    if (!host) return false;
+    m_state->host = std::move(host);
+    m_state->pump.SetHost(m_state->host.get());
+    return true;
+}
+
+bool FrameLayer::PostHostMessage(uint32_t wordParam, uint32_t longParam) {
+    return m_state->host && m_state->host->Post(wordParam, longParam);
+}
+
 void FrameLayer::RequestRaise() {
     m_state->pump.RequestRaise();
 }
@@ -348,6 +362,8 @@ void FrameLayer::Shutdown(int32_t exitCode) {
     state.timers.KillAll();
     state.window.Destroy();
     state.pump.Clear();
+    state.pump.SetHost(nullptr);
+    state.host.reset();
     StopSdlVideo();
     // Back to the state of a fresh layer, the exit code aside.
     state.deviceLost = false;

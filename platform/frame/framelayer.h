@@ -110,6 +110,11 @@ public:
     void DispatchMessage(const Message& message);
     void PostQuitMessage(int32_t exitCode);
     void PostUserMessage(uint32_t number, int64_t parameter);
+    // Runs hosted over the descriptor (see HostChannel): the host's frames
+    // become messages. False, with one line, when it is no host channel.
+    bool ConnectHost(int descriptor);
+    // Host message 0 with its two parameters to the host; false without one.
+    bool PostHostMessage(uint32_t wordParam, uint32_t longParam);
     // Starts (or restarts) a periodic Timer message with this id.
     void SetTimer(uint32_t id, uint32_t periodMs);
     void KillTimer(uint32_t id);
