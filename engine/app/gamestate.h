@@ -12,12 +12,6 @@
 
 namespace KS50 {
 
-// A game-portal host's handler, made by the portal switches.
-class TTessarCorvaleHandler : public TGameStateHandler {
-public:
-    bool OnMessage(const char*, const char*) override { return false; }
-};
-
 class TGameState : public TGameStateScripting {
 public:
     // Registers the Lua globals in the window script's state, when there is one.

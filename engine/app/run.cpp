@@ -9,6 +9,7 @@
 #include "engine/app/mainloop.h"
 #include "engine/app/platform.h"
 #include "engine/app/shutdownsteps.h"
+#include "engine/app/tessarcorvalehandler.h"
 #include "engine/base/crtrandom.h"
 #include "engine/base/log.h"
 #include "engine/base/settingkeys.h"
@@ -40,9 +41,24 @@ bool Has(const char* commandLine, const char* name) {
 
 // Portal host handlers for the switches that ask for one.
 void AddPortalHandlers(const char* commandLine) {
-    for (const char* name : {"-tessar", "-corvale", "-ostrel"})
-        if (Has(commandLine, name))
-            TGameState::AddHandler(std::make_unique<TTessarCorvaleHandler>());
+    if (Has(commandLine, "-tessar")) TTessarCorvaleHandler::AddTessar();
+    if (Has(commandLine, "-corvale")) TTessarCorvaleHandler::AddCorvale();
+    if (Has(commandLine, "-ostrel")) TTessarCorvaleHandler::AddOstrel();
+}
+
+// "-wnd=" names the host by a descriptor, in hexadecimal: one end of a Unix
+// stream socket pair whose other end the host, a process of the same user,
+// holds. Anything else ends the run with -1 before any window exists.
+void ConnectHost(TPlatformData& data, const char* commandLine) {
+    const char* digits = std::strstr(commandLine, "-wnd=") + std::strlen("-wnd=");
+    char* end = nullptr;
+    const unsigned long handle = std::strtoul(digits, &end, 16);
+    data.m_hostWindow = handle;
+    data.m_hosted = true;
+    SetSetting(SettingKeys::Activex, "1");
+    if (end == digits || handle == 0 || handle > INT32_MAX ||
+        !platform::FrameLayer::Get().ConnectHost(static_cast<int>(handle)))
+        std::exit(-1);
 }
 
 void WireFrameLayer(TPlatformData& data) {
@@ -145,8 +161,7 @@ int32_t qxRun(const char* commandLine, int32_t showCommand, TInitFunction init,
     TPlatformData& data = *CreatePlatformData(commandLine, showCommand, allowMultiple);
     data.m_render = render, data.m_update = update, data.m_event = event;
     data.m_shutdown = shutdown;
-    // No host window can be named here: every "-wnd=" names none.
-    if (Has(commandLine, "-wnd=")) std::exit(-1);
+    if (Has(commandLine, "-wnd=")) ConnectHost(data, commandLine);
     AddPortalHandlers(commandLine);
     if (Has(commandLine, "--axtest")) data.m_hosted = data.m_hostTest = true;
     SetupWorkingDirectories(data, data.m_gameName);
@@ -159,7 +174,7 @@ int32_t qxRun(const char* commandLine, int32_t showCommand, TInitFunction init,
     SetSetting("startupdir", data.m_startupFolder);
     ApplyCheatCode(commandLine);
     ApplyOptionPairs(commandLine);
-    if (IsHostManaged()) TGameState::AddHandler(std::make_unique<TTessarCorvaleHandler>());
+    if (IsHostManaged()) TTessarCorvaleHandler::AddTessar();
     LoadHandlerModules();
     if (TGameState* state = TGameState::Instance()) {
         state->SetState("cmdline", commandLine);

@@ -148,10 +148,15 @@ TEST_F(RunEndToEnd, QuittingWithLoadsQueuedTearsDownInOrder) {
     }
 }
 
-TEST_F(RunEndToEnd, HostWindowSwitchEndsBeforeAnyWindow) {
-    const std::vector<std::string> lines = Run("events", {"-wnd=0"});
-    EXPECT_EQ(exitCode, 255);
-    EXPECT_TRUE(lines.empty());
+// Only an inherited socket to a host of the same user makes a hosted run.
+TEST_F(RunEndToEnd, HostWindowSwitchWithoutAHostSocketEndsBeforeAnyWindow) {
+    // 1 is the probe's output, a pipe; 3e7 is not open.
+    for (const char* host : {"-wnd=0", "-wnd=1", "-wnd=3e7", "-wnd=zz", "-wnd=-1"}) {
+        SCOPED_TRACE(host);
+        const std::vector<std::string> lines = Run("events", {host});
+        EXPECT_EQ(exitCode, 255);
+        EXPECT_TRUE(lines.empty());
+    }
 }
 
 TEST_F(RunEndToEnd, InactiveWindowRendersAtMostTwentyFramesASecond) {

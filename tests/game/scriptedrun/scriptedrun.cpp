@@ -3,12 +3,14 @@
 //   orvane_scripted <script> [switches...]
 // It runs in the source folder, so that it plays the game's own assets.
 // One step per line: seed <n>, wait <s>, wait screen <id>, wait modal <id>,
-// wait nomodal, wait still, timeout <s>, move x y, click x y, rclick x y,
-// key <name>, type <text>, shot <file>.png, quit. Coordinates are in the
-// virtual 1024x768 screen. "wait screen" waits for the top screen, "wait
-// modal" for the top modal dialog, "wait nomodal" until there is none, "wait
-// still" until no fader runs and no dialog waits for its show delay; each
-// gives up after the timeout (10 s unless set) and ends the run with 3.
+// wait nomodal, wait still, wait jumptomenu, timeout <s>, move x y, click x y,
+// rclick x y, key <name>, type <text>, state <name> <value>, shot <file>.png,
+// quit. Coordinates are in the virtual 1024x768 screen. "wait screen" waits
+// for the top screen, "wait modal" for the top modal dialog, "wait nomodal"
+// until there is none, "wait still" until no fader runs and no dialog waits
+// for its show delay, "wait jumptomenu" until the game state asks for the
+// menu; each gives up after the timeout (10 s unless set) and ends the run
+// with 3. "state" sets a game-state value, as the game's screens do.
 
 #include <SDL.h>
 
@@ -19,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/gamestate.h"
 #include "engine/app/loadsettings.h"
 #include "engine/app/platform.h"
 #include "engine/app/run.h"
@@ -135,6 +138,11 @@ bool Still(int) {
     return !manager->GetActiveFader() && !manager->HasDelayedDialogs();
 }
 
+bool JumpToMenu(int) {
+    TGameState* state = TGameState::Instance();
+    return state && state->QueryJumpToMenu();
+}
+
 // Sets up a conditional wait; false when the words name none.
 bool StartWait(std::istringstream& in, const std::string& what) {
     g_runner.waitId = -1;
@@ -146,6 +154,8 @@ bool StartWait(std::istringstream& in, const std::string& what) {
         g_runner.condition = NoModal;
     else if (what == "still")
         g_runner.condition = Still;
+    else if (what == "jumptomenu")
+        g_runner.condition = JumpToMenu;
     else
         return false;
     g_runner.waitFor = what + (g_runner.waitId >= 0 ? " " + std::to_string(g_runner.waitId) : "");
@@ -176,6 +186,10 @@ bool RunStep(const std::string& line) {
     } else if (word == "type") {
         std::getline(in >> std::ws, rest);
         PushText(rest);
+    } else if (word == "state" && in >> rest) {
+        std::string value;
+        std::getline(in >> std::ws, value);
+        TGameState::Instance()->SetState(rest.c_str(), value.c_str());
     } else if (word == "shot" && in >> rest) {
         if (!Shoot(rest)) End(kTimedOut, "cannot write " + rest);
     } else if (word == "quit") {
