@@ -12,6 +12,7 @@
 #include "game/progress.h"
 #include "game/rewardconnector.h"
 #include "game/rewards.h"
+#include "game/ui/mywindowmanager.h"
 
 using KS50::KString;
 using KS50::TPrefsDB;
@@ -129,6 +130,10 @@ void TPlayerProfiles::ApplyDisplayOptions() {
     const TGameApp* app = GetGameApp();
     g_display.setScreenMode(app ? static_cast<int32_t>(app->m_gameWidth) : 1024,
                             app ? static_cast<int32_t>(app->m_gameHeight) : 768, full, letterbox);
+    // The mode change may have reset the device and with it the faders' pictures.
+    if (TMyWindowManager* manager = TMyWindowManager::Instance())
+        for (int n = 1; n <= manager->FaderCount(); ++n)
+            manager->GetFader(n)->LoadImage();
     ApplyOptions();
 }
 

@@ -67,6 +67,10 @@ public:
     // The window under the point with the point in its coordinates, or null.
     TMyWindow* WindowAt(int x, int y, int& localX, int& localY) const;
     int FaderCount() const { return static_cast<int>(m_faders.size()); }
+    // Fader n, counted from 1; null when there is none.
+    TFader* GetFader(int n) const {
+        return n >= 1 && n <= FaderCount() ? m_faders[static_cast<size_t>(n - 1)].get() : nullptr;
+    }
     TFader* GetActiveFader() const { return m_activeFader; }
     bool HasDelayedDialogs() const { return !m_delayedDialogs.empty(); }
 

@@ -7,6 +7,7 @@
 
 #include "game/basebuffer.h"
 #include "game/presentation/soundsystem.h"
+#include "game/ui/mywindowmanager.h"
 #include "tests/game/progressfixture.h"
 
 using KS50::KString;
@@ -87,6 +88,25 @@ TEST_F(PlayerProfilesTest, ANewInstallationAppliesOnlyTheDisplayAndDefaultVolume
     EXPECT_FLOAT_EQ(TSoundSystem::Instance()->voiceVolume, 1.0f) << "group 0 only";
     EXPECT_FLOAT_EQ(TSoundSystem::Instance()->musicVolume, 0.5f);
     EXPECT_EQ(profiles.Database().GetUserCount(), 0);
+}
+
+namespace {
+// Records its picture loads among the display calls, so that their order shows.
+class RecordingFader : public TFader {
+public:
+    void LoadImage() override { g_record.calls.push_back("fader picture"); }
+};
+} // namespace
+
+TEST_F(PlayerProfilesTest, ApplyingTheDisplayReloadsEveryFadersPictureAfterTheModeChange) {
+    TPlayerProfiles& profiles = Profiles();
+    TMyWindowManager::FreeInstance();
+    TMyWindowManager::Instance()->AddFader(new RecordingFader);
+    TMyWindowManager::Instance()->AddFader(new RecordingFader);
+    profiles.ApplyDisplayOptions();
+    TMyWindowManager::FreeInstance();
+    EXPECT_EQ(g_record.calls, (std::vector<std::string>{"mode 1024x768 full letterbox",
+                                                        "fader picture", "fader picture"}));
 }
 
 TEST_F(PlayerProfilesTest, TheStoredPlayerIsSelectedWithItsOptions) {
