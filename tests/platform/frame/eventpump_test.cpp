@@ -185,7 +185,9 @@ TEST_F(EventPumpTest, CtrlWithALetterTypesItsControlCharacter) {
         Push(KeyEvent(SDL_KEYDOWN, c.keycode, c.scancode, static_cast<Uint16>(c.mod)));
         const std::vector<Message> messages = Drain();
         ASSERT_EQ(Types(messages), c.types);
-        if (c.unit != 0) EXPECT_EQ(messages[1].unit, c.unit);
+        if (c.unit != 0) {
+            EXPECT_EQ(messages[1].unit, c.unit);
+        }
     }
     // Releasing types nothing.
     Push(KeyEvent(SDL_KEYUP, SDLK_z, SDL_SCANCODE_Z, KMOD_LCTRL));
