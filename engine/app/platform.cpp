@@ -80,12 +80,20 @@ void LoadStringTables(TPlatformData& data) {
     table.LoadStringFiles("common:");
 }
 
-// The window system sits below the facade and reaches it through the host.
-void ConnectWindowHost(TPlatform& platform) {
+// The window system sits below the facade and reaches it through the host,
+// which asks for the facade each time so that it never outlives it.
+void ConnectWindowHost() {
     TWindowHost host;
-    host.tasks = [&platform] { return platform.GetTaskList(); };
-    host.quit = [&platform](int32_t code) { platform.Quit(code); };
-    host.openUrl = [&platform](const KString& address) { platform.OpenUrl(address); };
+    host.tasks = []() -> TTaskList* {
+        TPlatform* platform = TPlatform::Instance();
+        return platform ? platform->GetTaskList() : nullptr;
+    };
+    host.quit = [](int32_t code) {
+        if (TPlatform* platform = TPlatform::Instance()) platform->Quit(code);
+    };
+    host.openUrl = [](const KString& address) {
+        if (TPlatform* platform = TPlatform::Instance()) platform->OpenUrl(address);
+    };
     host.keyName = [](int32_t key) { return KeyCodeToName(key); };
     SetWindowHost(std::move(host));
 }
@@ -120,7 +128,7 @@ TPlatform::TPlatform(TPlatformData* data) : m_data(data), m_tasks(std::make_uniq
     if (std::strstr(GetCommandLineText(), "-url=")) SetSetting(SettingKeys::DownloadUrl, url);
     if (std::strstr(GetCommandLineText(), "--stringtest")) SetSetting(SettingKeys::StringTest, "1");
     SeedFromNewGuids(data->m_random);
-    ConnectWindowHost(*this);
+    ConnectWindowHost();
     // The platform's task list owns the script from here on.
     data->GetWindowManager()->SetWindowScript(new TWindowScript(0));
     KString computerId;

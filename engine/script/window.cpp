@@ -23,16 +23,16 @@ void InvalidateWindows() {
     if (TWindowManager* manager = TWindowManager::Instance()) manager->Invalidate();
 }
 
-bool Contains(const TRect& outer, const TRect& inner) {
-    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
-           outer.bottom >= inner.bottom;
-}
-
 bool IsEmptyRect(const TRect& rect) {
     return rect.left >= rect.right || rect.top >= rect.bottom;
 }
 
 } // namespace
+
+bool RectContains(const TRect& outer, const TRect& inner) {
+    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+           outer.bottom >= inner.bottom;
+}
 
 TWindow* CallWindowCreator(TWindowCreator identity) {
     if (!identity) return nullptr;
@@ -156,7 +156,7 @@ void TWindow::FitToChildren() {
 }
 
 bool TWindow::Covers(const TModalWindow& modal) const {
-    return (m_flags & kWindowOpaque) && Contains(GetVisibleRect(), modal.GetAbsoluteRect());
+    return (m_flags & kWindowOpaque) && RectContains(GetVisibleRect(), modal.GetAbsoluteRect());
 }
 
 void TWindow::UpdateCovering() {

@@ -47,6 +47,9 @@ struct TPoint {
     int32_t x = 0, y = 0;
 };
 
+// Whether the inner rectangle lies wholly inside the outer one.
+bool RectContains(const TRect& outer, const TRect& inner);
+
 // A window class's identity. For a class made without arguments it is the
 // creator, which returns a new default window; any other class's identity
 // returns its own address.

@@ -43,11 +43,6 @@ KString PointerText(const void* pointer) {
     return KString::Printf("[%" PRIxPTR "]", reinterpret_cast<uintptr_t>(pointer));
 }
 
-bool Contains(const TRect& outer, const TRect& inner) {
-    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
-           outer.bottom >= inner.bottom;
-}
-
 bool IsWithin(const TWindow* window, const TWindow* ancestor) {
     for (; window; window = window->GetParent())
         if (window == ancestor) return true;
@@ -300,7 +295,7 @@ size_t TWindowManager::LowestVisibleModal() const {
     const TRect screen = m_root ? m_root->GetAbsoluteRect() : TRect{};
     for (size_t i = 0; i < m_modals.size(); ++i)
         if ((m_modals[i]->GetFlags() & kWindowOpaque) &&
-            Contains(m_modals[i]->GetAbsoluteRect(), screen))
+            RectContains(m_modals[i]->GetAbsoluteRect(), screen))
             return i;
     return m_modals.size() - 1;
 }

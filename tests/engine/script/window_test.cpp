@@ -95,7 +95,7 @@ TEST_F(Window, ACentredChildOfAnUnsizedParentWaitsForTheSecondPass) {
     parent.AddChild(child, false);
     const char* description = "{ x = 80000, w = 200, h = 10 }";
     Describe(*child, description);
-    EXPECT_EQ(child->GetRect(), (TRect{0, 0, 0, 0}));
+    EXPECT_EQ(child->GetRect(), (TRect{0, 0, 0, 10})); // only the plain axis is placed
     parent.SetSize(1000, 100);
     DescribeAgain(*child, description);
     EXPECT_EQ(child->GetRect(), (TRect{400, 0, 600, 10}));

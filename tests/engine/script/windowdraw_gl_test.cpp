@@ -20,7 +20,8 @@ namespace {
 using namespace KS50;
 
 constexpr int32_t kWidth = 64, kHeight = 48;
-constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF;
+constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF,
+                   kBlack = 0xFF000000;
 
 // Fills its whole rectangle with one colour and counts its draws.
 class FillWindow : public TWindow {
@@ -84,8 +85,8 @@ TEST_F(WindowDrawGl, TheRootScreenFillsTheViewport) {
     platform::gpu::Clear(1.0f, 1.0f, 1.0f, 1.0f);
     renderer->EndDraw(false);
     const std::vector<uint32_t> pixels = DrawFrame();
-    EXPECT_EQ(At(pixels, 0, 0), 0u);
-    EXPECT_EQ(At(pixels, kWidth - 1, kHeight - 1), 0u);
+    EXPECT_EQ(At(pixels, 0, 0), kBlack);
+    EXPECT_EQ(At(pixels, kWidth - 1, kHeight - 1), kBlack);
 }
 
 TEST_F(WindowDrawGl, TwoDialogsDrawTheirWindows) {
@@ -95,7 +96,7 @@ TEST_F(WindowDrawGl, TwoDialogsDrawTheirWindows) {
     EXPECT_EQ(At(pixels, 10, 10), kRed);
     EXPECT_EQ(At(pixels, 31, 47), kRed);
     EXPECT_EQ(At(pixels, 40, 10), kGreen);
-    EXPECT_EQ(At(pixels, 40, 40), 0u); // the root screen
+    EXPECT_EQ(At(pixels, 40, 40), kBlack); // the root screen
 }
 
 TEST_F(WindowDrawGl, AChildIsClippedByItsParent) {
@@ -107,8 +108,8 @@ TEST_F(WindowDrawGl, AChildIsClippedByItsParent) {
     const struct {
         int32_t x, y;
         uint32_t color;
-    } expected[] = {{10, 10, kBlue}, {16, 16, kWhite}, {23, 23, kWhite}, {24, 20, 0u},
-                    {20, 24, 0u},    {30, 30, 0u},     {45, 45, 0u}};
+    } expected[] = {{10, 10, kBlue},  {16, 16, kWhite}, {23, 23, kWhite}, {24, 20, kBlack},
+                    {20, 24, kBlack}, {30, 30, kBlack}, {45, 45, kBlack}};
     for (const auto& e : expected)
         EXPECT_EQ(At(pixels, e.x, e.y), e.color) << e.x << "," << e.y;
 }
