@@ -124,16 +124,18 @@ TEST_F(EventPumpTest, ModifiersAndAltMakeSystemKeys) {
     Push(KeyEvent(SDL_KEYUP, SDLK_x, SDL_SCANCODE_X, KMOD_RALT));
     Push(KeyEvent(SDL_KEYUP, SDLK_x, SDL_SCANCODE_X));
     const std::vector<Message> messages = Drain();
-    ASSERT_EQ(Types(messages),
-              (std::vector<MessageType>{MessageType::KeyDown, MessageType::SysKeyDown,
-                                        MessageType::SysKeyUp, MessageType::KeyUp}));
+    // Ctrl with a letter also types its control character; with Alt it types none.
+    ASSERT_EQ(Types(messages), (std::vector<MessageType>{
+                                   MessageType::KeyDown, MessageType::Char, MessageType::SysKeyDown,
+                                   MessageType::SysKeyUp, MessageType::KeyUp}));
     EXPECT_TRUE(messages[0].shift);
     EXPECT_TRUE(messages[0].control);
     EXPECT_FALSE(messages[0].alt);
-    EXPECT_TRUE(messages[1].alt);
-    EXPECT_FALSE(messages[1].shift);
+    EXPECT_EQ(messages[1].unit, 24);
     EXPECT_TRUE(messages[2].alt);
-    EXPECT_FALSE(messages[3].alt);
+    EXPECT_FALSE(messages[2].shift);
+    EXPECT_TRUE(messages[3].alt);
+    EXPECT_FALSE(messages[4].alt);
     for (const Message& message : messages)
         EXPECT_EQ(message.key, 'X');
 }
