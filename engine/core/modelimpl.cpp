@@ -66,8 +66,20 @@ void TModelImpl::LoadIfNotLoaded() {
     if (GetLoadState() == kAssetNotLoaded) LoadNow();
 }
 
+namespace {
+
+// A white material, so that a mesh without an effect shows the scene's lights.
+TEffectRef MakeDefaultEffect() {
+    const auto effect = std::make_shared<T3dEffect>();
+    const TColor white(1.0f, 1.0f, 1.0f, 1.0f);
+    effect->SetMaterial(TMaterial{white, white, TColor(), TColor(), 0.0f});
+    return effect;
+}
+
+} // namespace
+
 TEffectRef TModelImpl::EffectFor(const TModelMeshData& entry) {
-    static const TEffectRef shared = T3dEffect::Create();
+    static const TEffectRef shared = MakeDefaultEffect();
     return entry.effect ? entry.effect : shared;
 }
 

@@ -1,8 +1,10 @@
 // Effects in the effect messages of the 3D asset format: saving, loading and
 // the factory that picks the class from the parts a message holds. Every
-// enumeration is stored shifted, with 1 standing for "no value".
+// enumeration is stored shifted, with 1 standing for "no value"; colours and
+// materials travel as packed 8-bit colours.
 #include "engine/base/log.h"
 #include "engine/core/effect.pb.h"
+#include "engine/core/messageconversions.h"
 #include "engine/render/effect.h"
 #include "engine/render/effect3d.h"
 
@@ -89,6 +91,62 @@ void TBasicEffect::Load(const KString& path, const KsProtoBuf::Effect& message) 
 void T2dEffect::Save(KsProtoBuf::Effect& message) const {
     message.mutable_effect2d();
     TBasicEffect::Save(message);
+}
+
+void T3dEffect::Save(KsProtoBuf::Effect& message) const {
+    TBasicEffect::Save(message);
+    KsProtoBuf::Effect3d& part = *message.mutable_effect3d();
+    ToMessage(m_material, *part.mutable_effect_material());
+    part.set_use_ambient_color(m_useAmbientColor);
+    part.set_shade_mode(
+        static_cast<KsProtoBuf::ShadeMode>(ToStored(m_shadeMode, kShadeFlat, kShadeGouraud, 1)));
+    ToMessage(m_ambientColor, *part.mutable_ambient_color());
+}
+
+// The lights are not stored: they keep their values.
+void T3dEffect::Load(const KString& path, const KsProtoBuf::Effect& message) {
+    TBasicEffect::Load(path, message);
+    const KsProtoBuf::Effect3d& part = message.effect3d();
+    FromMessage(part.effect_material(), m_material);
+    m_useAmbientColor = part.use_ambient_color();
+    m_shadeMode = FromStored(part.shade_mode(), kShadeFlat, kShadeGouraud, 1);
+    FromMessage(part.ambient_color(), m_ambientColor);
+}
+
+void TToonShadingEffect::Save(KsProtoBuf::Effect& message) const {
+    KsProtoBuf::ToonShadingEffect& part = *message.mutable_toon_shading_effect();
+    if (m_texture) part.set_texture(m_texture->GetName().CStr());
+    if (m_rampTexture) part.set_ramp_texture(m_rampTexture->GetName().CStr());
+    part.set_use_ambient_color(m_useAmbientColor);
+    ToMessage(m_ambientColor, *part.mutable_ambient_color());
+    ToMessage(m_material, *part.mutable_effect_material());
+    TEffect::Save(message);
+}
+
+// Texture names are used as stored, not beside the file.
+void TToonShadingEffect::Load(const KString& path, const KsProtoBuf::Effect& message) {
+    const KsProtoBuf::ToonShadingEffect& part = message.toon_shading_effect();
+    if (part.has_texture()) m_texture = TTexture::Get(KString(part.texture().c_str()));
+    if (part.has_ramp_texture())
+        m_rampTexture = TTexture::Get(KString(part.ramp_texture().c_str()));
+    m_useAmbientColor = part.use_ambient_color();
+    FromMessage(part.ambient_color(), m_ambientColor);
+    FromMessage(part.effect_material(), m_material);
+    TEffect::Load(path, message);
+}
+
+void TInkingEffect::Save(KsProtoBuf::Effect& message) const {
+    T3dEffect::Save(message);
+    KsProtoBuf::InkingEffect& part = *message.mutable_inking_effect();
+    part.set_ink_width(m_inkWidth);
+    ToMessage(m_inkColor, *part.mutable_ink_color());
+}
+
+void TInkingEffect::Load(const KString& path, const KsProtoBuf::Effect& message) {
+    T3dEffect::Load(path, message);
+    const KsProtoBuf::InkingEffect& part = message.inking_effect();
+    m_inkWidth = part.ink_width();
+    FromMessage(part.ink_color(), m_inkColor);
 }
 
 TEffectRef TEffect::CreateFromMessage(const KString& path, const KsProtoBuf::Effect& message) {

@@ -185,6 +185,108 @@ TEST_F(EffectMessages, AbsentPartsReadAsTheirDefaults) {
     EXPECT_EQ(static_cast<const TBasicEffect&>(*effect).GetFilter(), -1);
 }
 
+TEST_F(EffectMessages, TheShadeModeIsStoredShiftedAndOneLoadsAsMinusOne) {
+    const struct {
+        int32_t mode;
+        KsProtoBuf::ShadeMode stored;
+        int32_t back;
+    } cases[] = {{1, KsProtoBuf::SHADE_FLAT, 1},
+                 {2, KsProtoBuf::SHADE_GOURAUD, 2},
+                 {3, KsProtoBuf::SHADE_NO_VALUE, -1},
+                 {0, KsProtoBuf::SHADE_NO_VALUE, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        T3dEffect effect;
+        effect.SetShadeMode(c.mode);
+        KsProtoBuf::Effect message;
+        effect.Save(message);
+        EXPECT_EQ(message.effect3d().shade_mode(), c.stored);
+        EXPECT_EQ(static_cast<const T3dEffect&>(*RoundTrip(effect)).GetShadeMode(), c.back);
+    }
+}
+
+TEST_F(EffectMessages, MaterialsAndColoursComeBackToOne255thBelowAtMost) {
+    TMaterial material{TColor(0.5f, 0.25f, 1, 1), TColor(0.1f, 0.2f, 0.3f, 0.4f),
+                       TColor(0.9f, 0.8f, 0.7f, 0.6f), TColor(0, 0.33f, 0.66f, 1), 12.5f};
+    T3dEffect effect;
+    effect.SetMaterial(material);
+    effect.SetAmbientColor(TColor(0.3f, 0.6f, 0.9f, 1));
+    effect.SetUseAmbientColor(true);
+    const TEffectRef loaded = RoundTrip(effect);
+    const auto& back = static_cast<const T3dEffect&>(*loaded);
+    const TMaterial& got = back.GetMaterial();
+    const TColor pairs[][2] = {{got.diffuse, material.diffuse},
+                               {got.ambient, material.ambient},
+                               {got.specular, material.specular},
+                               {got.emissive, material.emissive},
+                               {back.GetAmbientColor(), TColor(0.3f, 0.6f, 0.9f, 1)}};
+    for (const auto& pair : pairs)
+        for (const auto component : {&TColor::r, &TColor::g, &TColor::b, &TColor::a}) {
+            const float lost = pair[1].*component - pair[0].*component;
+            EXPECT_GE(lost, -1e-6f);
+            EXPECT_LT(lost, 1.0f / 255);
+        }
+    EXPECT_EQ(got.power, 12.5f);
+    EXPECT_TRUE(back.GetUseAmbientColor());
+}
+
+TEST_F(EffectMessages, The3dAndInkingPartsBuildAnInkingEffectThatReadsBoth) {
+    KsProtoBuf::Effect message;
+    KsProtoBuf::Effect3d& threeD = *message.mutable_effect3d();
+    threeD.set_shade_mode(KsProtoBuf::SHADE_FLAT);
+    threeD.set_use_ambient_color(true);
+    threeD.mutable_ambient_color()->set_argb(0xFF336699);
+    message.mutable_inking_effect()->set_ink_width(2.5f);
+    message.mutable_inking_effect()->mutable_ink_color()->set_argb(0x80FF0000);
+    const TEffectRef effect = TEffect::CreateFromMessage("a.p3d", message);
+    ASSERT_NE(effect, nullptr);
+    ASSERT_TRUE(effect->IsA(TInkingEffect::ClassId()));
+    const auto& ink = static_cast<const TInkingEffect&>(*effect);
+    EXPECT_EQ(ink.GetShadeMode(), kShadeFlat);
+    EXPECT_TRUE(ink.GetUseAmbientColor());
+    EXPECT_EQ(ink.GetAmbientColor(), TColor(TColor32(0xFF336699u)));
+    EXPECT_EQ(ink.GetInkWidth(), 2.5f);
+    EXPECT_EQ(ink.GetInkColor(), TColor(TColor32(0x80FF0000u)));
+
+    // Without its width the ink is 0 wide; saved, every level writes its part.
+    message.mutable_inking_effect()->clear_ink_width();
+    EXPECT_EQ(static_cast<const TInkingEffect&>(*TEffect::CreateFromMessage("a.p3d", message))
+                  .GetInkWidth(),
+              0.0f);
+    KsProtoBuf::Effect saved;
+    ink.Save(saved);
+    EXPECT_TRUE(saved.has_inking_effect() && saved.has_effect3d() && saved.has_basic_effect() &&
+                saved.has_abstract_effect());
+    EXPECT_FALSE(saved.inking_effect().has_effect3d());
+    EXPECT_EQ(saved.inking_effect().ink_width(), 2.5f);
+}
+
+TEST_F(EffectMessages, ToonTexturesAreSavedByNameAndOnesThatNameNoFileLoadEmpty) {
+    TToonShadingEffect bare;
+    KsProtoBuf::Effect message;
+    bare.Save(message);
+    EXPECT_TRUE(message.has_toon_shading_effect() && message.has_abstract_effect());
+    EXPECT_FALSE(message.has_basic_effect());
+    EXPECT_FALSE(message.toon_shading_effect().has_texture());
+    EXPECT_FALSE(message.toon_shading_effect().has_ramp_texture());
+    const TEffectRef bareBack = RoundTrip(bare);
+    const auto& back = static_cast<const TToonShadingEffect&>(*bareBack);
+    EXPECT_EQ(back.GetTexture(), nullptr);
+    EXPECT_EQ(back.GetRampTexture(), nullptr);
+
+    TToonShadingEffect named;
+    named.SetTexture(std::make_shared<NamedTexture>());
+    named.SetRampTexture(std::make_shared<NamedTexture>());
+    KsProtoBuf::Effect withNames;
+    named.Save(withNames);
+    EXPECT_EQ(withNames.toon_shading_effect().texture(), "wood.png");
+    EXPECT_EQ(withNames.toon_shading_effect().ramp_texture(), "wood.png");
+    const TEffectRef loaded = TEffect::CreateFromMessage("models/tree.p3d", withNames);
+    const auto& missing = static_cast<const TToonShadingEffect&>(*loaded);
+    EXPECT_EQ(missing.GetTexture(), nullptr);
+    EXPECT_EQ(missing.GetRampTexture(), nullptr);
+}
+
 TEST_F(EffectMessages, BadBytesFailWithOneLogLineAndNoException) {
     const std::string garbage = "\x0a\xff\xff\xff\xff\x0f garbage";
     KsProtoBuf::Effect message;
