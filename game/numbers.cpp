@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -139,4 +140,13 @@ double ReadFloatPrefix(const char* text) {
     // "nan" forms never apply.
     const std::string number(start, end);
     return std::strtod(number.c_str(), nullptr);
+}
+
+int32_t TruncateSaturated(double value) {
+    if (std::isnan(value)) return 0;
+    if (value <= static_cast<double>(std::numeric_limits<int32_t>::min()))
+        return std::numeric_limits<int32_t>::min();
+    if (value >= static_cast<double>(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(value);
 }

@@ -23,3 +23,8 @@ int32_t ReadIntPrefix(const char* text, const char** end = nullptr);
 // A decimal floating-point prefix: leading white space, an optional sign,
 // digits with an optional "." and an optional exponent. No number gives 0.
 double ReadFloatPrefix(const char* text);
+
+// Truncation toward zero that stays in the 32-bit range: values beyond it
+// give the nearest limit and NaN gives 0, so a number from a data file never
+// makes an undefined conversion.
+int32_t TruncateSaturated(double value);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "game/widetext.h"
@@ -93,4 +95,26 @@ TEST(NumbersTest, PrefixReadersStopAtTheFirstOtherByte) {
     EXPECT_DOUBLE_EQ(ReadFloatPrefix("0x10"), 0.0);
     EXPECT_DOUBLE_EQ(ReadFloatPrefix("."), 0.0);
     EXPECT_DOUBLE_EQ(ReadFloatPrefix("3e+"), 3.0);
+}
+
+TEST(NumbersTest, TruncateSaturatedStaysInRange) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double value;
+        int32_t expected;
+    } cases[] = {{2.9, 2},
+                 {-2.9, -2},
+                 {0.0, 0},
+                 {nan, 0},
+                 {inf, INT32_MAX},
+                 {-inf, INT32_MIN},
+                 {1e20, INT32_MAX},
+                 {-1e20, INT32_MIN},
+                 {2147483647.0, INT32_MAX},
+                 {-2147483648.0, INT32_MIN}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(TruncateSaturated(c.value), c.expected);
+    }
 }
