@@ -152,6 +152,10 @@ bool StaticImage::HitTestAlpha(int32_t px, int32_t py, int32_t threshold) const 
     return pixelAlpha >= threshold;
 }
 
+KS50::TTextureRef TextureByName(const std::string& name) {
+    return g_makers.get(ToKString(name));
+}
+
 KS50::TTextureRef TextureByAssetName(const std::string& name) {
     const KString text = ToKString(name);
     if (name.find('_') != std::string::npos) return g_makers.getWithMask(text, text);

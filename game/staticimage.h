@@ -71,6 +71,8 @@ public:
     bool pivotSet = false;
 };
 
+// The engine's texture of that name, through the makers below.
+KS50::TTextureRef TextureByName(const std::string& name);
 // The texture of a font page: a name holding "_" is both colour and mask.
 KS50::TTextureRef TextureByAssetName(const std::string& name);
 
