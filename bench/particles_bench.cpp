@@ -14,6 +14,7 @@
 #include "engine/app/platform.h"
 #include "engine/app/platformdata.h"
 #include "engine/render/renderer.h"
+#include "engine/render/drawcache.h"
 #include "engine/render/rendererdata.h"
 #include "engine/render/rendererimpl.h"
 #include "engine/render/surfacetexture.h"
@@ -59,6 +60,7 @@ void Prepare() {
         frame.CreateDevice(settings);
         TRendererImpl::SetScreenSize(kWidth, kHeight);
         TRenderer::Instance()->GetImpl()->SetViewport(0, 0, kWidth, kHeight);
+        TRenderer::Instance()->GetData()->drawCache->Init();
         RecordStartupPaths();
         new TPlatform(new TPlatformData("", 0, true));
         TImageTextureMakers makers;
@@ -126,7 +128,6 @@ void BM_FlashSystemsUpdate(benchmark::State& state) {
     static FlashFrame flash;
     for (auto _ : state)
         flash.Update();
-    state.counters["draw_calls_per_frame"] = flash.DrawCalls();
 }
 BENCHMARK(BM_FlashSystemsUpdate)->Unit(benchmark::kMicrosecond);
 
