@@ -33,11 +33,11 @@ bool EffectChange3One::Update(float dt) {
     scale.Advance(dt);
     alpha.Advance(dt);
     if (scale.finished) {
-        ++count;
+        ++cycleCount;
         Start();
     }
-    if (limit == kEndless) count = -2;
-    finished = count == limit;
+    if (cycleLimit == kEndless) cycleCount = -2;
+    finished = cycleCount == cycleLimit;
     return finished;
 }
 

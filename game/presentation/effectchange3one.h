@@ -28,8 +28,8 @@ public:
     float x, y;
     float targetScale;
     float ringTime;
-    int32_t limit = 1;
-    int32_t count = 0;
+    int32_t cycleLimit = 1;
+    int32_t cycleCount = 0;
     bool additive = true;
     float elapsed = 0.0f;
     StaticImage image;

@@ -161,7 +161,7 @@ TEST_F(RingTest, ARingIsTransparentBeforeItsGrowthEndsAndLimitOneNeverShowsAgain
         }
     }
     EXPECT_NEAR(elapsed + 0.01f, growth, 0.011f);
-    EXPECT_EQ(ring.count, 1);
+    EXPECT_EQ(ring.cycleCount, 1);
     // A second ring has already been chosen, but it is never drawn.
     const size_t draws = texture->draws.size();
     for (int i = 0; i < 100; ++i) {
@@ -173,10 +173,10 @@ TEST_F(RingTest, ARingIsTransparentBeforeItsGrowthEndsAndLimitOneNeverShowsAgain
 
 TEST_F(RingTest, AnEndlessRingPulsesWithNewColoursUntilDeleted) {
     EffectChange3One ring(0, 0, 0, 0, 3.0f, 0.3f);
-    ring.limit = EffectChange3One::kEndless;
+    ring.cycleLimit = EffectChange3One::kEndless;
     for (int i = 0; i < 300; ++i)
         EXPECT_FALSE(ring.Update(0.02f));
-    EXPECT_EQ(ring.count, -2);
+    EXPECT_EQ(ring.cycleCount, -2);
     // Rings of more than one colour were loaded.
     EXPECT_GE(particletest::Textures().size(), 2u);
     EXPECT_LT(ring.elapsed, 0.45f);
