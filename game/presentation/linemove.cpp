@@ -29,8 +29,7 @@ void LineMove_t::Start(int32_t x0, int32_t y0, int32_t x1, int32_t y1, float tim
 }
 
 bool LineMove_t::Update(float dt) {
-    if (!moving)
-        return false;
+    if (!moving) return false;
     const bool done = tween.Advance(dt);
     x = x0 + (x1 - x0) * tween.value;
     y = y0 + (y1 - y0) * tween.value;
