@@ -46,16 +46,19 @@ TTextureRef MaskedPicture(const KString&, const KString&) {
 std::string Description() {
     std::string body = R"(<object name="window" type="window" image="bg" x="512" y="384"/>)";
     for (int i = 0; i < 30; ++i)
-        body += "<object name=\"b" + std::to_string(i) + "\" type=\"button\" image=\"btn\" text=\"Button" +
-                std::to_string(i) + "\" font=\"default\" x=\"" + std::to_string(20 + (i % 6) * 160) +
-                "\" y=\"" + std::to_string(40 + (i / 6) * 60) + "\" w=\"128\" h=\"40\"/>";
+        body += "<object name=\"b" + std::to_string(i) +
+                "\" type=\"button\" image=\"btn\" text=\"Button" + std::to_string(i) +
+                "\" font=\"default\" x=\"" + std::to_string(20 + (i % 6) * 160) + "\" y=\"" +
+                std::to_string(40 + (i / 6) * 60) + "\" w=\"128\" h=\"40\"/>";
     for (int i = 0; i < 20; ++i)
-        body += "<object name=\"t" + std::to_string(i) + "\" type=\"imagetext\" text=\"Label number " +
-                std::to_string(i) + "\" font=\"default\" x=\"" + std::to_string(20 + (i % 4) * 250) +
-                "\" y=\"" + std::to_string(360 + (i / 4) * 40) + "\" w=\"240\" h=\"30\" flags=\"2\"/>";
-    body += R"(<object name="s1" type="slider" image="track" tumb="thumb" x="100" y="600" xoffset="10"/>)"
-            R"(<object name="s2" type="slider" image="track" tumb="thumb" x="500" y="600" xoffset="10" value="0.5"/>)"
-            R"(<object name="e" type="edit" font="default" x="100" y="660" w="400" h="40"/>)";
+        body += "<object name=\"t" + std::to_string(i) +
+                "\" type=\"imagetext\" text=\"Label number " + std::to_string(i) +
+                "\" font=\"default\" x=\"" + std::to_string(20 + (i % 4) * 250) + "\" y=\"" +
+                std::to_string(360 + (i / 4) * 40) + "\" w=\"240\" h=\"30\" flags=\"2\"/>";
+    body +=
+        R"(<object name="s1" type="slider" image="track" tumb="thumb" x="100" y="600" xoffset="10"/>)"
+        R"(<object name="s2" type="slider" image="track" tumb="thumb" x="500" y="600" xoffset="10" value="0.5"/>)"
+        R"(<object name="e" type="edit" font="default" x="100" y="660" w="400" h="40"/>)";
     return "<interface>" + body + "</interface>";
 }
 
@@ -64,6 +67,7 @@ struct Screen {
         if (!testsupport::OpenGlWindow("bench", kWidth, kHeight)) std::abort();
         TRendererImpl::SetScreenSize(kWidth, kHeight);
         renderer = TRenderer::Instance();
+        renderer->SetOption("initcache", "1");
         renderer->SetViewport(TRect{0, 0, kWidth, kHeight});
         renderer->SetClipRect(TRect{0, 0, kWidth, kHeight});
         TImageTextureMakers makers;
@@ -77,7 +81,7 @@ struct Screen {
         window->Show();
     }
     void Frame() {
-        if (!renderer->BeginDraw()) return;
+        if (!renderer->BeginDraw()) std::abort();
         renderer->Begin2d();
         window->Update(kFrameSeconds);
         window->Draw();

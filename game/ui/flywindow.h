@@ -41,8 +41,8 @@ public:
     // Hooks for dialogs, each called before the listener hears the same.
     virtual void HookShown(TFlyWindow*, int /*id*/) {}
     virtual void HookFlyingOut(TFlyWindow*, int /*id*/, int /*result*/) {}
-    virtual void HookButton(int /*parentId*/, TMyWindow* /*parent*/, int /*buttonId*/,
-                            TMyButton*) {}
+    virtual void HookButton(int /*parentId*/, TMyWindow* /*parent*/, int /*buttonId*/, TMyButton*) {
+    }
     virtual void HookLoaded(TFlyWindow*, int /*id*/) {}
     virtual void HookClosing(TFlyWindow*, int /*id*/) {}
 

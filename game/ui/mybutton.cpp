@@ -131,7 +131,8 @@ void TMyButton::OnMouseUp(int x, int y, int button) {
         return;
     }
     bool allow = true;
-    if (m_buttonListener) m_buttonListener->CanClick(ParentId(), Parent(), m_windowId, this, &allow);
+    if (m_buttonListener)
+        m_buttonListener->CanClick(ParentId(), Parent(), m_windowId, this, &allow);
     // Cleared before the click: a listener may close the button's window.
     m_pressed = false;
     if (!allow) return;

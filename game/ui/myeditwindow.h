@@ -54,8 +54,7 @@ public:
     const std::u16string& GetText() const { return m_text; }
     TSimpleTextImage* GetTextWidget() const { return m_textWidget.get(); }
 
-    KS50::TColor m_backColor, m_outlineColor, m_textColor, m_highlightColor,
-        m_highlightTextColor;
+    KS50::TColor m_backColor, m_outlineColor, m_textColor, m_highlightColor, m_highlightTextColor;
     int32_t m_fieldId = 0;
     std::u16string m_text;
     TMyEditListener* m_editListener = nullptr;

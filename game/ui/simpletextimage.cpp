@@ -25,8 +25,7 @@ int AlignOffset(int boxWidth, int w, int alignment) {
 
 } // namespace
 
-void DrawFontText(TMyFont* font, int x, int y, const std::u16string& text,
-                  const TColor32& colour) {
+void DrawFontText(TMyFont* font, int x, int y, const std::u16string& text, const TColor32& colour) {
     // The image font draws through its own operation; the interface's draws nothing.
     if (auto* image = dynamic_cast<ImageFont*>(font))
         image->DrawText(x, y, text, &colour, nullptr);
@@ -39,8 +38,7 @@ TSimpleTextImage::TSimpleTextImage(TMyWindowContainer* parent) : TMyWindow(paren
     m_height = 30;
 }
 
-TSimpleTextImage* TSimpleTextImage::Create(const TUIImageText& record,
-                                           TMyWindowContainer* parent) {
+TSimpleTextImage* TSimpleTextImage::Create(const TUIImageText& record, TMyWindowContainer* parent) {
     auto* widget = new TSimpleTextImage(parent);
     widget->SetupFromImageText(record);
     return widget;
@@ -66,8 +64,8 @@ void TSimpleTextImage::SetupFromText(const TUIText& record) {
 
 void TSimpleTextImage::DrawSelf() {
     if (!m_font || !m_visible) return;
-    const int b = m_wrapped ? m_height - MeasureWrapped(m_width, m_text)
-                            : m_height + m_font->GetAscent();
+    const int b =
+        m_wrapped ? m_height - MeasureWrapped(m_width, m_text) : m_height + m_font->GetAscent();
     const int top = DrawY() + b / 2 - 1;
     const TColor c = StateColor();
     const TColor32 colour(static_cast<int32_t>(c.r * 255.0f), static_cast<int32_t>(c.g * 255.0f),

@@ -9,8 +9,7 @@ class TUITextSelected;
 
 class TSimpleTextSelected : public TSimpleTextImage {
 public:
-    explicit TSimpleTextSelected(TMyWindowContainer* parent = nullptr)
-        : TSimpleTextImage(parent) {}
+    explicit TSimpleTextSelected(TMyWindowContainer* parent = nullptr) : TSimpleTextImage(parent) {}
     static TSimpleTextSelected* Create(const TUITextSelected& record, TMyWindowContainer* parent);
 
     // Neither plays sounds nor calls a listener.

@@ -36,8 +36,8 @@ void TStandartRegenerateButton::DrawSelf() {
     TMyButton::DrawSelf();
     if (!m_visible || !m_disabled) return;
     // A cut of 0 is no cut, so at 0 the whole normal frame shows.
-    DrawState(kNormal, static_cast<int>(static_cast<float>(m_stateRects[kNormal].width) *
-                                        m_recharge.value));
+    DrawState(kNormal,
+              static_cast<int>(static_cast<float>(m_stateRects[kNormal].width) * m_recharge.value));
 }
 
 void TStandartRegenerateButton::SetReady() {

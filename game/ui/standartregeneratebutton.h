@@ -13,8 +13,7 @@ public:
     // Disabled, with the recharge prepared from 0 to 1 over 10 s but not started.
     explicit TStandartRegenerateButton(TMyWindowContainer* parent = nullptr);
     // A recharging button set up from a button record.
-    static TStandartRegenerateButton* Create(const TUIMyButton& record,
-                                             TMyWindowContainer* parent);
+    static TStandartRegenerateButton* Create(const TUIMyButton& record, TMyWindowContainer* parent);
 
     // Advances the recharge while visible; its end is told only to a listener
     // of kind 1. The button is enabled exactly while the recharge is at 1.

@@ -54,8 +54,8 @@ TEST_F(BaseSliderTest, DraggedPastEitherEndItStopsAndTellsOnlyChanges) {
         int x;
         float value;
         bool told;
-    } steps[] = {{60, 0.5f, false}, {85, 0.75f, true}, {500, 1.0f, true}, {600, 1.0f, false},
-                 {-40, 0.0f, true}, {5, 0.0f, false}};
+    } steps[] = {{60, 0.5f, false},  {85, 0.75f, true}, {500, 1.0f, true},
+                 {600, 1.0f, false}, {-40, 0.0f, true}, {5, 0.0f, false}};
     for (const auto& step : steps) {
         const size_t before = log.calls.size();
         slider.OnMouseDrag(step.x, 5, 1);

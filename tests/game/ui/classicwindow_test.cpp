@@ -51,15 +51,13 @@ TEST_F(ClassicWindowTest, FilesMakeTheirWidgetsAndTakeTheirSize) {
         size_t children;
         bool background;
     } cases[] = {
-        {"no window record",
-         R"(<object name="b" type="button" rect="10.10.40.20"/>)",
-         0, 0, 1024, 768, 1, false},
+        {"no window record", R"(<object name="b" type="button" rect="10.10.40.20"/>)", 0, 0, 1024,
+         768, 1, false},
         {"the picture's size wins",
-         R"(<object name="window" type="window" image="bg" x="512" y="384" w="300" h="200"/>)",
-         312, 334, 400, 100, 0, true},
+         R"(<object name="window" type="window" image="bg" x="512" y="384" w="300" h="200"/>)", 312,
+         334, 400, 100, 0, true},
         {"a window record without a size",
-         R"(<object name="window" type="window" x="512" y="384"/>)",
-         0, 0, 1024, 768, 0, false},
+         R"(<object name="window" type="window" x="512" y="384"/>)", 0, 0, 1024, 768, 0, false},
         {"every widget kind; texts and others make none",
          R"(<object name="b" type="button"/><object name="t" type="imagetext"/>
             <object name="s" type="slider"/><object name="e" type="edit"/>
@@ -67,9 +65,8 @@ TEST_F(ClassicWindowTest, FilesMakeTheirWidgetsAndTakeTheirSize) {
             <object name="v" type="regenervideobutton2"/><object name="r" type="rect"/>
             <object name="g" type="regenerbutton2"/>)",
          0, 0, 1024, 768, 6, false},
-        {"create false makes no widget",
-         R"(<object name="b" type="button" create="false"/>)",
-         0, 0, 1024, 768, 0, false},
+        {"create false makes no widget", R"(<object name="b" type="button" create="false"/>)", 0, 0,
+         1024, 768, 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -31,8 +31,8 @@ public:
         return sum;
     }
     int32_t GetCharPairWidth(char16_t c, char16_t) override { return Advance(c); }
-    void DrawString(int32_t x, int32_t y, const std::u16string& text,
-                    const KS50::TColor32* colour, void*) override {
+    void DrawString(int32_t x, int32_t y, const std::u16string& text, const KS50::TColor32* colour,
+                    void*) override {
         draws.push_back({x, y, text, colour ? colour->argb : 0u});
     }
     int32_t Advance(char16_t c) const {

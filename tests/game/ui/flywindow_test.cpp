@@ -86,9 +86,8 @@ TEST_F(FlyWindowTest, ListenerAndHooksInOrderThroughTheWindowManager) {
     for (int i = 0; i < 4; ++i)
         manager->Update(0.05f);
     const std::vector<std::string> expected = {
-        "hook loaded", "load 0",       "show 0",         "hook shown", "shown 0",
-        "hook button", "button 3",     "hook closing",   "closing 0",  "result 0 3",
-        "hide 0"};
+        "hook loaded", "load 0",       "show 0",    "hook shown", "shown 0", "hook button",
+        "button 3",    "hook closing", "closing 0", "result 0 3", "hide 0"};
     EXPECT_EQ(g_calls, expected);
     EXPECT_EQ(manager->FindWindow(0), nullptr);
 }
@@ -115,18 +114,19 @@ TEST_F(FlyWindowTest, HorizontalFirstAndOnlyVerticalWhenXStays) {
     EXPECT_FLOAT_EQ(diagonal.m_flyX.value, 512.0f);
     EXPECT_FLOAT_EQ(diagonal.m_flyY.value, 192.0f);
 
-    TFlyWindow vertical(true, File(R"(x1="300" y1="0" x="300" y="384" x2="300" time="2" stay="-1")"),
-                        &log);
+    TFlyWindow vertical(
+        true, File(R"(x1="300" y1="0" x="300" y="384" x2="300" time="2" stay="-1")"), &log);
     vertical.Update(0.25f);
     EXPECT_FLOAT_EQ(vertical.m_flyX.value, 300.0f);
     EXPECT_FLOAT_EQ(vertical.m_flyY.value, 96.0f) << "x had nothing to do, y moved at once";
 }
 
 TEST_F(FlyWindowTest, ACheckBoxTogglesWithoutClosing) {
-    TFlyWindow dialog(true,
-                      File(R"(time="0" stay="-1")",
-                           R"(<object name="c" type="button" id="8" checkbox="true" rect="0.0.40.20"/>)"),
-                      &log);
+    TFlyWindow dialog(
+        true,
+        File(R"(time="0" stay="-1")",
+             R"(<object name="c" type="button" id="8" checkbox="true" rect="0.0.40.20"/>)"),
+        &log);
     dialog.Update(0.0f);
     Click(dialog, "c");
     EXPECT_TRUE(dynamic_cast<TMyButton*>(dialog.FindChild("c"))->m_checked);

@@ -19,10 +19,10 @@ TEST(MyImageTest, FitsKeepingProportionsOrDrawsUnscaled) {
         float scale;
         Placed at;
     } cases[] = {
-        {1, 100, 100, 200, 100, 0.5f, {10, 45}},  // twice as wide: halved, centred vertically
-        {1, 100, 100, 50, 100, 1.0f, {35, 20}},   // tall: height fits
-        {1, 100, 50, 25, 25, 2.0f, {35, 20}},     // small: grows
-        {0, 100, 100, 200, 100, 1.0f, {10, 20}},  // other modes: unscaled at the corner
+        {1, 100, 100, 200, 100, 0.5f, {10, 45}}, // twice as wide: halved, centred vertically
+        {1, 100, 100, 50, 100, 1.0f, {35, 20}},  // tall: height fits
+        {1, 100, 50, 25, 25, 2.0f, {35, 20}},    // small: grows
+        {0, 100, 100, 200, 100, 1.0f, {10, 20}}, // other modes: unscaled at the corner
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.mode << " " << c.tw << "x" << c.th);
@@ -53,4 +53,3 @@ TEST(MyImageTest, ARecordWithoutSizeTakesThePicturesAndAMissingPictureStaysEmpty
     image->DrawSelf(); // no picture: nothing to fit, nothing drawn
     EXPECT_EQ(image->m_fitOffsetX, 0);
 }
-

@@ -77,4 +77,3 @@ TEST_F(ProgressBarTest, FrameUnderTheBarAndAlwaysOpaque) {
         EXPECT_EQ(draw.alpha, 1.0f);
     EXPECT_EQ(Where(barPicture->draws[0]).y, 200.0f);
 }
-

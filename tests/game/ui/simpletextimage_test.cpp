@@ -50,7 +50,10 @@ TEST_F(SimpleTextImageTest, WrapsAtSpacesNewlinesOrInsideLongWords) {
         {"fits", u"abc de", 100, {"abc de"}},
         {"break at the last space", u"abc def ghi", 70, {"abc def", "ghi"}},
         {"several spaces skipped", u"abc def   ghi", 70, {"abc def", "ghi"}},
-        {"long word breaks at the overflowing character", u"abcdefghij", 45, {"abcd", "efgh", "ij"}},
+        {"long word breaks at the overflowing character",
+         u"abcdefghij",
+         45,
+         {"abcd", "efgh", "ij"}},
         {"narrower than a character: one each", u"abc", 5, {"a", "b", "c"}},
         {"newline ends a short line, spaces after it kept", u"ab\n  cd", 100, {"ab", "  cd"}},
         {"two newlines make an empty line", u"ab\n\ncd", 100, {"ab", "", "cd"}},
@@ -60,8 +63,8 @@ TEST_F(SimpleTextImageTest, WrapsAtSpacesNewlinesOrInsideLongWords) {
         SCOPED_TRACE(c.name);
         font.draws.clear();
         int widest = -1;
-        const int height = text.DrawWrapped(0, 100, c.width, c.text, TColor32(0xFFFFFFFFu), -1, 2,
-                                            &widest);
+        const int height =
+            text.DrawWrapped(0, 100, c.width, c.text, TColor32(0xFFFFFFFFu), -1, 2, &widest);
         EXPECT_EQ(Lines(), c.lines);
         const int count = static_cast<int>(c.lines.size());
         // descent + (ascent - padding + count * spacing) - spacing
