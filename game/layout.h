@@ -195,7 +195,8 @@ public:
     int32_t comboCounter = 0;
     float lastRemovalTime = 0.0f, timeBonus = 0.0f;
     bool timeBonusGiven = false;
-    bool greyMode = false;
+    bool greyMode = false; // free tiles are highlighted
+    bool active = false;   // set by the board while the tiles are in play
     std::vector<std::unique_ptr<DrawObject>> shuffleEffects;
     int32_t effectKind = 0; // 1 while a shuffle runs
     bool midpointReached = false;

@@ -97,6 +97,8 @@ void StaticImage::Draw(float alphaFactor) {
     if (!texture || texture->GetWidth() == 0 || !visible) return;
     if (dirty) UpdateTransform();
     draw.alpha = alpha * alphaFactor;
+    // An invisible picture would still cost a texture switch.
+    if (draw.alpha <= 0.0f) return;
     texture->Draw(draw);
 }
 

@@ -43,7 +43,7 @@ public:
     // Additive blending, or the renderer's current mode when off.
     void SetAdditive(bool on);
 
-    // Nothing without a texture, at texture width 0 or when invisible.
+    // Nothing without a texture, at texture width 0, when invisible or at alpha 0.
     void Draw(float alphaFactor);
     void UpdateTransform();
 

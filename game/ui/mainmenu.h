@@ -1,10 +1,18 @@
 #pragma once
-// The main menu screen. For now an empty screen.
+// The main menu screen. For now it draws nothing, and a click or Enter goes
+// to the room of the current level.
 
 #include "game/ui/mywindow.h"
-#include "game/ui/windowids.h"
 
 class TMainMenu : public TMyWindow {
 public:
-    TMainMenu() { m_windowId = WindowId::MainMenu; }
+    TMainMenu();
+
+    void OnMouseUp(int x, int y, int button) override;
+    bool OnKeyDown(int key) override;
+
+private:
+    void ShowRoom();
+
+    bool m_leaving = false;
 };

@@ -4,4 +4,6 @@
 namespace WindowId {
 constexpr int Room = 4;
 constexpr int MainMenu = 5;
+constexpr int Pause = 304;
+constexpr int Help = 333;
 } // namespace WindowId

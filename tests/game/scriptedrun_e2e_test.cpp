@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/pngcodec.h"
@@ -38,10 +41,15 @@ protected:
         ~Shot() { KS50::ReleasePngPixels(pixels); }
         const uint8_t* At(int x, int y) const { return pixels + (size_t(y) * width + x) * 4; }
     };
+    // The decoder gives blue first; the shot is read as red first.
     bool Read(const std::string& file, Shot& shot) {
         bool alpha = false;
-        return KS50::LoadPngPixels(KS50::KString(("::" + file).c_str()), shot.pixels, shot.width,
-                                   shot.height, alpha);
+        if (!KS50::LoadPngPixels(KS50::KString(("::" + file).c_str()), shot.pixels, shot.width,
+                                 shot.height, alpha))
+            return false;
+        for (size_t i = 0; i < size_t(shot.width) * shot.height * 4; i += 4)
+            std::swap(shot.pixels[i], shot.pixels[i + 2]);
+        return true;
     }
 
     testsupport::TempFolder folder;
@@ -137,5 +145,64 @@ TEST_F(ScriptedRun, WithoutASoundDeviceTheGamePlaysSilentlyAndQuitsWithZero) {
               0);
     const std::string log = Log();
     EXPECT_NE(log.find("Sound: no sound device"), std::string::npos) << log;
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+}
+
+namespace {
+
+// The lines of the log that start with the prefix, the prefix taken off.
+std::vector<std::string> LogLines(const std::string& log, const std::string& prefix) {
+    std::vector<std::string> lines;
+    for (size_t at = log.find(prefix); at != std::string::npos; at = log.find(prefix, at + 1)) {
+        const size_t end = log.find_first_of("\r\n", at);
+        lines.push_back(log.substr(at + prefix.size(), end - at - prefix.size()));
+    }
+    return lines;
+}
+
+// The mean colour of the 7x7 square around the point.
+std::array<int, 3> MeanAround(const uint8_t* pixels, int32_t width, int x, int y) {
+    std::array<int, 3> sum{};
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx)
+            for (int i = 0; i < 3; ++i)
+                sum[size_t(i)] += pixels[(size_t(y + dy) * width + size_t(x + dx)) * 4 + size_t(i)];
+    for (int& channel : sum)
+        channel /= 49;
+    return sum;
+}
+
+} // namespace
+
+// The 144-tile level from the main menu: the free tiles show the faces the
+// board dealt them, and clicking the first available pair takes it off.
+TEST_F(ScriptedRun, AClickOnTheMainMenuShowsTheLevelAndTheFirstPairCanBeRemoved) {
+    const std::string before = folder / "before.png";
+    ASSERT_EQ(
+        Play("timeout 60\nseed 5\nlevel 0 5\nwait screen 5\nwait still\nclick 512 384\nwait screen "
+             "4\nwait still\nmove 1010 740\nwait 0.3\ntiles\nfaces 3\nshot " +
+             before + "\npair\nwait 0.3\ntiles\nquit\n"),
+        0)
+        << Log();
+    const std::string log = Log();
+    EXPECT_EQ(LogLines(log, "Scripted run: tiles "), (std::vector<std::string>{"144", "142"}))
+        << log;
+    const std::vector<std::string> faces = LogLines(log, "Scripted run: face ");
+    ASSERT_EQ(faces.size(), 3u) << log;
+    Shot shot;
+    ASSERT_TRUE(Read(before, shot));
+    for (const std::string& line : faces) {
+        SCOPED_TRACE(line);
+        std::istringstream in(line);
+        std::string sprite, at;
+        int x = 0, y = 0;
+        ASSERT_TRUE(in >> sprite >> at >> x >> y);
+        Shot face;
+        ASSERT_TRUE(Read(std::string(QX_SOURCE_DIR) + "/assets/" + sprite + ".png", face));
+        const auto expected = MeanAround(face.pixels, face.width, face.width / 2, face.height / 2);
+        const auto drawn = MeanAround(shot.pixels, shot.width, x, y);
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_NEAR(drawn[i], expected[i], 12) << "channel " << i;
+    }
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
 }

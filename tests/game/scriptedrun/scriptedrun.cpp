@@ -5,12 +5,16 @@
 // One step per line: seed <n>, wait <s>, wait screen <id>, wait modal <id>,
 // wait nomodal, wait still, wait jumptomenu, timeout <s>, move x y, click x y,
 // rclick x y, key <name>, type <text>, state <name> <value>, shot <file>.png,
-// quit. Coordinates are in the virtual 1024x768 screen. "wait screen" waits
-// for the top screen, "wait modal" for the top modal dialog, "wait nomodal"
-// until there is none, "wait still" until no fader runs and no dialog waits
-// for its show delay, "wait jumptomenu" until the game state asks for the
-// menu; each gives up after the timeout (10 s unless set) and ends the run
-// with 3. "state" sets a game-state value, as the game's screens do.
+// quit; and, looking into the board: level <stage> <level> (the progress
+// record's level), pair (clicks the two tiles of the board's first available
+// pair), tiles (logs "Scripted run: tiles <present>"), faces <n> (logs
+// "Scripted run: face <sprite> at <x> <y>" for the first n free tiles).
+// Coordinates are in the virtual 1024x768 screen. "wait screen" waits for the
+// top screen, "wait modal" for the top modal dialog, "wait nomodal" until
+// there is none, "wait still" until no fader runs and no dialog waits for its
+// show delay, "wait jumptomenu" until the game state asks for the menu; each
+// gives up after the timeout (10 s unless set) and ends the run with 3.
+// "state" sets a game-state value, as the game's screens do.
 
 #include <SDL.h>
 
@@ -19,6 +23,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/app/gamestate.h"
@@ -29,7 +34,10 @@
 #include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "engine/render/pngcodec.h"
+#include "game/boardmahjong.h"
 #include "game/gameapp.h"
+#include "game/progress.h"
+#include "game/tilesets.h"
 #include "game/ui/mywindowmanager.h"
 #include "platform/frame/framelayer.h"
 #include "platform/gpu/device.h"
@@ -109,8 +117,11 @@ bool Shoot(const std::string& file) {
     const platform::Rect client = platform::FrameLayer::Get().GetClientRect();
     const int32_t width = client.right - client.left, height = client.bottom - client.top;
     std::vector<uint8_t> pixels(size_t(width) * height * 4);
-    return platform::gpu::ReadPixels(0, 0, width, height, height, pixels.data()) &&
-           EncodePngFile(KString(("::" + file).c_str()), pixels.data(), width, height, width * 4);
+    if (!platform::gpu::ReadPixels(0, 0, width, height, height, pixels.data())) return false;
+    // Read back as red first; the encoder takes blue first.
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        std::swap(pixels[i], pixels[i + 2]);
+    return EncodePngFile(KString(("::" + file).c_str()), pixels.data(), width, height, width * 4);
 }
 
 void End(int code, const std::string& why) {
@@ -163,6 +174,38 @@ bool StartWait(std::istringstream& in, const std::string& what) {
     return true;
 }
 
+void ClickTile(const TileCell& tile) {
+    PushClick(int(tile.centreX), int(tile.centreY), SDL_BUTTON_LEFT);
+}
+
+bool ClickFirstPair() {
+    Layout_t& layout = TBoardMahjong::Instance()->ActiveLayout();
+    if (layout.pairs.empty() || layout.pairs[0].empty()) return false;
+    const auto [first, second] = layout.pairs[0][0];
+    ClickTile(layout.Tile(first));
+    ClickTile(layout.Tile(second));
+    return true;
+}
+
+void LogTiles() {
+    WriteLog(
+        Format("Scripted run: tiles %d", TBoardMahjong::Instance()->ActiveLayout().presentCount));
+}
+
+void LogFaces(int count) {
+    Layout_t& layout = TBoardMahjong::Instance()->ActiveLayout();
+    std::vector<int32_t> free;
+    layout.ListFreeTiles(free);
+    for (size_t i = 0; i < free.size() && int(i) < count; ++i) {
+        const TileCell& tile = layout.Tile(free[i]);
+        const std::string sprite = tile.entry ? tile.entry->sprite : std::string("?");
+        WriteLog(
+            KString(("Scripted run: face " + sprite + " at " + std::to_string(int(tile.centreX)) +
+                     " " + std::to_string(int(tile.centreY)))
+                        .c_str()));
+    }
+}
+
 bool RunStep(const std::string& line) {
     std::istringstream in(line);
     std::string word, rest;
@@ -192,6 +235,15 @@ bool RunStep(const std::string& line) {
         TGameState::Instance()->SetState(rest.c_str(), value.c_str());
     } else if (word == "shot" && in >> rest) {
         if (!Shoot(rest)) End(kTimedOut, "cannot write " + rest);
+    } else if (word == "level" && in >> x >> y) {
+        TProgress::Instance().Current().m_stage = x;
+        TProgress::Instance().Current().m_level = y;
+    } else if (word == "pair") {
+        if (!ClickFirstPair()) End(kTimedOut, "no pair to click");
+    } else if (word == "tiles") {
+        LogTiles();
+    } else if (word == "faces" && in >> x) {
+        LogFaces(x);
     } else if (word == "quit") {
         End(0, "");
         return false;

@@ -1,0 +1,6 @@
+#include "game/gamebase.h"
+
+void TGameBase::OnShow() {
+    if (showCount == 0) OnFirstShow();
+    ++showCount;
+}

@@ -1,0 +1,48 @@
+#include "game/presentation/shadow.h"
+
+TShadow::TShadow() {
+    image.Load("textures/gui/sh1");
+}
+
+bool TShadow::Update(float dt) {
+    if (state == kFadingIn) {
+        if (alpha >= targetAlpha) {
+            alpha = targetAlpha;
+            state = hold ? kResting : kFadingOut;
+            if (!hold) alphaTween.Start(alpha, 0.0f, fadeTime, true);
+            return false;
+        }
+        alphaTween.Advance(dt);
+        alpha = alphaTween.value;
+        return false;
+    }
+    if (state == kFadingOut) {
+        if (alpha <= 0.0f) {
+            alpha = 0.0f;
+            state = kResting;
+            finished = true;
+            return true;
+        }
+        alphaTween.Advance(dt);
+        alpha = alphaTween.value;
+        return false;
+    }
+    alphaTween.Advance(dt);
+    alpha = alphaTween.value;
+    return false;
+}
+
+void TShadow::Draw() {
+    image.Draw(alpha);
+}
+
+void TShadow::FadeOut() {
+    state = kFadingOut;
+    alphaTween.Start(alpha, 0.0f, fadeTime, true);
+}
+
+void TShadow::FadeIn(float target) {
+    targetAlpha = target;
+    hold = true;
+    alphaTween.Start(0.0f, targetAlpha, fadeTime, true);
+}
