@@ -7,7 +7,6 @@
 #include "game/presentation/shadow.h"
 #include "game/presentation/soundsystem.h"
 #include "game/progress.h"
-#include "game/standincalls.h"
 #include "game/ui/helpwindow.h"
 #include "game/ui/mybutton.h"
 #include "game/ui/standartregeneratebutton.h"
@@ -42,7 +41,6 @@ TBoardMahjong* TBoardMahjong::Instance() {
 }
 
 void TBoardMahjong::Destroy() {
-    NoteStandInCall("TBoardMahjong::Destroy");
     g_board.reset();
 }
 

@@ -206,7 +206,7 @@ void GameShutdown() {
     TProgress::Instance().Reset();
     TGameCursors::FreeInstance();
     FreeRewards();
-    if (TBoardMahjong::Instance()) TBoardMahjong::Destroy();
+    TBoardMahjong::Destroy();
     TTermins::Destroy();
     TSoundSystem::Shutdown();
     TFontTable::Instance()->Destroy();

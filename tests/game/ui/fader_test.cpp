@@ -80,8 +80,7 @@ TEST_F(FaderTest, OneStateStepPerUpdate) {
 TEST_F(FaderTest, TheCoverFollowsTheTween) {
     TFaderShadow fader;
     fader.Draw();
-    ASSERT_EQ(g_shadow->draws.size(), 1u);
-    EXPECT_EQ(g_shadow->draws[0].alpha, 0.0f) << "nothing shows before a start";
+    EXPECT_TRUE(g_shadow->draws.empty()) << "nothing shows before a start: alpha 0 is not drawn";
     EventLog log;
     fader.m_listener = &log;
     fader.Start();
