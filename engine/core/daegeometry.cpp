@@ -6,7 +6,6 @@
 #include <limits>
 #include <tuple>
 
-#include "engine/assets/assetmanager.h"
 #include "engine/base/log.h"
 #include "engine/core/daeimporter.h"
 #include "engine/core/daexml.h"
@@ -238,17 +237,11 @@ bool TDaeImporter::AssembleMesh(const TDaePrimitiveList& primitives, const std::
     return true;
 }
 
-// Cached under the geometry id with as many "_" added as make the name new;
-// the mesh keeps the id as its own name.
+// The mesh keeps the geometry id as its own name, whatever it is cached under.
 void TDaeImporter::AddMesh(const TMeshRef& mesh, TDaePositionMap positions,
                            const std::string& geometryId, const std::string& material) {
     m_vertexMaps[mesh] = std::move(positions);
-    if (TAssetManager* manager = TAssetManager::Instance()) {
-        KString key = geometryId.c_str();
-        while (manager->Find(key))
-            key += "_";
-        manager->Add(key, mesh, false);
-    }
+    CacheUnderNewName(geometryId, mesh);
     m_geometryRecords[geometryId].push_back({mesh, material.c_str(), KString(), KString()});
     meshes.PushBack(mesh);
 }

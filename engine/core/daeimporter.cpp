@@ -2,6 +2,7 @@
 
 #include <tinyxml.h>
 
+#include "engine/assets/assetmanager.h"
 #include "engine/core/daexml.h"
 
 namespace KS50 {
@@ -37,6 +38,15 @@ void TDaeImporter::ReadUnit() {
     double meter = 0.0;
     if (unit && unit->QueryDoubleAttribute("meter", &meter) == TIXML_SUCCESS)
         m_unitScale = static_cast<float>(meter);
+}
+
+void TDaeImporter::CacheUnderNewName(const std::string& name, const TAssetRef& asset) {
+    TAssetManager* manager = TAssetManager::Instance();
+    if (!manager) return;
+    KString key = name.c_str();
+    while (manager->Find(key))
+        key += "_";
+    manager->Add(key, asset, false);
 }
 
 const TDaePositionMap& TDaeImporter::GetPositionMap(const TMeshRef& mesh) const {

@@ -13,14 +13,17 @@
 #include "engine/base/qxlinklist.h"
 #include "engine/core/containerfile.h"
 #include "engine/core/daesources.h"
+#include "engine/core/skeleton.h"
 #include "engine/render/texture.h"
 
 class TiXmlElement;
 
 namespace KS50 {
 
+struct TAnimationChannel;
 class T3dEffect;
 struct TDaePrimitiveList;
+struct TDaeSkin;
 using T3dEffectRef = std::shared_ptr<T3dEffect>;
 
 // One mesh placed in a scene or made by a geometry or a skin.
@@ -52,6 +55,13 @@ public:
     // The effect of a material or effect id into `out`; an unknown id leaves
     // `out` as it is. Reads images, effects and materials on its first call.
     bool FindMaterialEffect(const KString& materialId, T3dEffectRef& out);
+    // Appends the controller's records with the skeleton root set, reading
+    // the controller on its first use; false for an unknown controller.
+    bool FindControllerRecords(const KString& controllerId, const KString& skeletonRoot,
+                               std::vector<TDaeMeshRecord>& out);
+    // The skeleton built from the node with that id, built on first use; an
+    // unknown node leaves `out` empty.
+    bool FindSkeleton(const KString& rootId, TSkeletonRef& out);
 
     TQxLinkList<TCameraRef> cameras; // never filled
     TQxLinkList<TMeshRef> meshes;
@@ -85,6 +95,29 @@ private:
     void AddMesh(const TMeshRef& mesh, TDaePositionMap positions, const std::string& geometryId,
                  const std::string& material);
 
+    // Controllers and skins.
+    bool ReadController(const TiXmlElement& controller, const std::string& controllerId);
+    bool ReadSkin(const TiXmlElement& skin, const TDaeMeshRecord& record,
+                  const std::string& controllerId);
+    bool AddSkinMesh(const TDaeSkin& skin, const TDaeMeshRecord& record,
+                     const std::string& controllerId);
+    // Caches the asset under the name with as many "_" added as make it new.
+    static void CacheUnderNewName(const std::string& name, const TAssetRef& asset);
+
+    // Visual scenes, skeletons and models.
+    bool ReadVisualScene(const TiXmlElement& scene);
+    void FindSkeletonRoot(const TiXmlElement& scene, const TiXmlElement& node, std::string& root);
+    void ReadSceneNode(const TiXmlElement& node, const std::string& sceneId,
+                       const std::string& root);
+    void ReadInstance(const std::string& nodeId, const TiXmlElement& instance,
+                      const std::string& root, std::vector<TDaeMeshRecord>& records);
+    void BuildModel(const std::string& sceneId, const std::vector<TDaeMeshRecord>& records);
+    void ReadBone(const TiXmlElement& node, int32_t parent, std::vector<TBone>& bones) const;
+
+    // Animations.
+    void ReadAnimation(const TiXmlElement& animation, std::vector<TAnimationChannel>& channels,
+                       float& length);
+
     // Images, effects and materials.
     void ReadMaterialLibraries();
     void ReadImage(const TiXmlElement& image);
@@ -101,8 +134,11 @@ private:
     bool m_materialsLoaded = false;
     std::map<std::string, TTextureRef> m_images;
     std::map<std::string, T3dEffectRef> m_effects;
+    std::map<std::string, TSkeletonRef> m_skeletons;
     std::map<TMeshRef, TDaePositionMap> m_vertexMaps;
+    std::map<std::string, std::vector<TDaeMeshRecord>> m_sceneRecords;
     std::map<std::string, std::vector<TDaeMeshRecord>> m_geometryRecords;
+    std::map<std::string, std::vector<TDaeMeshRecord>> m_controllerRecords;
     std::map<std::string, TDaeSampler> m_samplers;
 };
 
