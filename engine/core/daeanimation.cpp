@@ -68,7 +68,8 @@ bool TDaeImporter::ReadAnimations() {
              animation = DaeNext(animation))
             ReadAnimation(*animation, channels, length);
         if (!channels.empty())
-            animations.PushBack(std::make_shared<TSkeletalAnimation>("animation", channels, length));
+            animations.PushBack(
+                std::make_shared<TSkeletalAnimation>("animation", channels, length));
     }
     return true;
 }
@@ -87,7 +88,8 @@ void TDaeImporter::ReadAnimation(const TiXmlElement& animation,
         const TiXmlElement* sampler = SamplerOf(animation, DaeReference(channel, "source"));
         if (node.empty() || !sampler) continue;
         const TDaeFloatAccessor *times = nullptr, *values = nullptr;
-        for (const TiXmlElement* input = DaeChild(sampler, "input"); input; input = DaeNext(input)) {
+        for (const TiXmlElement* input = DaeChild(sampler, "input"); input;
+             input = DaeNext(input)) {
             const std::string semantic = DaeAttribute(input, "semantic");
             if (semantic == "INPUT") times = m_sources.FloatAccessorOf(*input);
             if (semantic == "OUTPUT") values = m_sources.FloatAccessorOf(*input);

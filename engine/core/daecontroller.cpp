@@ -76,7 +76,8 @@ bool FillSkinData(const TDaeSkin& skin, const TDaePositionMap& positions, int32_
     size_t at = 0;
     for (size_t i = 0; i < skin.vcount.size(); ++i) {
         const int64_t n = skin.vcount[i];
-        if (n < 0 || static_cast<int64_t>(at) + n * skin.inputs > static_cast<int64_t>(skin.v.size()))
+        if (n < 0 ||
+            static_cast<int64_t>(at) + n * skin.inputs > static_cast<int64_t>(skin.v.size()))
             return false;
         std::vector<TInfluence> influences;
         for (int64_t j = 0; j < n; ++j) {
@@ -85,7 +86,8 @@ bool FillSkinData(const TDaeSkin& skin, const TDaePositionMap& positions, int32_
             // A joint outside the names binds to no bone, as -1 does.
             const bool known = joint >= 0 && joint < jointCount;
             influences.emplace_back(skin.weights->Get(skin.v[pair + skin.weightOffset], 0),
-                                    known ? static_cast<uint16_t>(joint) : TVertexSkinData::kNoBone);
+                                    known ? static_cast<uint16_t>(joint)
+                                          : TVertexSkinData::kNoBone);
         }
         if (const auto found = positions.find(static_cast<int32_t>(i)); found != positions.end())
             for (int32_t vertex : found->second)
@@ -117,7 +119,8 @@ std::vector<TMat4> InverseBindMatrices(const TDaeSkin& skin, float unitScale) {
 std::vector<KString> JointNames(const TDaeNameAccessor& accessor) {
     const size_t arraySize = accessor.array ? accessor.array->size() : 0;
     std::vector<KString> names;
-    for (size_t i = 0; i < std::min(static_cast<size_t>(std::max(accessor.count, 0)), arraySize); ++i)
+    for (size_t i = 0; i < std::min(static_cast<size_t>(std::max(accessor.count, 0)), arraySize);
+         ++i)
         names.push_back(accessor.Get(static_cast<int64_t>(i), 0).c_str());
     return names;
 }

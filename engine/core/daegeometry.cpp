@@ -22,14 +22,14 @@ constexpr int32_t kAbsent = std::numeric_limits<int32_t>::min();
 
 struct TPrimitiveKind {
     const char* element;
-    int32_t type;          // the renderer's primitive number
-    int32_t perPrimitive;  // vertices per primitive
-    int32_t extra;         // vertices added to the list as a whole
+    int32_t type;         // the renderer's primitive number
+    int32_t perPrimitive; // vertices per primitive
+    int32_t extra;        // vertices added to the list as a whole
 };
 
 // In the order the lists are read.
 constexpr TPrimitiveKind kPrimitiveKinds[] = {
-    {"triangles", 4, 3, 0}, {"trifans", 6, 1, 2},  {"tristrips", 5, 1, 2},
+    {"triangles", 4, 3, 0}, {"trifans", 6, 1, 2},   {"tristrips", 5, 1, 2},
     {"lines", 2, 2, 0},     {"linestrip", 3, 1, 1},
 };
 
@@ -212,9 +212,8 @@ bool TDaeImporter::ReadInputs(const TiXmlElement& list, TDaePrimitiveList& primi
             primitives.color = read;
     }
     if (primitives.vertexOffset == kAbsent) return false;
-    return std::all_of(offsets.begin(), offsets.end(), [&](int32_t offset) {
-        return offset >= 0 && offset < primitives.inputs;
-    });
+    return std::all_of(offsets.begin(), offsets.end(),
+                       [&](int32_t offset) { return offset >= 0 && offset < primitives.inputs; });
 }
 
 // A colour beside a normal is dropped.
@@ -223,11 +222,11 @@ bool TDaeImporter::AssembleMesh(const TDaePrimitiveList& primitives, const std::
     const KString name = geometryId.c_str();
     TDaePositionMap positionMap;
     const bool colored = primitives.color.accessor && !primitives.normal.accessor;
-    const TMeshImplRef mesh =
-        colored ? CreateMesh<TColorVertex>(primitives, positions, m_unitScale, primitives.color,
-                                           name, positionMap)
-                : CreateMesh<TNormalVertex>(primitives, positions, m_unitScale, primitives.normal,
-                                            name, positionMap);
+    const TMeshImplRef mesh = colored
+                                  ? CreateMesh<TColorVertex>(primitives, positions, m_unitScale,
+                                                             primitives.color, name, positionMap)
+                                  : CreateMesh<TNormalVertex>(primitives, positions, m_unitScale,
+                                                              primitives.normal, name, positionMap);
     if (!mesh) {
         WriteLog(KString::Printf("ERROR: Collada geometry %s: a list with more than %d vertices",
                                  geometryId.c_str(), static_cast<int>(kMaxVertices)));

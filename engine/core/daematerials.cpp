@@ -54,8 +54,8 @@ TColor ColorOf(const TiXmlElement& shading, const char* name) {
 // A texture for a missing file: 4x4 and blank, named by the path, with a load
 // requested so that the file is taken up should it appear.
 TTextureRef Placeholder(const KString& path) {
-    const TTextureRef texture = TSurfaceTexture::Create(4, 4, false, TSurfaceTexture::kPlain, true,
-                                                        true);
+    const TTextureRef texture =
+        TSurfaceTexture::Create(4, 4, false, TSurfaceTexture::kPlain, true, true);
     if (!texture) return texture;
     static_cast<TSurfaceTexture&>(*texture).GetData()->name = path;
     texture->Load(false);

@@ -219,7 +219,8 @@ int32_t BoundedCount(int64_t count, const char* text) {
     const int64_t limit = static_cast<int64_t>(text ? std::strlen(text) : 0) + kDaeCountSlack;
     if (count <= limit) return static_cast<int32_t>(count);
     WriteLog(KString::Printf("Collada: a list of %lld values over a text of %lld bytes; %lld kept",
-                             static_cast<long long>(count), static_cast<long long>(limit - kDaeCountSlack),
+                             static_cast<long long>(count),
+                             static_cast<long long>(limit - kDaeCountSlack),
                              static_cast<long long>(limit)));
     return static_cast<int32_t>(limit);
 }

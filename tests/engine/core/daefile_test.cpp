@@ -15,6 +15,10 @@
 #include "engine/core/daefile.h"
 #include "engine/core/daeimporter.h"
 #include "engine/core/meshimpl.h"
+#include "engine/core/quaternion.h"
+#include "engine/core/skeletalanimation.h"
+#include "engine/core/skinmesh.h"
+#include "engine/core/skinnedmodel.h"
 #include "engine/files/assetfolders.h"
 #include "engine/render/devicestate.h"
 #include "engine/render/effect3d.h"
@@ -35,16 +39,16 @@ std::string ReadFixture(const char* name) {
 }
 
 std::string Document(const std::string& body, const std::string& asset = "") {
-    return "<?xml version=\"1.0\"?><COLLADA version=\"1.4.1\"><asset>" + asset + "</asset>" +
-           body + "</COLLADA>";
+    return "<?xml version=\"1.0\"?><COLLADA version=\"1.4.1\"><asset>" + asset + "</asset>" + body +
+           "</COLLADA>";
 }
 
 // A float source of `stride` named values per element.
 std::string Source(const std::string& id, const std::string& values, int count, int stride) {
     std::string params;
     for (int k = 0; k < stride; ++k)
-        params += "<param name=\"" + std::string(1, static_cast<char>('A' + k)) +
-                  "\" type=\"float\"/>";
+        params +=
+            "<param name=\"" + std::string(1, static_cast<char>('A' + k)) + "\" type=\"float\"/>";
     int numbers = 0;
     std::istringstream in(values);
     for (std::string word; in >> word;)
@@ -72,10 +76,9 @@ std::string Input(const char* semantic, const char* source, int offset, int set 
            (set >= 0 ? " set=\"" + std::to_string(set) + "\"" : "") + "/>";
 }
 
-std::string List(const char* element, int count, const std::string& inputs,
-                 const std::string& p) {
-    return std::string("<") + element + " material=\"m\" count=\"" + std::to_string(count) +
-           "\">" + inputs + "<p>" + p + "</p></" + element + ">";
+std::string List(const char* element, int count, const std::string& inputs, const std::string& p) {
+    return std::string("<") + element + " material=\"m\" count=\"" + std::to_string(count) + "\">" +
+           inputs + "<p>" + p + "</p></" + element + ">";
 }
 
 } // namespace
@@ -87,8 +90,7 @@ protected:
         m_document = std::make_unique<TiXmlDocument>();
         m_document->Parse(xml.c_str());
         EXPECT_FALSE(m_document->Error()) << m_document->ErrorDesc();
-        m_importer =
-            std::make_unique<TDaeImporter>(baseName, m_document->RootElement(), KString());
+        m_importer = std::make_unique<TDaeImporter>(baseName, m_document->RootElement(), KString());
         return *m_importer;
     }
 
@@ -165,12 +167,12 @@ TEST_F(DaeImport, TheCubeWeldsTwentyFourVertices) {
 }
 
 TEST_F(DaeImport, VerticesFollowTheListsInputs) {
-    const std::string vnt = Input("VERTEX", "v", 0) + Input("NORMAL", "nrm", 1) +
-                            Input("TEXCOORD", "uv", 2);
+    const std::string vnt =
+        Input("VERTEX", "v", 0) + Input("NORMAL", "nrm", 1) + Input("TEXCOORD", "uv", 2);
     {
         SCOPED_TRACE("two triangles over three inputs: six visits, v = 1 - t");
-        Import(Document(Geometry(List("triangles", 2, vnt,
-                                      "0 0 0 1 0 1 2 0 0  0 0 0 2 0 0 1 1 1"))));
+        Import(
+            Document(Geometry(List("triangles", 2, vnt, "0 0 0 1 0 1 2 0 0  0 0 0 2 0 0 1 1 1"))));
         TMeshImpl& mesh = OnlyMesh();
         EXPECT_EQ(mesh.GetIndexCount(), 6);
         EXPECT_EQ(mesh.GetVertexCount(), 4); // (0,0,0) is met twice, (2,0,0) too
@@ -183,9 +185,9 @@ TEST_F(DaeImport, VerticesFollowTheListsInputs) {
     }
     {
         SCOPED_TRACE("texture set 1 alone is used");
-        Import(Document(Geometry(List("triangles", 1,
-                                      Input("VERTEX", "v", 0) + Input("TEXCOORD", "uv", 1, 1),
-                                      "0 1 1 0 2 0"))));
+        Import(Document(
+            Geometry(List("triangles", 1, Input("VERTEX", "v", 0) + Input("TEXCOORD", "uv", 1, 1),
+                          "0 1 1 0 2 0"))));
         const TNormalVertex* vertices = OnlyMesh().GetNormalVertices();
         EXPECT_FLOAT_EQ(vertices[0].u, 1.0f);
         EXPECT_FLOAT_EQ(vertices[0].v, 0.0f);
@@ -193,18 +195,18 @@ TEST_F(DaeImport, VerticesFollowTheListsInputs) {
     }
     {
         SCOPED_TRACE("a colour beside a normal is dropped");
-        Import(Document(Geometry(List(
-            "triangles", 1, Input("VERTEX", "v", 0) + Input("NORMAL", "nrm", 1) + Input("COLOR", "col", 2),
-            "0 0 1 1 0 1 2 0 1"))));
+        Import(Document(Geometry(
+            List("triangles", 1,
+                 Input("VERTEX", "v", 0) + Input("NORMAL", "nrm", 1) + Input("COLOR", "col", 2),
+                 "0 0 1 1 0 1 2 0 1"))));
         EXPECT_TRUE(OnlyMesh().GetNormalVertices());
         EXPECT_FALSE(OnlyMesh().GetColorVertices());
         EXPECT_EQ(OnlyMesh().GetVertexCount(), 3);
     }
     {
         SCOPED_TRACE("a colour alone gives colour vertices with alpha 0");
-        Import(Document(Geometry(List("triangles", 1,
-                                      Input("VERTEX", "v", 0) + Input("COLOR", "col", 1),
-                                      "0 0 1 1 2 0"))));
+        Import(Document(Geometry(List(
+            "triangles", 1, Input("VERTEX", "v", 0) + Input("COLOR", "col", 1), "0 0 1 1 2 0"))));
         const TColorVertex* vertices = OnlyMesh().GetColorVertices();
         ASSERT_TRUE(vertices);
         EXPECT_EQ(vertices[0].color, TColor32(255, 0, 0, 0));
@@ -212,9 +214,9 @@ TEST_F(DaeImport, VerticesFollowTheListsInputs) {
     }
     {
         SCOPED_TRACE("colour set 1 is ignored but counts toward the indices");
-        Import(Document(Geometry(List("triangles", 1,
-                                      Input("VERTEX", "v", 0) + Input("COLOR", "col", 1, 1),
-                                      "0 1 1 1 2 1"))));
+        Import(Document(
+            Geometry(List("triangles", 1, Input("VERTEX", "v", 0) + Input("COLOR", "col", 1, 1),
+                          "0 1 1 1 2 1"))));
         EXPECT_TRUE(OnlyMesh().GetNormalVertices());
         EXPECT_EQ(OnlyMesh().GetVertexCount(), 3);
         EXPECT_FLOAT_EQ(OnlyMesh().GetNormalVertices()[2].y, 1.0f);
@@ -238,12 +240,14 @@ TEST_F(DaeImport, IndexCountsFollowTheListKindAndCount) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.element);
-        TDaeImporter& importer = Import(Document(Geometry(List(c.element, c.count, c.inputs, c.p))));
+        TDaeImporter& importer =
+            Import(Document(Geometry(List(c.element, c.count, c.inputs, c.p))));
         EXPECT_TRUE(importer.ok);
         TMeshImpl& mesh = OnlyMesh();
         EXPECT_EQ(mesh.GetPrimitiveType(), c.type);
-        EXPECT_EQ(std::vector<uint16_t>(mesh.GetIndices(), mesh.GetIndices() + mesh.GetIndexCount()),
-                  c.indices);
+        EXPECT_EQ(
+            std::vector<uint16_t>(mesh.GetIndices(), mesh.GetIndices() + mesh.GetIndexCount()),
+            c.indices);
     }
 }
 
@@ -254,10 +258,12 @@ TEST_F(DaeImport, ListsThatCannotMakeAMeshFailWithOneLine) {
         std::string geometry;
         const char* log;
     } cases[] = {
-        {"no indices", Geometry(List("triangles", 1, vertex, " ")), "a triangles list without indices"},
+        {"no indices", Geometry(List("triangles", 1, vertex, " ")),
+         "a triangles list without indices"},
         {"no VERTEX", Geometry(List("triangles", 1, Input("NORMAL", "nrm", 0), "0 1 2")),
          "without a VERTEX input"},
-        {"an offset past the inputs", Geometry(List("triangles", 1, vertex + Input("NORMAL", "nrm", 2), "0 0 1 0 2 0")),
+        {"an offset past the inputs",
+         Geometry(List("triangles", 1, vertex + Input("NORMAL", "nrm", 2), "0 0 1 0 2 0")),
          "with an input offset outside its 2 inputs"},
         {"no POSITION",
          "<library_geometries><geometry id=\"g\"><mesh>" + Source("pos", "0 0 0", 1, 3) +
@@ -402,8 +408,8 @@ std::string Effect(const std::string& id, const std::string& params, const std::
 
 std::string Sampler(const std::string& sid, const std::string& surface,
                     const std::string& settings) {
-    return "<newparam sid=\"" + sid + "\"><sampler2D><source>" + surface + "</source>" +
-           settings + "</sampler2D></newparam>";
+    return "<newparam sid=\"" + sid + "\"><sampler2D><source>" + surface + "</source>" + settings +
+           "</sampler2D></newparam>";
 }
 
 std::string Surface(const std::string& sid, const std::string& image) {
@@ -432,8 +438,8 @@ protected:
         m_document = std::make_unique<TiXmlDocument>();
         m_document->Parse(Document(body).c_str());
         EXPECT_FALSE(m_document->Error()) << m_document->ErrorDesc();
-        m_importer = std::make_unique<TDaeImporter>("models/table", m_document->RootElement(),
-                                                    KString());
+        m_importer =
+            std::make_unique<TDaeImporter>("models/table", m_document->RootElement(), KString());
         return *m_importer;
     }
 
@@ -516,8 +522,8 @@ TEST_F(DaeMaterials, SamplerSettingsAsATable) {
     }
     SCOPED_TRACE("a texture naming the image, not a sampler");
     Import("<library_images><image id=\"i\"><init_from>wood.png</init_from></image>"
-           "</library_images><library_effects>" + Effect("e", "", Textured("i")) +
-           "</library_effects>");
+           "</library_images><library_effects>" +
+           Effect("e", "", Textured("i")) + "</library_effects>");
     const T3dEffectRef effect = EffectOf("e");
     ASSERT_TRUE(effect);
     EXPECT_FALSE(effect->GetTexture());
@@ -533,7 +539,7 @@ TEST_F(DaeMaterials, ShadingElementsAndMaterials) {
            "<material id=\"lost\"><instance_effect url=\"#nothing\"/></material>"
            "<material id=\"bare\"><instance_effect url=\"#none\"/></material>"
            "</library_materials><library_effects>" +
-           Effect("both",  "",
+           Effect("both", "",
                   "<phong><diffuse><color>0 0 1 1</color></diffuse></phong>"
                   "<lambert><diffuse><color>1 0.5 0 1</color></diffuse>"
                   "<specular><color>0.5 0.5</color></specular>"
@@ -562,4 +568,269 @@ TEST_F(DaeMaterials, ShadingElementsAndMaterials) {
     T3dEffectRef kept = flat;
     EXPECT_TRUE(Find("nobody", kept));
     EXPECT_EQ(kept, flat);
+}
+
+namespace {
+
+std::string NameSource(const std::string& id, const std::string& names, int count) {
+    return "<source id=\"" + id + "\"><Name_array id=\"" + id + "-a\" count=\"" +
+           std::to_string(count) + "\">" + names +
+           "</Name_array><technique_common><accessor source=\"#" + id + "-a\" count=\"" +
+           std::to_string(count) +
+           "\"><param name=\"JOINT\" type=\"name\"/></accessor>"
+           "</technique_common></source>";
+}
+
+std::string MatrixSource(const std::string& id, const std::string& values, int count) {
+    return "<source id=\"" + id + "\"><float_array id=\"" + id + "-a\" count=\"" +
+           std::to_string(16 * count) + "\">" + values +
+           "</float_array><technique_common><accessor source=\"#" + id + "-a\" count=\"" +
+           std::to_string(count) +
+           "\" stride=\"16\"><param name=\"T\" type=\"float4x4\"/>"
+           "</accessor></technique_common></source>";
+}
+
+const std::string kIdentity = "1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1 ";
+
+// A skin "c" over geometry "g" (position 0 made into three vertices) with
+// joints J0 to J7, identity inverse binds and the given influences.
+std::string SkinDocument(const std::string& weights, const std::string& vcount,
+                         const std::string& v, bool weightFirst = false) {
+    std::string binds;
+    for (int i = 0; i < 8; ++i)
+        binds += kIdentity;
+    const std::string joint = "<input semantic=\"JOINT\" source=\"#joints\" offset=\"0\"/>";
+    const std::string weight = "<input semantic=\"WEIGHT\" source=\"#weights\" offset=\"1\"/>";
+    return Document(Geometry(List("triangles", 1,
+                                  Input("VERTEX", "v", 0) + Input("NORMAL", "nrm", 1) +
+                                      Input("TEXCOORD", "uv", 2),
+                                  "0 0 0  0 1 0  0 0 1")) +
+                    "<library_controllers><controller id=\"c\"><skin source=\"#g\">" +
+                    NameSource("joints", "J0 J1 J2 J3 J4 J5 J6 J7", 8) +
+                    MatrixSource("binds", binds, 8) + Source("weights", weights, 9, 1) +
+                    "<joints><input semantic=\"JOINT\" source=\"#joints\"/>"
+                    "<input semantic=\"INV_BIND_MATRIX\" source=\"#binds\"/></joints>"
+                    "<vertex_weights count=\"3\">" +
+                    (weightFirst ? weight + joint : joint + weight) + "<vcount>" + vcount +
+                    "</vcount><v>" + v +
+                    "</v></vertex_weights></skin></controller></library_controllers>");
+}
+
+} // namespace
+
+TEST_F(DaeImport, SkinInfluencesAsATable) {
+    constexpr uint16_t kNo = TVertexSkinData::kNoBone;
+    struct Case {
+        const char* name;
+        std::string document;
+        std::vector<uint16_t> bones;
+        std::vector<float> weights;
+    } cases[] = {
+        {"five influences keep four",
+         SkinDocument("0.4 0.3 0.1 0.1 0.1", "5 0 0", "0 0 1 1 2 2 3 3 4 4"),
+         {0, 1, 4, 3},
+         {0.4f / 0.9f, 0.3f / 0.9f, 0.1f / 0.9f, 0.1f / 0.9f}},
+        {"equal weights: the larger joint first",
+         SkinDocument("0.5", "2 0 0", "2 0 7 0"),
+         {7, 2, kNo, kNo},
+         {0.5f, 0.5f, 0, 0}},
+        {"vcount 0 keeps the default",
+         SkinDocument("1", "0 1 1", "1 0 1 0"),
+         {kNo, kNo, kNo, kNo},
+         {1, 0, 0, 0}},
+        {"weights summing to 0 keep the default",
+         SkinDocument("0", "2 0 0", "1 0 2 0"),
+         {kNo, kNo, kNo, kNo},
+         {1, 0, 0, 0}},
+        {"WEIGHT listed first reads the first value",
+         SkinDocument("0.25 0.75", "2 0 0", "0 3 1 5", true),
+         {5, 3, kNo, kNo},
+         {0.75f, 0.25f, 0, 0}},
+        {"a joint past the names binds no bone",
+         SkinDocument("0.5", "2 0 0", "1 0 9 0"),
+         {kNo, 1, kNo, kNo},
+         {0.5f, 0.5f, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDaeImporter& importer = Import(c.document);
+        std::vector<TDaeMeshRecord> records;
+        ASSERT_TRUE(importer.FindControllerRecords("c", "Root", records));
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0].skeletonRoot, KString("Root"));
+        const auto& skin = static_cast<TSkinMesh&>(*records[0].mesh);
+        EXPECT_EQ(skin.GetName(), KString("c"));
+        ASSERT_EQ(skin.GetSkinData().size(), 3u);
+        // The three vertices of the welded position share the influences.
+        for (const TVertexSkinData& data : skin.GetSkinData()) {
+            EXPECT_EQ(std::vector<uint16_t>(data.boneIndices, data.boneIndices + 4), c.bones);
+            for (int k = 0; k < 4; ++k)
+                EXPECT_NEAR(data.weights[k], c.weights[k], 1e-6);
+        }
+    }
+}
+
+TEST_F(DaeImport, SkinsThatCannotBeBuiltAreRefused) {
+    TDaeImporter& importer = Import(SkinDocument("0.5", "2 0 0", "0 0"));
+    std::vector<TDaeMeshRecord> records;
+    EXPECT_FALSE(importer.FindControllerRecords("c", "Root", records));
+    EXPECT_TRUE(records.empty());
+    EXPECT_EQ(CountInLog("ERROR: Collada controller c: its \"v\" ends before its vcount does"), 1);
+    EXPECT_FALSE(importer.FindControllerRecords("unknown", "Root", records));
+}
+
+TEST_F(DaeImport, TheStripScenePlacesASkinAndABoxOnItsSkeleton) {
+    TDaeImporter& importer = Import(ReadFixture("strip.dae"));
+    EXPECT_TRUE(importer.ok);
+    ASSERT_EQ(importer.models.GetSize(), 1);
+    const auto& model = static_cast<TSkinnedModel&>(*importer.models.Front());
+    EXPECT_EQ(model.GetName(), KString("Scene"));
+    ASSERT_TRUE(model.GetSkeleton());
+    const std::vector<TBone>& bones = model.GetSkeleton()->GetBones();
+    ASSERT_EQ(bones.size(), 2u);
+    EXPECT_EQ(bones[1].id, KString("Tip"));
+    EXPECT_EQ(bones[1].parent, 0);
+    core3d::ExpectNear(bones[1].restTransform, core3d::Translation(2, 0, 0));
+
+    TQxList<TModel::TModelMeshData>& entries = const_cast<TSkinnedModel&>(model).GetMeshData();
+    ASSERT_EQ(entries.GetSize(), 2);
+    const TModel::TModelMeshData& box = entries.Front();
+    const TModel::TModelMeshData& strip = entries.Back();
+    EXPECT_EQ(box.mesh->GetName(), KString("box"));
+    EXPECT_EQ(box.attachment, KString("Tip"));
+    ASSERT_TRUE(box.effect);
+    EXPECT_EQ(static_cast<T3dEffect&>(*box.effect).GetMaterial().diffuse,
+              TColor(0.2f, 0.2f, 0.8f, 1));
+    ASSERT_TRUE(strip.mesh->IsA(TSkinMesh::ClassId()));
+    EXPECT_EQ(strip.mesh->GetName(), KString("strip-skin"));
+    EXPECT_EQ(strip.attachment, KString("StripNode"));
+    ASSERT_TRUE(strip.effect);
+    const auto& skin = static_cast<TSkinMesh&>(*strip.mesh);
+    // Inverse bind translations at the document's unit.
+    core3d::ExpectNear(skin.GetBones()[1].inverseBind, core3d::Translation(-2, 0, 0));
+    // The middle column (x = 2 m) follows both bones equally, the tip one alone.
+    const TVertexSkinData& middle =
+        skin.GetSkinData()[importer.GetPositionMap(skin.GetBindPose()).at(4)[0]];
+    EXPECT_EQ(middle.boneIndices[0], 1);
+    EXPECT_EQ(middle.boneIndices[1], 0);
+    EXPECT_FLOAT_EQ(middle.weights[0], 0.5f);
+    EXPECT_EQ(importer.meshes.GetSize(), 3);
+}
+
+TEST_F(DaeImport, SkeletonRootsBonesAndEntries) {
+    const std::string skin =
+        "<library_controllers><controller id=\"c\"><skin source=\"#g\">" +
+        NameSource("joints", "Spine", 1) + MatrixSource("binds", kIdentity, 1) +
+        Source("weights", "1", 1, 1) +
+        "<joints><input semantic=\"JOINT\" source=\"#joints\"/>"
+        "<input semantic=\"INV_BIND_MATRIX\" source=\"#binds\"/></joints>"
+        "<vertex_weights count=\"3\"><input semantic=\"JOINT\" source=\"#joints\" offset=\"0\"/>"
+        "<input semantic=\"WEIGHT\" source=\"#weights\" offset=\"1\"/>"
+        "<vcount>1 1 1</vcount><v>0 0 0 0 0 0</v></vertex_weights></skin></controller>"
+        "</library_controllers>";
+    auto controller = [](const char* node, const char* skeleton) {
+        return std::string("<node id=\"") + node +
+               "\"><instance_controller url=\"#c\"><skeleton>#" + skeleton +
+               "</skeleton></instance_controller></node>";
+    };
+    const std::string scene =
+        "<library_visual_scenes><visual_scene id=\"S\">"
+        "<node id=\"Spine\" sid=\"Spine\">"
+        "<node id=\"LeftArm\" sid=\"LeftArm\"><node id=\"Hand\"><node id=\"Finger\" sid=\"F\"/>"
+        "</node></node>"
+        "<node id=\"RightArm\" sid=\"RightArm\"><node sid=\"Lost\"><node "
+        "id=\"Gone\"/></node></node>"
+        "</node>" +
+        controller("BodyL", "LeftArm") + controller("BodyR", "RightArm") +
+        controller("BodyX", "G1") +
+        "<node id=\"G1\"><instance_geometry url=\"#g\"/></node>"
+        "<node id=\"G2\"><instance_geometry url=\"#g\"/></node>"
+        "</visual_scene></library_visual_scenes>"
+        "<scene><instance_visual_scene url=\"#S\"/></scene>"
+        "<scene><instance_visual_scene url=\"#S\"/></scene>";
+    TDaeImporter& importer = Import(
+        Document(Geometry(List("triangles", 1, Input("VERTEX", "v", 0), "0 1 2")) + skin + scene));
+    EXPECT_TRUE(importer.ok);
+    ASSERT_EQ(importer.models.GetSize(), 2);
+    // The controller was read once: the geometry's mesh and one skin mesh.
+    EXPECT_EQ(importer.meshes.GetSize(), 2);
+    TSkeletonRef skeleton;
+    importer.FindSkeleton("Spine", skeleton);
+    ASSERT_TRUE(skeleton);
+    std::vector<std::string> names, ids;
+    std::vector<int32_t> parents;
+    for (const TBone& bone : skeleton->GetBones()) {
+        names.push_back(bone.name.CStr());
+        ids.push_back(bone.id.CStr());
+        parents.push_back(bone.parent);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Spine", "LeftArm", "NOT_A_BONE", "F", "RightArm"}));
+    EXPECT_EQ(ids, (std::vector<std::string>{"Spine", "LeftArm", "Hand", "Finger", "RightArm"}));
+    EXPECT_EQ(parents, (std::vector<int32_t>{-1, 0, 1, 2, 0}));
+    for (auto it = importer.models.Begin(); it != importer.models.End(); ++it) {
+        auto& model = static_cast<TSkinnedModel&>(**it);
+        ASSERT_TRUE(model.GetSkeleton());
+        EXPECT_EQ(model.GetSkeleton()->GetBones().size(), 5u);
+        std::vector<std::string> attachments;
+        for (auto entry = model.GetMeshData().Begin(); entry != model.GetMeshData().End(); ++entry)
+            attachments.push_back(entry->attachment.CStr());
+        EXPECT_EQ(attachments, (std::vector<std::string>{"BodyL", "BodyR", "BodyX", "G1", "G2"}));
+        EXPECT_EQ(model.GetMeshData().Back().mesh, importer.meshes.Front());
+    }
+}
+
+namespace {
+
+// The key's rotation rebuilds, as the skeleton poses with it, the column
+// matrix of a quarter turn about z: x goes to y.
+void ExpectQuarterTurnAboutZ(const TVec4& rotation) {
+    EXPECT_NEAR(rotation.x * rotation.x + rotation.y * rotation.y + rotation.z * rotation.z +
+                    rotation.w * rotation.w,
+                1.0f, 1e-5f);
+    TMat4 m;
+    QuatToMatrix(rotation, m);
+    core3d::ExpectNear(m, TMat4(0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1));
+}
+
+} // namespace
+
+TEST_F(DaeImport, MatrixChannelsBecomeKeys) {
+    TDaeImporter& importer = Import(ReadFixture("animnode.dae"));
+    EXPECT_TRUE(importer.ok);
+    ASSERT_EQ(importer.animations.GetSize(), 1);
+    const auto& animation = static_cast<TSkeletalAnimation&>(*importer.animations.Front());
+    EXPECT_EQ(animation.GetName(), KString("animation"));
+    ASSERT_EQ(animation.GetChannels().size(), 1u);
+    const TAnimationChannel& tip = animation.GetChannels()[0];
+    EXPECT_EQ(tip.name, KString("Tip"));
+    ASSERT_EQ(tip.rotations.size(), 30u);
+    EXPECT_FLOAT_EQ(animation.GetKeyRate(), 30.0f);
+    core3d::ExpectNear(tip.translations[29], TVec3(2, 0, 0));
+    core3d::ExpectNear(tip.scales[29], TVec3(1, 1, 1));
+    ExpectQuarterTurnAboutZ(tip.rotations[29]);
+
+    auto library = [](const std::string& node, const std::string& matrices, int keys) {
+        std::string times;
+        for (int k = 0; k < keys; ++k)
+            times += std::to_string(k) + " ";
+        return "<library_animations><animation>" + Source("t" + node, times, keys, 1) +
+               MatrixSource("m" + node, matrices, 1) + "<sampler id=\"s" + node +
+               "\"><input semantic=\"INPUT\" source=\"#t" + node +
+               "\"/><input semantic=\"OUTPUT\" "
+               "source=\"#m" +
+               node + "\"/></sampler><channel source=\"#s" + node + "\" target=\"" + node +
+               "/matrix\"/></animation></library_animations>";
+    };
+    TDaeImporter& second = Import(Document(library("A", "0 -2 0 0 2 0 0 0 0 0 2 0 0 0 0 1", 1) +
+                                           library("B", "1 0 0 0 0 2 0 0 0 0 1 0 0 0 0 1", 1) +
+                                           library("C", kIdentity, 2)));
+    ASSERT_EQ(second.animations.GetSize(), 2);
+    const auto& a = static_cast<TSkeletalAnimation&>(*second.animations.Front());
+    const auto& b = static_cast<TSkeletalAnimation&>(*second.animations.Back());
+    EXPECT_EQ(b.GetName(), KString("animation"));
+    core3d::ExpectNear(a.GetChannels()[0].scales[0], TVec3(2, 2, 2));
+    ExpectQuarterTurnAboutZ(a.GetChannels()[0].rotations[0]);
+    core3d::ExpectNear(b.GetChannels()[0].scales[0], TVec3(1, 2, 1));
+    EXPECT_EQ(CountInLog("ERROR: Collada channel C/matrix: 2 times for 1 matrices of 16 values"),
+              1);
 }

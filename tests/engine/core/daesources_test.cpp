@@ -30,8 +30,8 @@ struct SourceReader {
 std::string FloatSource(const std::string& id, const std::string& values, int count,
                         const std::string& accessor) {
     return "<source id=\"" + id + "\"><float_array id=\"" + id + "-array\" count=\"" +
-           std::to_string(count) + "\">" + values + "</float_array><technique_common>" +
-           accessor + "</technique_common></source>";
+           std::to_string(count) + "\">" + values + "</float_array><technique_common>" + accessor +
+           "</technique_common></source>";
 }
 
 std::string Xyz(const std::string& source, int count, const std::string& extra = "") {
@@ -51,7 +51,8 @@ template <class T> std::vector<T> Values(const TDaeAccessor<T>& accessor, int el
 } // namespace
 
 TEST(DaeSources, FloatArraysAreReadUnscaledAndAnyBlankPartsValues) {
-    SourceReader reader(FloatSource("p", "1 2\n3\t4\r\n5  6", 6, Xyz("p-array", 2, " stride=\"3\"")));
+    SourceReader reader(
+        FloatSource("p", "1 2\n3\t4\r\n5  6", 6, Xyz("p-array", 2, " stride=\"3\"")));
     ASSERT_EQ(reader.results, std::vector<bool>{true});
     const TDaeFloatAccessor* positions = reader.library.FindFloatAccessor("p");
     ASSERT_TRUE(positions);
@@ -96,10 +97,12 @@ TEST(DaeSources, AccessorsAsATable) {
                      "<param name=\"A\" type=\"float\"/><param name=\"B\" type=\"float\"/>"
                      "</accessor>"),
          {1, 2, 3, 4}},
-        {"a short text reads the rest as 0", FloatSource("s", "1 2 3 4", 6, Xyz("s-array", 2, " stride=\"3\"")),
+        {"a short text reads the rest as 0",
+         FloatSource("s", "1 2 3 4", 6, Xyz("s-array", 2, " stride=\"3\"")),
          {1, 2, 3, 4, 0, 0}},
         {"an accessor naming its own source takes the last array",
-         FloatSource("s", "5 6 7 8 9 10", 6, Xyz("s", 2, " stride=\"3\"")), {5, 6, 7, 8, 9, 10}},
+         FloatSource("s", "5 6 7 8 9 10", 6, Xyz("s", 2, " stride=\"3\"")),
+         {5, 6, 7, 8, 9, 10}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -117,7 +120,9 @@ TEST(DaeSources, IntAndNameArrays) {
         "<source id=\"i\"><int_array id=\"ia\" count=\"4\">1    2      3</int_array>"
         "<technique_common><accessor source=\"#ia\" count=\"4\">"
         "<param name=\"I\" type=\"int\"/></accessor></technique_common></source>"
-        "<source id=\"n\"><Name_array id=\"na\" count=\"2\">  " + longName + "\n bone2 "
+        "<source id=\"n\"><Name_array id=\"na\" count=\"2\">  " +
+        longName +
+        "\n bone2 "
         "</Name_array><technique_common><accessor source=\"#na\" count=\"2\">"
         "<param name=\"JOINT\" type=\"name\"/></accessor></technique_common></source>"
         "<source id=\"short\"><IDREF_array id=\"sa\" count=\"3\">a b</IDREF_array></source>");
@@ -154,13 +159,12 @@ TEST(DaeSources, MatrixReaders) {
     const TMat4 m = ReadMatrixText("1 0 0 10 0 1 0 20\n0 0 1 30 0 0 0 1", 0.5f);
     core3d::ExpectNear(m, core3d::Translation(5, 10, 15));
 
-    SourceReader reader(
-        FloatSource("named", "1 0 0 4 0 1 0 6 0 0 1 8 0 0 0 1", 16,
-                    "<accessor source=\"#named-array\" count=\"1\" stride=\"16\">"
-                    "<param name=\"TRANSFORM\" type=\"float4x4\"/></accessor>") +
-        FloatSource("unnamed", "1 0 0 4 0 1 0 6 0 0 1 8 0 0 0 1", 16,
-                    "<accessor source=\"#unnamed-array\" count=\"1\" stride=\"16\">"
-                    "<param type=\"float4x4\"/></accessor>"));
+    SourceReader reader(FloatSource("named", "1 0 0 4 0 1 0 6 0 0 1 8 0 0 0 1", 16,
+                                    "<accessor source=\"#named-array\" count=\"1\" stride=\"16\">"
+                                    "<param name=\"TRANSFORM\" type=\"float4x4\"/></accessor>") +
+                        FloatSource("unnamed", "1 0 0 4 0 1 0 6 0 0 1 8 0 0 0 1", 16,
+                                    "<accessor source=\"#unnamed-array\" count=\"1\" stride=\"16\">"
+                                    "<param type=\"float4x4\"/></accessor>"));
     std::vector<TMat4> matrices(2, core3d::Translation(9, 9, 9));
     ASSERT_TRUE(ReadMatrices(*reader.library.FindFloatAccessor("named"), 2.0f, matrices));
     ASSERT_EQ(matrices.size(), 1u);
