@@ -100,9 +100,7 @@ bool FillSkinData(const TDaeSkin& skin, const TDaePositionMap& positions, int32_
 
 // Inverse bind matrices at the document's unit, with the bind shape applied first.
 std::vector<TMat4> InverseBindMatrices(const TDaeSkin& skin, float unitScale) {
-    const size_t arraySize = skin.invBind->array ? skin.invBind->array->size() : 0;
-    std::vector<TMat4> matrices(
-        std::min(static_cast<size_t>(std::max(skin.invBind->count, 0)), arraySize));
+    std::vector<TMat4> matrices(skin.invBind->GetElementCount());
     ReadMatrices(*skin.invBind, 1.0f, matrices);
     for (TMat4& matrix : matrices) {
         if (unitScale != 1.0f) {
@@ -117,10 +115,8 @@ std::vector<TMat4> InverseBindMatrices(const TDaeSkin& skin, float unitScale) {
 }
 
 std::vector<KString> JointNames(const TDaeNameAccessor& accessor) {
-    const size_t arraySize = accessor.array ? accessor.array->size() : 0;
     std::vector<KString> names;
-    for (size_t i = 0; i < std::min(static_cast<size_t>(std::max(accessor.count, 0)), arraySize);
-         ++i)
+    for (size_t i = 0; i < accessor.GetElementCount(); ++i)
         names.push_back(accessor.Get(static_cast<int64_t>(i), 0).c_str());
     return names;
 }

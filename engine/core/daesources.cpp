@@ -278,9 +278,7 @@ TMat4 ReadMatrixText(const char* text, float scale) {
 
 bool ReadMatrices(const TDaeFloatAccessor& accessor, float scale, std::vector<TMat4>& out) {
     if (accessor.stride == 16 && accessor.valueOffsets.empty()) return true;
-    // Elements past the array would all read 0: a count beyond it is not believed.
-    const size_t arraySize = accessor.array ? accessor.array->size() : 0;
-    out.resize(std::min(static_cast<size_t>(std::max(accessor.count, 0)), arraySize));
+    out.resize(accessor.GetElementCount());
     for (size_t i = 0; i < out.size(); ++i) {
         TMat4& m = out[i];
         for (int r = 0; r < 4; ++r)

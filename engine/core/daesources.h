@@ -3,6 +3,7 @@
 // that split them into elements, with the number, name and matrix readers
 // that the importer's passes share.
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -31,6 +32,12 @@ template <class T> struct TDaeAccessor {
         return (*array)[static_cast<size_t>(at)];
     }
     int32_t GetValueCount() const { return static_cast<int32_t>(valueOffsets.size()); }
+    // The count, but no more than the array has values: elements past them
+    // would all read 0, so a larger count is not believed.
+    size_t GetElementCount() const {
+        const size_t values = array ? array->size() : 0;
+        return count > 0 ? std::min(static_cast<size_t>(count), values) : 0;
+    }
 };
 
 using TDaeFloatAccessor = TDaeAccessor<float>;
