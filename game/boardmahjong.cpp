@@ -27,7 +27,7 @@ constexpr GameTypeRow kGameTypes[] = {
 };
 constexpr GameTypeRow kPlainGame = {0, "GameUsual", 0, 0, 1};
 
-constexpr int32_t kPanelOneX = 508, kPanelFourX = 408, kPanelY = 678;
+constexpr int32_t kPanelOneX = 508, kPanelY = 678;
 
 TMyWindow* RoomWindow() {
     return TMyWindowManager::Instance()->FindWindow(WindowId::Room);

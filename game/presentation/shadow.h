@@ -10,6 +10,7 @@ public:
     static constexpr int kFadingIn = 0, kFadingOut = 1, kResting = 2;
 
     TShadow();
+    virtual ~TShadow() = default;
     // True on the update on which a fade-out reaches 0.
     virtual bool Update(float dt);
     virtual void Draw();
