@@ -24,6 +24,7 @@
 #include "engine/render/effect3d.h"
 #include "tests/engine/assets/testasset.h"
 #include "tests/engine/core/core3dfixture.h"
+#include "tests/engine/core/containerfiletest.h"
 #include "tests/engine/files/filetree.h"
 #include "tests/support/imagefixtures.h"
 
@@ -297,42 +298,9 @@ TEST_F(DaeImport, AListOfMoreThan65536VerticesIsRefused) {
 }
 
 // Whole files through the container, with a running loader.
-class DaeFile : public LoggedFileTreeTest {
+class DaeFile : public ContainerFileTest {
 protected:
-    void SetUp() override {
-        LoggedFileTreeTest::SetUp();
-        TAssetHooks hooks;
-        hooks.containerFile = [](const KString& name) { return TContainerFile::Load(name, false); };
-        hooks.findMember = [](const TAssetRef& asset, const KString& member) {
-            if (!asset || !asset->IsA(TContainerFile::ClassId())) return TAssetRef();
-            return static_cast<TContainerFile&>(*asset).FindMember(member);
-        };
-        SetAssetHooks(std::move(hooks));
-        m_running = std::make_unique<assettest::RunningLoader>();
-        manager = m_running->manager.get();
-    }
-
-    void TearDown() override {
-        m_running.reset();
-        SetAssetHooks({});
-        LoggedFileTreeTest::TearDown();
-    }
-
-    void WriteFile(const std::string& text, const char* name = "assets/m/x.dae") {
-        Write(name, text);
-        ScanAssetFolder("assets", "");
-    }
-
-    TContainerFileRef Loaded(const char* name = "m/x.dae") {
-        return TContainerFile::Load(name, true);
-    }
-
-    void WaitForQueue() { m_running->WaitForQueue(); }
-
-    TAssetManager* manager = nullptr;
-
-private:
-    std::unique_ptr<assettest::RunningLoader> m_running;
+    DaeFile() : ContainerFileTest("dae") {}
 };
 
 TEST_F(DaeFile, RootsOtherThanColladaAreRefused) {

@@ -18,6 +18,7 @@
 #include "engine/files/assetfolders.h"
 #include "tests/engine/assets/testasset.h"
 #include "tests/engine/core/meshtestdata.h"
+#include "tests/engine/core/containerfiletest.h"
 #include "tests/engine/files/filetree.h"
 
 using namespace KS50;
@@ -65,35 +66,9 @@ KsProtoBuf::Model* AddModel(KsProtoBuf::P3dFile& file, const char* name, bool sk
 
 } // namespace
 
-class P3dFile : public LoggedFileTreeTest {
+class P3dFile : public ContainerFileTest {
 protected:
-    void SetUp() override {
-        LoggedFileTreeTest::SetUp();
-        TAssetHooks hooks;
-        hooks.containerFile = [](const KString& name) { return TContainerFile::Load(name, false); };
-        hooks.findMember = [](const TAssetRef& asset, const KString& member) {
-            if (!asset || !asset->IsA(TContainerFile::ClassId())) return TAssetRef();
-            return static_cast<TContainerFile&>(*asset).FindMember(member);
-        };
-        SetAssetHooks(std::move(hooks));
-        m_running = std::make_unique<assettest::RunningLoader>();
-        manager = m_running->manager.get();
-    }
-
-    void TearDown() override {
-        m_running.reset();
-        SetAssetHooks({});
-        LoggedFileTreeTest::TearDown();
-    }
-
-    void WriteFile(const std::string& bytes, const char* name = "assets/m/x.p3d") {
-        Write(name, bytes);
-        ScanAssetFolder("assets", "");
-    }
-
-    TContainerFileRef Loaded(const char* name = "m/x.p3d") {
-        return TContainerFile::Load(name, true);
-    }
+    P3dFile() : ContainerFileTest("p3d") {}
 
     static std::vector<std::string> Names(TQxList<TMeshRef>& meshes) {
         std::vector<std::string> names;
@@ -101,11 +76,6 @@ protected:
             names.push_back((*it)->GetName().CStr());
         return names;
     }
-
-    TAssetManager* manager = nullptr;
-
-private:
-    std::unique_ptr<assettest::RunningLoader> m_running;
 };
 
 TEST_F(P3dFile, AnEmptyFileLoadsWithNoMembers) {
