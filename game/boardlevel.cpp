@@ -40,6 +40,7 @@ void TBoardMahjong::StartLevel() {
     ClearLayout(layout);
     layout.done = false;
     SelectTileset();
+    Layout_t::ReloadOverlays();
     const BackPicture& pair = TStages::Instance().BackPair(size_t(GameTypeInfo(gameType).backPair));
     background.SetPictures(pair.m_back, pair.m_hero);
     background.blinkTime = kBlinkTime;

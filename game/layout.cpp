@@ -64,6 +64,11 @@ void Layout_t::InitStatics() {
                 statics.screen[layer][row][column] = {44 + 24 * column + 6 * layer,
                                                       85 + 31 * row - 5 * layer, 51, 64};
     FillFaces(statics.faces);
+    ReloadOverlays();
+}
+
+void Layout_t::ReloadOverlays() {
+    Statics& statics = TheStatics();
     statics.hover.Unload();
     statics.hover.Load("textures/over");
     statics.selection.Unload();

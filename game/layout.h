@@ -34,6 +34,9 @@ public:
     // Fills the screen and face tables and loads the shared overlay pictures;
     // once, after the tilesets are loaded.
     static void InitStatics();
+    // Takes the overlay pictures again by name: after a tileset's first
+    // selection they sit on that tileset's atlas page.
+    static void ReloadOverlays();
     static const TileScreenRect& ScreenRect(int32_t layer, int32_t row, int32_t column);
     static const std::array<int32_t, kFaceCount>& FaceTable();
 

@@ -33,6 +33,17 @@ void ReadEntries(const std::string& path, std::vector<TileInfo>& entries) {
     DeleteXmlDocument(document);
 }
 
+// Each picture switch costs a texture switch on the software renderer: the
+// faces and the overlays drawn over them share one page.
+void PackPictures(Tileset& tileset) {
+    tileset.atlas = KS50::TTextureAtlas::Create(KS50::KString());
+    for (const TileInfo& entry : tileset.entries)
+        if (!entry.sprite.empty()) tileset.atlas->AddImage(entry.sprite.c_str());
+    for (const char* overlay : {"textures/over", "textures/collgrey"})
+        tileset.atlas->AddImage(overlay);
+    tileset.atlas->Build(true);
+}
+
 } // namespace
 
 void TTilesets::Load(const std::string& path) {
@@ -70,6 +81,7 @@ void TTilesets::SelectIndex(int32_t index) {
     catalogue.current = index;
     Tileset& tileset = catalogue.tilesets[static_cast<size_t>(index)];
     if (tileset.picturesLoaded) return;
+    if (!tileset.entries.empty()) PackPictures(tileset);
     for (TileInfo& entry : tileset.entries)
         entry.picture.Load(entry.sprite);
     tileset.picturesLoaded = true;

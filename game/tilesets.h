@@ -1,12 +1,14 @@
 #pragma once
 // The catalogue of tilesets read at start-up from "tilesets/tilesets.xml":
 // face f of a tile is entry f - 1 of the current tileset. Entry pictures load
-// when a tileset is first selected and stay loaded.
+// when a tileset is first selected and stay loaded, packed with the tile
+// overlays on one atlas page so that a board draws from one texture.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/render/textureatlas.h"
 #include "game/staticimage.h"
 
 struct TileInfo {
@@ -21,6 +23,8 @@ struct Tileset {
     std::vector<TileInfo> entries;
     std::string name;
     StaticImage preview;
+    // Holds the page and the proxies the entry pictures load by name.
+    KS50::TTextureAtlasRef atlas;
     bool picturesLoaded = false;
 };
 
@@ -32,8 +36,9 @@ public:
     static Tileset* FindByName(const std::string& name);
     // Nothing when no tileset has the name: the current one stays.
     static void SelectByName(const std::string& name);
-    // Makes the tileset current and loads its pictures the first time. An
-    // index outside the catalogue is logged and changes nothing.
+    // Makes the tileset current and, the first time, packs its pictures with
+    // "textures/over" and "textures/collgrey" into an atlas, then loads them.
+    // An index outside the catalogue is logged and changes nothing.
     static void SelectIndex(int32_t index);
     // The current tileset, or null when the catalogue is empty.
     static Tileset* Current();
