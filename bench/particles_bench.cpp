@@ -2,7 +2,8 @@
 // emitters holding 200 live particles each, updated and moved; beside them a
 // plain array loop moving as many particles (position += velocity, age += dt)
 // as the floor. The flash frame is also drawn through the draw cache on the
-// software renderer, with its draw calls counted on a recording device.
+// software renderer, with its draw calls counted on a recording device beside
+// the sprites it draws.
 
 #include <benchmark/benchmark.h>
 
@@ -104,6 +105,15 @@ struct FlashFrame {
         TRendererImpl::OnDeviceEvent(TDeviceEvent::Reset);
         return static_cast<double>(recording.CallsOf(gpu::RecordingDevice::Kind::Draw).size());
     }
+    // The sprites one frame draws: one per particle, two for an intense one.
+    double Sprites() const {
+        size_t sprites = 0;
+        for (const auto& system : systems)
+            for (const auto& emitter : system->emitters)
+                if (emitter->texture)
+                    sprites += emitter->particles.size() * (emitter->settings.intense ? 2 : 1);
+        return static_cast<double>(sprites);
+    }
 
     std::vector<std::unique_ptr<ParticleSystem>> systems;
 };
@@ -137,6 +147,7 @@ void BM_FlashSystemsDraw(benchmark::State& state) {
         flash.Update();
     for (auto _ : state)
         flash.Draw();
+    state.counters["sprites_per_frame"] = flash.Sprites();
     state.counters["draw_calls_per_frame"] = flash.DrawCalls();
 }
 BENCHMARK(BM_FlashSystemsDraw)->Unit(benchmark::kMicrosecond);
