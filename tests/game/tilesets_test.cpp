@@ -5,7 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/assethooks.h"
+#include "engine/assets/assetmanager.h"
 #include "engine/base/log.h"
+#include "engine/files/assetfolders.h"
+#include "engine/render/proxytexture.h"
+#include "tests/engine/files/filetree.h"
+#include "tests/support/imagefixtures.h"
 #include "tests/support/tempfolder.h"
 
 using KS50::KString;
@@ -112,4 +118,60 @@ TEST_F(TilesetsTest, AnIndexOutsideTheCatalogueChangesNothing) {
     for (size_t at = 0; (at = log.find("TTilesets::SelectIndex", at)) != std::string::npos; ++at)
         ++lines;
     EXPECT_EQ(lines, 3u);
+}
+
+namespace {
+
+// Real picture files in an "assets" folder, an asset cache and the engine's
+// own texture makers.
+class TilesetAtlasTest : public FileTreeTest {
+protected:
+    void SetUp() override {
+        FileTreeTest::SetUp();
+        for (const char* name : {"textures/over", "textures/collgrey", "t/one", "t/two"})
+            Write(std::string("assets/") + name + ".png",
+                  testsupport::EncodePng(testsupport::MakePicture(58, 69, false)));
+        Write("assets/t.xml", R"(<tileset><tile sprite="t/one"/><tile sprite="t/two"/></tileset>)");
+        Write("assets/tilesets.xml", R"(<tilesets><tileset path="t.xml" name="t"/></tilesets>)");
+        KS50::ScanAssetFolder("assets", "");
+        // No platform here: a device hook left by an earlier one would end
+        // the atlas's wait for its build.
+        KS50::SetAssetHooks({});
+    }
+    void TearDown() override {
+        TTilesets::FreeAll();
+        FileTreeTest::TearDown();
+    }
+
+    static TTextureRef PageOf(const TTextureRef& texture) {
+        if (!texture || !texture->IsA(KS50::TProxyTexture::ClassId())) return TTextureRef();
+        return static_cast<KS50::TProxyTexture&>(*texture).GetTarget();
+    }
+
+    KS50::TAssetManager manager;
+};
+
+} // namespace
+
+TEST_F(TilesetAtlasTest, TheFacesAndTheOverlaysShareOnePage) {
+    TTilesets::Load("tilesets.xml");
+    TTilesets::SelectIndex(0);
+    Tileset& tileset = *TTilesets::Current();
+    ASSERT_TRUE(tileset.atlas);
+    EXPECT_EQ(tileset.atlas->GetLoadState(), KS50::kAssetLoaded);
+    const TTextureRef page = PageOf(tileset.entries[0].picture.GetTexture());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(PageOf(tileset.entries[1].picture.GetTexture()), page);
+    StaticImage over, grey;
+    over.Load("textures/over");
+    grey.Load("textures/collgrey");
+    EXPECT_EQ(PageOf(over.GetTexture()), page);
+    EXPECT_EQ(PageOf(grey.GetTexture()), page);
+    EXPECT_EQ(over.GetWidth(), 58);
+    EXPECT_EQ(over.GetHeight(), 69);
+
+    // Selected again, the tileset keeps the atlas it packed.
+    const KS50::TTextureAtlasRef atlas = tileset.atlas;
+    TTilesets::SelectIndex(0);
+    EXPECT_EQ(TTilesets::Current()->atlas, atlas);
 }
