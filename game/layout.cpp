@@ -179,6 +179,12 @@ void Layout_t::GetFaceList(std::vector<int32_t>& list) {
     list.assign(FaceTable().begin(), FaceTable().end());
 }
 
+const TileInfo* Layout_t::EntryOfFace(int32_t face) {
+    const std::vector<TileInfo>* entries = GetTileInfos();
+    if (!entries || face < 1 || static_cast<size_t>(face) > entries->size()) return nullptr;
+    return &(*entries)[static_cast<size_t>(face) - 1];
+}
+
 std::vector<TileInfo>* Layout_t::GetTileInfos() {
     Tileset* tileset = TTilesets::Current();
     return tileset ? &tileset->entries : nullptr;
@@ -281,6 +287,14 @@ void Layout_t::ApplyTileset(std::vector<TileInfo>& entries) {
         else
             first.image->SetTexture(KS50::TTextureRef());
         ClearSourceRect(*first.image);
+    }
+    for (LayoutSlot& slot : slots) {
+        std::vector<TileInfo>* current = GetTileInfos();
+        if (slot.face == -1 || slot.face == 0 || !current ||
+            static_cast<size_t>(slot.face) > current->size())
+            continue;
+        slot.entry = &(*current)[static_cast<size_t>(slot.face) - 1];
+        if (slot.image) slot.image->CopyFrom(slot.entry->picture, true);
     }
 }
 

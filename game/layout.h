@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,11 +23,16 @@ struct TileScreenRect {
     int32_t x = 0, y = 0, width = 0, height = 0;
 };
 
+// A variant's slot below the board: its face (-1 while empty), image, entry
+// and the tween it fades in with.
+using LayoutSlot = TileCell;
+
 class Layout_t : public TObject {
 public:
     static constexpr int32_t kMaxTiles = 500;
     static constexpr int32_t kFaceCount = 144;
     static constexpr int32_t kFadeIn = 0, kFadeOut = 1, kShown = 2;
+    static constexpr float kSlotFadeIn = 0.5f; // seconds
 
     Layout_t();
     ~Layout_t() override;
@@ -154,15 +160,57 @@ public:
     void RemoveTile(int32_t tile, int32_t kind, bool record, bool recount);
     // Appends (tile, its current face, kind) to the current step.
     void RecordUndo(int32_t tile, int32_t kind);
+    // In all four cells.
+    void SetTileType(int32_t tile, int32_t type);
+    // The entry that shows the 1-based face; null for face 0, a face beyond
+    // the entry list or no tileset.
+    const TileInfo* EntryOfFace(int32_t face);
+
+    // How a deal faces the tiles that a simulated removal frees together:
+    // `pair` gives the faces of tiles i and i + 1 of a pass of n tiles, the
+    // leftover functions those of tiles left without a partner, and
+    // `rebuild` makes the attempt's pair list. The functions keep their own
+    // counters across attempts.
+    struct DealRule {
+        std::function<void()> startPass; // may be empty
+        std::function<std::pair<int32_t, int32_t>(size_t i, size_t n)> pair;
+        std::function<std::pair<int32_t, int32_t>()> leftoverPair;
+        std::function<int32_t()> leftoverSingle;
+        std::function<void()> rebuild;
+    };
+    // The combo state starts over and the attached objects go.
+    void StartDeal();
+    // Attempts from the saved tiles, up to 11 while a move is required and the
+    // attempt's pair list is empty.
+    void DealByRule(const DealRule& rule, bool requireMove);
+
+    // The variants' slots: the list sized to the positions, every slot empty,
+    // its image placed centred there.
+    void CreateSlots(const std::vector<std::pair<int32_t, int32_t>>& positions);
+    // The slot takes the face and the picture of the 0-based entry (none
+    // outside the entry list) and fades in over 0.5 s.
+    void ShowSlot(LayoutSlot& slot, int32_t face, int32_t entry);
+    void UpdateFilledSlots(float seconds);
+    void DrawFilledSlots();
+    // Appends (slot, the face it showed, slot change) to the current step.
+    void RecordSlotChange(int32_t slot, int32_t previousFace);
+    // The base undo without telling the listener: removed tiles come back,
+    // slot changes go to `restoreSlot`, other records are passed over.
+    int32_t UndoQuietly(const std::function<void(const UndoRecord&)>& restoreSlot);
 
     // The tile rules. A tile index above the item count counts as uncovered.
     bool IsUncovered(int32_t layer, int32_t row, int32_t column) const;
     bool IsTileUncovered(int32_t tile) const;
     bool IsFreeSide(int32_t tile) const;
+    // Both tiles uncovered with a free side.
+    bool BothFree(int32_t a, int32_t b) const;
     // Fully hidden by the shifted drawing of the layer above.
     bool IsBlocked(int32_t tile) const;
     // Every tile's drawn flag: present and not hidden.
     void UpdateBlocked();
+    // Every pair of free tiles, both ordinary or both type 6, that the test
+    // accepts, in shuffled order.
+    void RebuildPairsBy(const std::function<bool(int32_t, int32_t)>& accepts);
     // Appends the free present ordinary tiles; true when the list is not empty.
     bool ListFreeTiles(std::vector<int32_t>& list) const;
     int32_t CountRemovable() const;
@@ -207,6 +255,8 @@ public:
     UndoStep currentStep;
     std::vector<int32_t> appearOrder;
     std::vector<std::vector<int32_t>> drawLists; // one per layer, tile indices
+    std::vector<LayoutSlot> slots;
+    int32_t SlotPanelKind = 0; // the bottom panel's picture: 0 none, 4 four slots, else one
 
 private:
     void DrawTile(int32_t tile);
@@ -224,6 +274,7 @@ private:
     int32_t RemoveChainOf(int32_t lock, int32_t type);
     void MakePairTile(int32_t tile);
     void UndoRecordOf(const UndoRecord& record);
+    void RestoreTileRecord(const UndoRecord& record);
     void UpdateTimeBonus(float dt);
     void UpdateFade(float dt);
     void UpdateShuffle(float dt);
@@ -231,15 +282,14 @@ private:
     void LoadTileState(int32_t tile, TBaseBuffer& buffer);
     void LoadUndoState(TBaseBuffer& buffer);
     void MarkTileCells(int32_t tile, int32_t value);
-    // One attempt of the deal over the shuffled faces, from the saved tiles.
+    // One attempt of the deal, from the saved tiles.
     struct SavedTile {
         bool present;
         int32_t type;
     };
-    void DealAttempt(const std::vector<int32_t>& faces, const TileGrid& savedGrid,
-                     const std::vector<SavedTile>& savedTiles, uint32_t& counter);
+    void DealAttempt(const DealRule& rule, const TileGrid& savedGrid,
+                     const std::vector<SavedTile>& savedTiles);
     void RestoreTiles(const TileGrid& savedGrid, const std::vector<SavedTile>& savedTiles);
-    void SetTileType(int32_t tile, int32_t type);
     bool LoadXmlTiles(const std::string& path, const TiXmlElement* info,
                       const std::vector<TiXmlElement*>& lines);
     bool CheckCounts(const std::string& path);

@@ -37,11 +37,7 @@ void Layout_t::RestoreTiles(const TileGrid& savedGrid, const std::vector<SavedTi
 }
 
 void Layout_t::Deal(bool requireMove) {
-    lastRemovalTime = clock;
-    comboCounter = 0;
-    timeBonusGiven = false;
-    for (int32_t tile = 0; tile < kMaxTiles; ++tile)
-        Tile(tile).attached.reset();
+    StartDeal();
     selected = candidate = -1;
     std::vector<int32_t> faces;
     GetFaceList(faces);
@@ -50,28 +46,50 @@ void Layout_t::Deal(bool requireMove) {
         return;
     }
     StandardShuffle(faces);
+    uint32_t counter = 0;
+    const auto nextFace = [&faces, &counter]() { return faces[counter % faces.size()]; };
+    DealRule rule;
+    rule.pair = [&](size_t, size_t) {
+        const int32_t face = nextFace();
+        ++counter;
+        return std::pair{face, face};
+    };
+    rule.leftoverPair = [&rule]() { return rule.pair(0, 0); };
+    rule.leftoverSingle = nextFace;
+    rule.rebuild = [this]() { RebuildPairs(); };
+    DealByRule(rule, requireMove);
+    ApplySpecialTileImages();
+}
+
+void Layout_t::StartDeal() {
+    lastRemovalTime = clock;
+    comboCounter = 0;
+    timeBonusGiven = false;
+    for (int32_t tile = 0; tile < kMaxTiles; ++tile)
+        Tile(tile).attached.reset();
+}
+
+void Layout_t::DealByRule(const DealRule& rule, bool requireMove) {
     const TileGrid savedGrid = grid;
     std::vector<SavedTile> savedTiles;
     savedTiles.reserve(kMaxTiles);
     for (int32_t tile = 0; tile < kMaxTiles; ++tile)
         savedTiles.push_back({Tile(tile).present, Tile(tile).type});
-    uint32_t counter = 0;
     for (int32_t attempt = 1;; ++attempt) {
-        DealAttempt(faces, savedGrid, savedTiles, counter);
+        DealAttempt(rule, savedGrid, savedTiles);
         if (!requireMove || !pairs.empty() || attempt >= kMaxDealAttempts) break;
     }
-    ApplySpecialTileImages();
 }
 
-void Layout_t::DealAttempt(const std::vector<int32_t>& faces, const TileGrid& savedGrid,
-                           const std::vector<SavedTile>& savedTiles, uint32_t& counter) {
-    const auto nextFace = [&faces, &counter]() { return faces[counter % faces.size()]; };
+void Layout_t::DealAttempt(const DealRule& rule, const TileGrid& savedGrid,
+                           const std::vector<SavedTile>& savedTiles) {
     std::vector<std::pair<int32_t, int32_t>> assignments; // (tile, face) in the order made
     std::vector<int32_t> singles;
     RestoreTiles(savedGrid, savedTiles);
     for (int32_t tile = 0; tile < itemCount; ++tile)
         if (Tile(tile).present) SetTileType(tile, 0);
     for (std::vector<int32_t> free; (free.clear(), ListFreeTiles(free));) {
+        if (rule.startPass) rule.startPass();
         StandardShuffle(free);
         std::vector<int32_t> pass;
         for (int32_t tile : free)
@@ -80,9 +98,10 @@ void Layout_t::DealAttempt(const std::vector<int32_t>& faces, const TileGrid& sa
             singles.push_back(pass.back());
             pass.pop_back();
         }
-        for (size_t i = 0; i + 1 < pass.size(); i += 2, ++counter) {
-            assignments.push_back({pass[i], nextFace()});
-            assignments.push_back({pass[i + 1], nextFace()});
+        for (size_t i = 0; i + 1 < pass.size(); i += 2) {
+            const auto [first, second] = rule.pair(i, pass.size());
+            assignments.push_back({pass[i], first});
+            assignments.push_back({pass[i + 1], second});
         }
         for (int32_t tile : free)
             RemoveTile(tile, 0, false, false);
@@ -93,12 +112,14 @@ void Layout_t::DealAttempt(const std::vector<int32_t>& faces, const TileGrid& sa
     for (const auto& [tile, face] : assignments)
         SetFace(tile, face);
     for (size_t k = 0; k < singles.size(); k += 2) {
-        SetFace(singles[k], nextFace());
-        if (k + 1 < singles.size()) {
-            SetFace(singles[k + 1], nextFace());
-            ++counter;
+        if (k + 1 == singles.size()) {
+            SetFace(singles[k], rule.leftoverSingle());
+            break;
         }
+        const auto [first, second] = rule.leftoverPair();
+        SetFace(singles[k], first);
+        SetFace(singles[k + 1], second);
     }
-    RebuildPairs();
+    rule.rebuild();
     removableCount = CountRemovable();
 }

@@ -83,8 +83,11 @@ bool Layout_t::Matches(int32_t a, int32_t b, bool byFace) {
 }
 
 bool Layout_t::CanRemovePair(int32_t a, int32_t b) {
-    return Matches(a, b, false) && IsTileUncovered(a) && IsTileUncovered(b) && IsFreeSide(a) &&
-           IsFreeSide(b);
+    return Matches(a, b, false) && BothFree(a, b);
+}
+
+bool Layout_t::BothFree(int32_t a, int32_t b) const {
+    return IsTileUncovered(a) && IsTileUncovered(b) && IsFreeSide(a) && IsFreeSide(b);
 }
 
 bool Layout_t::ListFreeTiles(std::vector<int32_t>& list) const {
@@ -97,6 +100,10 @@ bool Layout_t::ListFreeTiles(std::vector<int32_t>& list) const {
 }
 
 void Layout_t::RebuildPairs() {
+    RebuildPairsBy([this](int32_t a, int32_t b) { return Matches(a, b, false); });
+}
+
+void Layout_t::RebuildPairsBy(const std::function<bool(int32_t, int32_t)>& accepts) {
     hintIndex = -1;
     pairs.clear();
     for (int32_t i = 0; i < itemCount; ++i) {
@@ -105,7 +112,7 @@ void Layout_t::RebuildPairs() {
             continue;
         for (int32_t j = i + 1; j < itemCount; ++j) {
             const TileCell& b = Tile(j);
-            if (!b.present || b.type != a.type || !Matches(i, j, false) || !IsFreeSide(j) ||
+            if (!b.present || b.type != a.type || !accepts(i, j) || !IsFreeSide(j) ||
                 !IsTileUncovered(j))
                 continue;
             pairs.push_back({{i, j}});

@@ -23,6 +23,14 @@ void Layout_t::RecordUndo(int32_t tile, int32_t kind) {
     currentStep.push_back(record);
 }
 
+void Layout_t::RecordSlotChange(int32_t slot, int32_t previousFace) {
+    UndoRecord record;
+    record.tile = slot;
+    record.face = previousFace;
+    record.kind = UndoRecord::kSlotChange;
+    currentStep.push_back(record);
+}
+
 void Layout_t::MarkTileCells(int32_t tile, int32_t value) {
     for (int32_t cell = 0; cell < 4; ++cell) {
         const TileCell& c = cells[static_cast<size_t>(tile) * 4 + cell];
@@ -45,6 +53,27 @@ int32_t Layout_t::Undo() {
 void Layout_t::UndoRecordOf(const UndoRecord& record) {
     if (layoutListener) layoutListener->OnUndoTile(record);
     currentStep.push_back(record);
+    RestoreTileRecord(record);
+}
+
+int32_t Layout_t::UndoQuietly(const std::function<void(const UndoRecord&)>& restoreSlot) {
+    if (undoHistory.empty()) return 0;
+    currentStep.clear();
+    for (const UndoRecord& record : undoHistory.back()) {
+        currentStep.push_back(record);
+        if (record.kind == UndoRecord::kRemoved)
+            RestoreTileRecord(record);
+        else if (record.kind == UndoRecord::kSlotChange)
+            restoreSlot(record);
+    }
+    undoHistory.pop_back();
+    RebuildPairs();
+    UpdateBlocked();
+    CountTiles();
+    return removableCount;
+}
+
+void Layout_t::RestoreTileRecord(const UndoRecord& record) {
     const int32_t tile = record.tile;
     TileCell& first = Tile(tile);
     if (first.present) {

@@ -1,18 +1,12 @@
 #pragma once
-// The six game variants, each a layout of its own. For now each plays as the
-// plain game; only the one-minute variant has its time limit, which the
-// board asks every frame.
+// The six game variants, each a layout of its own. Bottom-remove and
+// crossed lines play as the plain game for now.
 
 #include "game/layout.h"
+#include "game/layoutfindnumber.h"
+#include "game/layoutlogicpair.h"
+#include "game/layoutoneminute.h"
+#include "game/layoutsolitare3.h"
 
-class LayoutLogicPair_t : public Layout_t {};
-class LayoutSolitare3_t : public Layout_t {};
-class LayoutFindNumber_t : public Layout_t {};
 class LayoutBottomRemoveBuyOne_t : public Layout_t {};
-class LayoutOneMinute_t : public Layout_t {
-public:
-    static constexpr double kTimeLimit = 60.0;
-    // A clock of exactly 60 s is time up.
-    bool TimeIsUp() override { return double(clock) >= kTimeLimit; }
-};
 class LayoutCrossedLines_t : public Layout_t {};

@@ -69,6 +69,22 @@ private:
     void Add(const std::string& name, const TileCell* tile) { Add(name + " " + Name(tile)); }
 };
 
+// Tile lines into the layout through a file in the folder, on two layers;
+// then the given faces for the first tiles.
+inline void LoadTileLines(Layout_t& layout, const testsupport::TempFolder& folder,
+                          const std::vector<std::string>& lines,
+                          const std::vector<int32_t>& faces) {
+    std::string xml = "<layout><info items=\"" + std::to_string(lines.size()) +
+                      "\" layers=\"2\" rows=\"24\" cols=\"40\"/>";
+    for (const std::string& line : lines)
+        xml += "<coll i=\"" + line + "\"/>";
+    folder.Write("l.xml", xml + "</layout>");
+    ASSERT_TRUE(layout.LoadXml("::" + (folder / "l.xml")));
+    for (size_t tile = 0; tile < faces.size(); ++tile)
+        layout.SetFace(static_cast<int32_t>(tile), faces[tile]);
+    layout.RebuildPairs();
+}
+
 class LayoutPlayFixture : public testing::Test {
 protected:
     // Faces 1-44 are ordinary (28-31 form group 1), then one entry for each
@@ -98,15 +114,7 @@ protected:
     // Tile lines into the layout, on two layers; then the given faces for the
     // first tiles.
     void Load(const std::vector<std::string>& lines, const std::vector<int32_t>& faces) {
-        std::string xml = "<layout><info items=\"" + std::to_string(lines.size()) +
-                          "\" layers=\"2\" rows=\"24\" cols=\"40\"/>";
-        for (const std::string& line : lines)
-            xml += "<coll i=\"" + line + "\"/>";
-        folder.Write("l.xml", xml + "</layout>");
-        ASSERT_TRUE(layout.LoadXml("::" + (folder / "l.xml")));
-        for (size_t tile = 0; tile < faces.size(); ++tile)
-            layout.SetFace(static_cast<int32_t>(tile), faces[tile]);
-        layout.RebuildPairs();
+        LoadTileLines(layout, folder, lines, faces);
     }
     // The mouse moves to the tile's picture centre and clicks there.
     bool Click(int32_t tile) {

@@ -52,6 +52,11 @@ protected:
         return true;
     }
 
+    // Each "<sprite> at <x> <y>" line: the shot shows the sprite's middle
+    // there, each channel within the tolerance.
+    void ExpectPictures(const std::string& shotFile, const std::vector<std::string>& lines,
+                        int tolerance);
+
     testsupport::TempFolder folder;
 };
 
@@ -174,6 +179,26 @@ std::array<int, 3> MeanAround(const uint8_t* pixels, int32_t width, int x, int y
 
 } // namespace
 
+void ScriptedRun::ExpectPictures(const std::string& shotFile, const std::vector<std::string>& lines,
+                                 int tolerance) {
+    Shot shot;
+    ASSERT_TRUE(Read(shotFile, shot));
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        std::istringstream in(line);
+        std::string sprite, at;
+        int x = 0, y = 0;
+        ASSERT_TRUE(in >> sprite >> at >> x >> y);
+        Shot picture;
+        ASSERT_TRUE(Read(std::string(QX_SOURCE_DIR) + "/assets/" + sprite + ".png", picture));
+        const auto expected =
+            MeanAround(picture.pixels, picture.width, picture.width / 2, picture.height / 2);
+        const auto drawn = MeanAround(shot.pixels, shot.width, x, y);
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_NEAR(drawn[i], expected[i], tolerance) << "channel " << i;
+    }
+}
+
 // The 144-tile level from the main menu: the free tiles show the faces the
 // board dealt them, and clicking the first available pair takes it off.
 TEST_F(ScriptedRun, AClickOnTheMainMenuShowsTheLevelAndTheFirstPairCanBeRemoved) {
@@ -189,20 +214,58 @@ TEST_F(ScriptedRun, AClickOnTheMainMenuShowsTheLevelAndTheFirstPairCanBeRemoved)
         << log;
     const std::vector<std::string> faces = LogLines(log, "Scripted run: face ");
     ASSERT_EQ(faces.size(), 3u) << log;
-    Shot shot;
-    ASSERT_TRUE(Read(before, shot));
-    for (const std::string& line : faces) {
-        SCOPED_TRACE(line);
-        std::istringstream in(line);
-        std::string sprite, at;
-        int x = 0, y = 0;
-        ASSERT_TRUE(in >> sprite >> at >> x >> y);
-        Shot face;
-        ASSERT_TRUE(Read(std::string(QX_SOURCE_DIR) + "/assets/" + sprite + ".png", face));
-        const auto expected = MeanAround(face.pixels, face.width, face.width / 2, face.height / 2);
-        const auto drawn = MeanAround(shot.pixels, shot.width, x, y);
-        for (size_t i = 0; i < 3; ++i)
-            EXPECT_NEAR(drawn[i], expected[i], 12) << "channel " << i;
+    ExpectPictures(before, faces, 12);
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+}
+
+// The variants' demo levels: after the deal the slots show their pictures in
+// place (the four top cards, one target), and playing the first available
+// pair, shuffling when none is left, clears the board.
+struct VariantLevel {
+    int stage, level;
+    size_t slots;
+    int tiles;
+};
+
+class VariantRun : public ScriptedRun, public testing::WithParamInterface<VariantLevel> {};
+
+TEST_P(VariantRun, TheDemoLevelShowsItsSlotsAndIsCleared) {
+    const VariantLevel& c = GetParam();
+    const std::string dealt = folder / "dealt.png";
+    std::string script = "timeout 60\nseed 5\nlevel " + std::to_string(c.stage) + " " +
+                         std::to_string(c.level) +
+                         "\nwait screen 5\nwait still\nclick 512 384\nwait screen 4\nwait "
+                         "still\nmove 1010 740\nwait 0.6\nslots\nshot " +
+                         dealt + "\ntiles\n";
+    // A shuffle takes two seconds, during which the plays wait.
+    for (int move = 0; move < c.tiles / 2 + 25; ++move)
+        script += "play\nwait 0.1\n";
+    ASSERT_EQ(Play(script + "tiles\nquit\n"), 0) << Log();
+    const std::string log = Log();
+    EXPECT_EQ(LogLines(log, "Scripted run: tiles "),
+              (std::vector<std::string>{std::to_string(c.tiles), "0"}))
+        << log;
+    const std::vector<std::string> slots = LogLines(log, "Scripted run: slot ");
+    ASSERT_EQ(slots.size(), c.slots) << log;
+    // A pip's edge runs through the middle of some cards: filtering moves it a little.
+    ExpectPictures(dealt, slots, 20);
+    if (c.slots == 4) {
+        EXPECT_EQ(slots, (std::vector<std::string>{
+                             "tilesets/cards/card013 at 486 725",
+                             "tilesets/cards/card113 at 561 725",
+                             "tilesets/cards/card213 at 636 725",
+                             "tilesets/cards/card313 at 711 725",
+                         }));
     }
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
 }
+
+std::string VariantName(const testing::TestParamInfo<VariantLevel>& info) {
+    const char* names[] = {"LogicalPairs", "SolitaireThree", "FindNumber", "OneMinute"};
+    return names[info.index];
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, VariantRun,
+                         testing::Values(VariantLevel{1, 0, 0, 36}, VariantLevel{1, 1, 4, 40},
+                                         VariantLevel{1, 2, 1, 32}, VariantLevel{2, 0, 0, 40}),
+                         VariantName);

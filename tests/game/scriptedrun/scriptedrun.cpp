@@ -7,8 +7,10 @@
 // rclick x y, key <name>, type <text>, state <name> <value>, shot <file>.png,
 // quit; and, looking into the board: level <stage> <level> (the progress
 // record's level), pair (clicks the two tiles of the board's first available
-// pair), tiles (logs "Scripted run: tiles <present>"), faces <n> (logs
-// "Scripted run: face <sprite> at <x> <y>" for the first n free tiles).
+// pair), play (the same, or a shuffle when there is no pair), tiles (logs
+// "Scripted run: tiles <present>"), faces <n> (logs "Scripted run: face
+// <sprite> at <x> <y>" for the first n free tiles), slots (the same,
+// "slot", for the layout's filled slots).
 // Coordinates are in the virtual 1024x768 screen. "wait screen" waits for the
 // top screen, "wait modal" for the top modal dialog, "wait nomodal" until
 // there is none, "wait still" until no fader runs and no dialog waits for its
@@ -192,18 +194,36 @@ void LogTiles() {
         Format("Scripted run: tiles %d", TBoardMahjong::Instance()->ActiveLayout().presentCount));
 }
 
+// "Scripted run: <what> <sprite> at <x> <y>".
+void LogPicture(const char* what, const TileInfo* entry, int x, int y) {
+    const std::string sprite = entry ? entry->sprite : std::string("?");
+    WriteLog(KString(("Scripted run: " + std::string(what) + " " + sprite + " at " +
+                      std::to_string(x) + " " + std::to_string(y))
+                         .c_str()));
+}
+
 void LogFaces(int count) {
     Layout_t& layout = TBoardMahjong::Instance()->ActiveLayout();
     std::vector<int32_t> free;
     layout.ListFreeTiles(free);
     for (size_t i = 0; i < free.size() && int(i) < count; ++i) {
         const TileCell& tile = layout.Tile(free[i]);
-        const std::string sprite = tile.entry ? tile.entry->sprite : std::string("?");
-        WriteLog(
-            KString(("Scripted run: face " + sprite + " at " + std::to_string(int(tile.centreX)) +
-                     " " + std::to_string(int(tile.centreY)))
-                        .c_str()));
+        LogPicture("face", tile.entry, int(tile.centreX), int(tile.centreY));
     }
+}
+
+void LogSlots() {
+    for (const LayoutSlot& slot : TBoardMahjong::Instance()->ActiveLayout().slots)
+        if (slot.face != -1 && slot.image)
+            LogPicture("slot", slot.entry, int(slot.image->x), int(slot.image->y));
+}
+
+// The first available pair, or a shuffle when there is none; nothing while
+// a shuffle runs or once the board is empty.
+void Play() {
+    Layout_t& layout = TBoardMahjong::Instance()->ActiveLayout();
+    if (layout.presentCount == 0 || layout.effectKind == 1 || ClickFirstPair()) return;
+    layout.StartShuffle();
 }
 
 bool RunStep(const std::string& line) {
@@ -244,6 +264,10 @@ bool RunStep(const std::string& line) {
         LogTiles();
     } else if (word == "faces" && in >> x) {
         LogFaces(x);
+    } else if (word == "slots") {
+        LogSlots();
+    } else if (word == "play") {
+        Play();
     } else if (word == "quit") {
         End(0, "");
         return false;
