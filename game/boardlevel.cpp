@@ -1,23 +1,50 @@
-// The start of a level. For now the least form: the level's tileset,
-// background and layout, dealt and played at once, without the level-name
-// banner and the tiles' appearing.
+// A level from its start to its end: the level-name banner, the layout
+// dealt and appearing, the end banner, the evaluation and the answers of the
+// dialogs the board opens.
+
+#include <algorithm>
 
 #include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "game/boardmahjong.h"
+#include "game/gamefunctions.h"
 #include "game/playerprofiles.h"
 #include "game/presentation/effectchange3one.h"
+#include "game/presentation/shadow.h"
+#include "game/presentation/simpleeffect2.h"
+#include "game/presentation/soundsystem.h"
 #include "game/progress.h"
+#include "game/ratelevel.h"
 #include "game/rewardconnector.h"
+#include "game/rewards.h"
 #include "game/stages.h"
 #include "game/tilesets.h"
 #include "game/ui/gamecursors.h"
+#include "game/ui/helpwindow.h"
+#include "game/ui/levelcompletewindow.h"
+#include "game/ui/levelnamewindow.h"
+#include "game/ui/mainmenu.h"
+#include "game/ui/mapwindow.h"
 #include "game/ui/mybutton.h"
-#include "game/ui/standartregeneratebutton.h"
+#include "game/ui/mywindowmanager.h"
 #include "game/ui/simpletextimage.h"
+#include "game/ui/standartregeneratebutton.h"
 
 namespace {
 constexpr float kBlinkTime = 60.0f, kBlinkHold = 90.0f;
+constexpr int32_t kScreenCentreX = 512, kScreenCentreY = 384;
+constexpr float kBannerHold = 0.5f, kBannerFadeOut = 1.5f;
+constexpr float kPanelFadeTime = 2.0f, kPanelStartAlpha = 0.01f, kPanelShownAlpha = 0.05f;
+constexpr int32_t kPanelOneX = 508, kPanelFourX = 408, kPanelY = 678;
+constexpr float kOneMinute = 60.0f;
+constexpr float kEndFadeDelay = 0.5f, kCopyLife = 0.25f;
+constexpr int32_t kMaxScore = 99999, kMinScore = 100;
+constexpr int32_t kBonusTilesTip = 8;
+constexpr float kHelpDelay = 1.5f;
+constexpr int32_t kOutcomeLastLevel = 2;
+constexpr int32_t kReplay = 1, kToMainMenu = 2, kNextLevel = 3;
+constexpr int32_t kMenuMainMenu = 3, kMenuRestart = 5;
+constexpr int32_t kShadowFader = 1;
 
 void ClearLayout(Layout_t& layout) {
     layout.fadeState = Layout_t::kShown;
@@ -28,14 +55,31 @@ void ClearLayout(Layout_t& layout) {
 bool HasPicture(const StaticImage& image) {
     return image.GetTexture() && image.GetTexture()->GetWidth() > 0;
 }
+
+void SaveProgress() {
+    if (TPlayerProfiles* profiles = GetPlayerProfiles()) profiles->SaveProgress();
+}
+
+const TLevelInfoMahjong* MahjongLevel(const TStages& stages, int32_t stage, int32_t level) {
+    if (stage < 0 || size_t(stage) >= stages.m_stages.size()) return nullptr;
+    const TStage& s = *stages.m_stages[size_t(stage)];
+    if (level < 0 || size_t(level) >= s.m_levels.size()) return nullptr;
+    return dynamic_cast<const TLevelInfoMahjong*>(s.m_levels[size_t(level)].get());
+}
+
 } // namespace
+
+// ---- start
 
 void TBoardMahjong::StartLevel() {
     TGameCursors::Instance()->SetDefault();
     state = kStarting;
     ClearLayout(ActiveLayout());
     openDialogs = 0;
-    if (!TakeLevel()) return;
+    if (!TakeLevel()) {
+        state = kIdle;
+        return;
+    }
     Layout_t& layout = ActiveLayout();
     ClearLayout(layout);
     layout.done = false;
@@ -47,7 +91,13 @@ void TBoardMahjong::StartLevel() {
     background.blinkHold = kBlinkHold;
     for (ObjectsManager* list : {&texts, &tileEffects, &markers, &tileRings})
         list->Clear();
+    ringKeeper.rings.clear();
+    countedTiles.clear();
+    appearEffect.reset();
     bonusRing.reset();
+    auto* banner = new TLevelNameWindow(this);
+    banner->SetLevel(stageIndex + 1, levelIndex + 1, GameTypeName(gameType));
+    TMyWindowManager::Instance()->ShowScreen(banner, false, 0);
     elapsed = 0.0f;
     levelFinished = timeStopped = false;
     const bool option = TProgress::Instance().Current().m_boardOption;
@@ -57,27 +107,30 @@ void TBoardMahjong::StartLevel() {
     levelCompleteDialog = nullptr;
     bottomPanel.SetAlpha(0.0f);
     noShuffle = noHint = true;
-    StartLayout();
-    OnTilesAppeared();
 }
 
+// Never reads outside the catalogue: level -1 is the stage's first level, and
+// a record pointing past the catalogue starts its first level.
 bool TBoardMahjong::TakeLevel() {
     TProgressRecord& record = TProgress::Instance().Current();
-    if (record.m_level < 0) record.m_level = 0;
     const TStages& stages = TStages::Instance();
-    stageIndex = record.m_stage;
-    levelIndex = record.m_level;
-    stage = size_t(stageIndex) < stages.m_stages.size() ? stages.m_stages[size_t(stageIndex)].get()
-                                                        : nullptr;
-    const auto* info =
-        stage && size_t(levelIndex) < stage->m_levels.size()
-            ? dynamic_cast<const TLevelInfoMahjong*>(stage->m_levels[size_t(levelIndex)].get())
-            : nullptr;
-    if (!info) {
-        KS50::WriteLog(KS50::Format("TBoardMahjong::StartLevel: no mahjong level %d of stage %d",
-                                    levelIndex, stageIndex));
+    if (record.m_level < 0) record.m_level = 0;
+    const TLevelInfoMahjong* info = MahjongLevel(stages, record.m_stage, record.m_level);
+    if (!info && MahjongLevel(stages, 0, 0)) {
+        KS50::WriteLog(KS50::Format(
+            "TBoardMahjong::StartLevel: no mahjong level %d of stage %d; level 1 of stage 1 starts",
+            record.m_level, record.m_stage));
+        record.m_stage = record.m_level = 0;
+        info = MahjongLevel(stages, 0, 0);
+    } else if (!info) {
+        KS50::WriteLog(KS50::Format(
+            "TBoardMahjong::StartLevel: no mahjong level %d of stage %d, and none to start instead",
+            record.m_level, record.m_stage));
         return false;
     }
+    stageIndex = record.m_stage;
+    levelIndex = record.m_level;
+    stage = stages.m_stages[size_t(stageIndex)].get();
     level = *info;
     gameType = level.m_layType;
     return true;
@@ -89,21 +142,43 @@ void TBoardMahjong::SelectTileset() {
     if (settings && !settings->m_tilesets.empty()) TTilesets::SelectByName(settings->m_tilesets[0]);
 }
 
+// A layout that does not load leaves the board idle: an empty layout would
+// count as cleared.
 void TBoardMahjong::StartLayout() {
     Layout_t& layout = ActiveLayout();
     layout.layoutListener = this;
-    layout.LoadXml(level.m_fileName);
+    if (!layout.LoadXml(level.m_fileName)) {
+        state = kIdle;
+        return;
+    }
     layout.Deal(true);
     layout.RebuildPairs();
     TProgress::Instance().Current().m_score = 0;
     layout.layoutAlpha = 1.0f;
     layout.bonusMode = 0;
     layout.fadeState = Layout_t::kShown;
+    appearEffect = std::make_unique<BoardAppearEffect2>(layout, this);
+    ShowBottomPanel(kPanelFadeTime, kPanelStartAlpha);
+}
+
+void TBoardMahjong::ShowBottomPanel(float fadeTime, float startAlpha) {
     timeBar.m_visible = gameType == 21;
-    timeBar.m_maximum = timeBar.m_value = 60.0f;
+    timeBar.m_maximum = timeBar.m_value = kOneMinute;
+    const int32_t kind = ActiveLayout().SlotPanelKind;
+    if (kind == 0) return bottomPanel.SetAlpha(0.0f);
+    const bool four = kind == 4;
+    bottomPanel.CopyFrom(four ? panelFour : panelOne, true);
+    bottomPanel.SetPosition(four ? kPanelFourX : kPanelOneX, kPanelY, false);
+    if (bottomPanel.alpha < 1.0f) bottomPanel.Fade(startAlpha, 1.0f, fadeTime);
+}
+
+void TBoardMahjong::FadeOutPanels() {
+    if (bottomPanel.alpha > kPanelShownAlpha)
+        bottomPanel.Fade(bottomPanel.alpha, kPanelStartAlpha, kPanelFadeTime);
 }
 
 void TBoardMahjong::OnTilesAppeared() {
+    appearEffect.reset();
     if (gameTypeLabel) gameTypeLabel->SetTextKey(GameTypeName(gameType));
     TProgressRecord& record = TProgress::Instance().Current();
     record.m_levelInProgress = record.m_levelStartedOnce = true;
@@ -116,5 +191,191 @@ void TBoardMahjong::OnTilesAppeared() {
     TRewardConnector& totals = TRewardConnector::Instance();
     totals.m_currentScore = totals.m_pairsCount = totals.m_spare = 0;
     CheckLevelEnd(&layout);
-    if (TPlayerProfiles* profiles = GetPlayerProfiles()) profiles->SaveProgress();
+    if (TProgress::Instance().m_modeIndex == 0)
+        ShowHelpPage(layout.HasBonusTiles() ? kBonusTilesTip : GameTypeInfo(gameType).tip);
+    SaveProgress();
+}
+
+void TBoardMahjong::ShowHelpPage(int32_t tip) {
+    bool* seen = TProgress::Instance().m_records[0].m_tipsSeen;
+    if (tip < 0 || tip >= TProgressRecord::kTipCount || seen[tip]) return;
+    seen[tip] = true;
+    auto* help = new THelpWindow(this);
+    help->Advance(tip - 1);
+    for (const char* name : {"help_prev", "help_next"})
+        if (TMyWindow* button = help->FindChild(name)) button->SetVisible(false);
+    if (TMyWindow* button = help->FindChild("help_close")) button->SetVisible(true);
+    help->m_singlePage = true;
+    help->m_showDelay = kHelpDelay;
+    TMyWindowManager::Instance()->AddDialog(help);
+}
+
+// ---- end
+
+void TBoardMahjong::CheckLevelEnd(Layout_t* layout) {
+    if (levelFinished || !layout) return;
+    if (layout->IsCleared()) {
+        timeStopped = true;
+        OnLevelComplete(layout);
+    } else if (layout->NoMoves()) {
+        PlayGameSound("nomoremoves");
+        ShowNoMovesWindow();
+    }
+}
+
+void TBoardMahjong::ShowNoMovesWindow() {
+    TMyWindowManager* manager = TMyWindowManager::Instance();
+    if (manager->FindWindow(WindowId::NoMoves)) return;
+    if (TProgress::Instance().Current().m_dialogSuppressed) return;
+    auto* window = new TFlyWindow(true, "ui/onepara.xml", this);
+    window->m_windowId = WindowId::NoMoves;
+    manager->AddDialog(window);
+}
+
+void TBoardMahjong::OnLevelComplete(Layout_t* layout) {
+    levelOutcome = TProgress::Instance().AdvanceLevel();
+    if (levelFinished) return;
+    levelFinished = true;
+    ++TRewardConnector::Instance().m_completedLevels;
+    TProgress::Instance().Current().m_levelInProgress = false;
+    SaveProgress();
+    texts.Add(new EffectGo("textures/loc/levelcompletetext", kScreenCentreX, kScreenCentreY,
+                           kBannerHold, this, kLevelCompleteBanner, kBannerFadeOut),
+              0);
+    if (layout) {
+        layout->bonusMode = 0;
+        layout->done = true;
+    }
+    PlayGameSound("levelcomplete");
+    bonusRing.reset();
+    markers.Clear();
+}
+
+void TBoardMahjong::OnEndBannerFinished(EffectGo* banner) {
+    if (!banner || (banner->GetId() != kLevelCompleteBanner && banner->GetId() != kTimeOverBanner))
+        return;
+    timeBar.m_visible = false;
+    Layout_t& layout = ActiveLayout();
+    for (const std::vector<int32_t>& layer : layout.drawLists)
+        for (int32_t tile : layer)
+            if (tile >= 0 && tile < layout.itemCount && layout.Tile(tile).present)
+                AddFadingCopy(layout.Tile(tile), RandomFloat(0.0f, kEndFadeDelay));
+    layout.effect.reset();
+    layout.active = false;
+    FadeOutPanels();
+    state = kEnded;
+}
+
+void TBoardMahjong::EvaluateLevel() {
+    Layout_t& layout = ActiveLayout();
+    levelTileCount = layout.itemCount;
+    levelGameType = gameType;
+    levelTime = int32_t(elapsed);
+    int32_t bonus = 0;
+    int32_t remaining = 0;
+    for (int32_t tile = 0; tile < layout.itemCount; ++tile)
+        if (layout.Tile(tile).present && layout.Tile(tile).type != 6) ++remaining;
+    stars = RateLevel(gameType, levelTime, levelTileCount, bonus, remaining);
+    TProgressRecord& record = TProgress::Instance().Current();
+    finalScore = record.m_score + bonus;
+    const int32_t global = TStages::Instance().GlobalLevelIndex(stageIndex, levelIndex);
+    if (global >= 0 && size_t(global) >= record.m_levels.size())
+        record.m_levels.resize(size_t(global) + 1);
+    TLevelResult& result = record.m_levels[size_t(std::max(global, 0))];
+    TRewardConnector& totals = TRewardConnector::Instance();
+    if (result.bestStars == 0 && stars > 0) ++totals.m_ratedLevels;
+    if (stars == 3 && result.bestStars != 3) ++totals.m_threeStarLevels;
+    finalScore = std::min(finalScore, kMaxScore);
+    if (gameType != 21) finalScore = std::max(finalScore, kMinScore);
+    TProgress::Instance().AddScore(finalScore);
+    if (noHint) ++totals.m_noHintCount;
+    if (noShuffle) ++totals.m_noShuffleCount;
+    totals.m_currentScore = finalScore;
+    totals.m_totalScore = record.m_runningTotal;
+    newBest = finalScore > result.bestScore;
+    result.lastTime = int32_t(elapsed);
+    result.bestScore = std::max(result.bestScore, finalScore);
+    result.bestStars = std::max(result.bestStars, stars);
+    std::vector<TReward*> earned;
+    const bool rewardEarned = CheckRewards(earned, totals);
+    SaveProgress();
+    CloseTipWindow(false);
+    ShowDialogShadow(kShadowAlpha);
+    if (gameTypeLabel) gameTypeLabel->ClearText();
+    OpenLevelComplete();
+    levelCompleteDialog->m_rewardEarned = rewardEarned;
+}
+
+void TBoardMahjong::OpenLevelComplete() {
+    auto* dialog = new TLevelCompleteWindow(finalScore, this);
+    if (TMyWindow* next = dialog->FindChild("nextlevel"))
+        next->m_disabled = levelOutcome == kOutcomeLastLevel;
+    TMyWindowManager::Instance()->AddDialog(dialog);
+    levelCompleteDialog = dialog;
+}
+
+// ---- dialog answers
+
+void TBoardMahjong::OnDialogResult(TFlyWindow* window, int id, int result) {
+    switch (id) {
+    case WindowId::GameMenu:
+        if (result == kMenuRestart) {
+            SaveProgress();
+            ActiveLayout().ClearSlots();
+            StartLevel();
+        } else if (result == kMenuMainMenu) {
+            ShowMenuScreen(new TMainMenu());
+        } else {
+            ActiveLayout().layoutAlpha = 0.0f;
+            ActiveLayout().fadeState = Layout_t::kFadeIn;
+        }
+        return;
+    case WindowId::LevelName:
+        return StartLayout();
+    case WindowId::NoMoves:
+        if (TMyWindow* box = window ? window->FindChild("checkbox") : nullptr)
+            if (auto* button = dynamic_cast<TMyButton*>(box))
+                TProgress::Instance().Current().m_dialogSuppressed = button->m_checked;
+        return;
+    case WindowId::LevelComplete:
+        return OnLevelCompleteResult(dynamic_cast<TLevelCompleteWindow*>(window), result);
+    case WindowId::Pause:
+        if (dialogShadow) dialogShadow->FadeOut();
+        openDialogs = 0;
+        return;
+    default:
+        return;
+    }
+}
+
+void TBoardMahjong::OnLevelCompleteResult(TLevelCompleteWindow* dialog, int result) {
+    const bool rewardEarned = dialog && dialog->m_rewardEarned;
+    levelCompleteDialog = nullptr;
+    state = kIdle;
+    ActiveLayout().ClearSlots();
+    if (result == kReplay) return ReplayLevel();
+    if (result == kToMainMenu) {
+        if (levelOutcome == kOutcomeLastLevel) SaveProgress();
+        if (dialogShadow) dialogShadow->FadeOut();
+        return ShowMenuScreen(new TMainMenu());
+    }
+    if (result != kNextLevel) return;
+    if (levelOutcome == kOutcomeLastLevel) SaveProgress();
+    if (dialogShadow) dialogShadow->FadeOut();
+    if (levelOutcome != kOutcomeLastLevel && !rewardEarned) return NotifyListener();
+    ShowMenuScreen(new TMapWindow());
+}
+
+// The level just played again, whatever AdvanceLevel wrote into the record.
+void TBoardMahjong::ReplayLevel() {
+    TProgressRecord& record = TProgress::Instance().Current();
+    record.m_stage = stageIndex;
+    record.m_level = levelIndex;
+    SaveProgress();
+    ActiveLayout().ClearSlots();
+    StartLevel();
+}
+
+void TBoardMahjong::ShowMenuScreen(TMyWindow* screen) {
+    TMyWindowManager::Instance()->ShowScreen(screen, true, kShadowFader);
 }

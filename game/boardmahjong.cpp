@@ -54,6 +54,7 @@ TBoardMahjong::TBoardMahjong() {
     for (ObjectsManager* list : {&markers, &tileEffects, &texts, &tileRings})
         list->owns = true;
     tileEffects.listener = this;
+    tileRings.listener = &ringKeeper;
     freeTiles.image.Load("textures/loc/show_free_tiles");
     panelOne.Load("textures/gui/gamescreen/one");
     panelFour.Load("textures/gui/gamescreen/four");
@@ -142,12 +143,6 @@ void TBoardMahjong::NotifyListener() {
     if (listener) listener->OnGameNext(this);
 }
 
-// The level's end comes with the level flow.
-void TBoardMahjong::OnLevelComplete(Layout_t*) {}
-void TBoardMahjong::CheckLevelEnd(Layout_t*) {}
-void TBoardMahjong::EvaluateLevel() {}
-void TBoardMahjong::OnDialogResult(TFlyWindow*, int, int) {}
-
 // ---- buttons and labels
 
 namespace {
@@ -211,19 +206,6 @@ void TBoardMahjong::CreateLabels() {
     tilesValue->ClearText();
 }
 
-// Hint, shuffle, undo and the menu come with the board's reactions.
-void TBoardMahjong::OnClick(int, TMyWindow*, int id, TMyButton* button) {
-    if (id == kArrowId) freeTiles.Show();
-    if (id == kCheckBoxId) {
-        TProgress::Instance().Current().m_boardOption = button->m_checked;
-        ActiveLayout().greyMode = button->m_checked;
-    }
-}
-
-void TBoardMahjong::OnEnter(int, TMyWindow*, int id, TMyButton*) {
-    if (id == kArrowId) freeTiles.Show();
-}
-
 // ---- dialogs
 
 void TBoardMahjong::OnDialogShow(TFlyWindow*, int) {
@@ -239,8 +221,4 @@ void TBoardMahjong::OnDialogHide(TFlyWindow*, int) {
 void TBoardMahjong::ShowDialogShadow(float alpha) {
     dialogShadow = std::make_unique<TShadow>();
     dialogShadow->FadeIn(alpha);
-}
-
-void TBoardMahjong::OnListEmpty() {
-    CheckLevelEnd(&ActiveLayout());
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/alphastaticimage.h"
 #include "game/boardbackground.h"
@@ -17,7 +18,11 @@
 #include "game/layoutlistener.h"
 #include "game/layoutvariants.h"
 #include "game/levelinfo.h"
+#include "game/presentation/boardappeareffect2.h"
+#include "game/presentation/effectbonuschange.h"
 #include "game/presentation/effectgo.h"
+#include "game/presentation/effectremover.h"
+#include "game/presentation/effectsinus.h"
 #include "game/scenes/objectsmanager.h"
 #include "game/ui/flywindowlistener.h"
 #include "game/ui/mybuttonlistener.h"
@@ -28,6 +33,7 @@ class TMyButton;
 class TMyWindow;
 class TShadow;
 class TSimpleTextImage;
+class TLevelCompleteWindow;
 class TStage;
 class TStandartRegenerateButton;
 
@@ -44,8 +50,12 @@ class TBoardMahjong : public TGameBase,
                       public TStandartRegenerateButtonListener,
                       public TFlyWindowListener,
                       public LayoutListener,
+                      public EffectRemoverListener,
+                      public SwapListener,
+                      public BonusChangeListener,
                       public ObjectsManagerListener,
-                      public EffectGoListener {
+                      public EffectGoListener,
+                      public BoardAppearEffect2Listener {
 public:
     // State numbers.
     static constexpr int32_t kStarting = 1, kIdle = 2, kPlaying = 3, kEnded = 8, kStopped = 11;
@@ -54,6 +64,8 @@ public:
                              kArrowId = 6;
     static constexpr float kRechargeTime = 30.5f;
     static constexpr float kShadowAlpha = 0.6f;
+    // Banner ids.
+    static constexpr int32_t kTimeBonusBanner = 0, kLevelCompleteBanner = 1, kTimeOverBanner = 2;
 
     // The board, created on the first call.
     static TBoardMahjong* Instance();
@@ -80,10 +92,13 @@ public:
     void StartLevel() override;
     void FinishLevel() override;
 
+    // Ends the level once, with its banner; every call advances the progress.
     virtual void OnLevelComplete(Layout_t* layout);
     // Tells the room that the next level should start.
     virtual void NotifyListener();
+    // A cleared layout completes the level; one without moves opens the no-moves window.
     void CheckLevelEnd(Layout_t* layout);
+    void ShowNoMovesWindow();
 
     // The layout of the current game type.
     Layout_t& ActiveLayout();
@@ -92,9 +107,20 @@ public:
     void CreateButtons();
     void CreateLabels();
 
+    // Adds to the level score; a negative result becomes 0.
+    void AddScore(int32_t points);
+    // A "-30"-style text when `asText`, else flying score digits; list 3.
+    virtual void ShowBonusText(int32_t value, int32_t y, int32_t x, bool asText);
+    void UpdateButtonStates();
+    void OnShuffle();
+
     // TMyButtonListener
     void OnClick(int parentId, TMyWindow* parent, int id, TMyButton* button) override;
     void OnEnter(int parentId, TMyWindow* parent, int id, TMyButton* button) override;
+    void OnRecharged(int parentId, TMyWindow* parent, int id, TMyButton* button) override;
+    void OnButtonClick(TMyButton* button);
+    void OnButtonEnter(TMyButton* button);
+    void OnButtonRecharged();
     // TFlyWindowListener: every dialog the board opens reports here.
     void OnShow(TFlyWindow* window, int id) override { OnDialogShow(window, id); }
     void OnHide(TFlyWindow* window, int id) override { OnDialogHide(window, id); }
@@ -105,11 +131,60 @@ public:
     void OnDialogHide(TFlyWindow* window, int id);
     void OnDialogResult(TFlyWindow* window, int id, int result);
     void ShowDialogShadow(float alpha);
-    // ObjectsManagerListener of list 2.
-    void OnListEmpty() override;
+
+    // LayoutListener
+    void OnPairRemoved(TileCell* second, Layout_t* layout) override;
+    void OnUndoTile(const UndoRecord& record) override;
+    void OnTileSelected(TileCell* tile, Layout_t* layout) override;
+    void OnSwapBonus(TileCell* first, TileCell* second, TileCell* bonus, Layout_t* layout) override;
+    void OnRemoverBonus(const std::vector<int32_t>& tiles, TileCell* bonus,
+                        Layout_t* layout) override;
+    void OnChangeBonus(const std::vector<int32_t>& tiles, TileCell* bonus,
+                       Layout_t* layout) override;
+    void OnSwapApplied() override { OnBonusApplied(); }
+    void OnChangeApplied() override { OnBonusApplied(); }
+    void OnRemoverApplied() override { OnBonusApplied(); }
+    void OnShuffleFinished() override { CheckLevelEnd(&ActiveLayout()); }
+    void OnBonusTile(int32_t kind, TileCell* bonus) override;
+    void OnBonusEnded(int32_t kind, TileCell* bonus) override;
+    void OnLayerDrawn(int32_t layer) override;
+    void OnTimeBonus(TileCell* second) override;
+    void OnTileRingAdd(TileCell* tile, int32_t key) override;
+    void OnTileRingRemove(TileCell* tile, int32_t key) override;
+    void OnTileBonusPoints(TileCell* tile) override;
+
+    // The effects' listeners.
+    void OnRemoverStrike(EffectRemover* effect, int32_t index, int32_t id) override;
+    void OnRemoverFinished(int32_t) override { OnRemoverEffectDone(); }
+    void OnRemoverEffectDone();
+    void OnSwapArrived(int32_t) override { OnSwapEffectDone(); }
+    void OnSwapEffectDone();
+    void OnBonusChangeDone(int32_t) override { OnChangeEffectDone(); }
+    void OnChangeEffectDone() { CheckLevelEnd(&ActiveLayout()); }
+    // List 2 has become empty.
+    void OnListEmpty() override { OnTileEffectsEmpty(); }
+    void OnTileEffectsEmpty() { CheckLevelEnd(&ActiveLayout()); }
+    void OnEffectGoFinished(EffectGo* banner) override { OnEndBannerFinished(banner); }
+    void OnEndBannerFinished(EffectGo* banner);
+    void OnAppearFinished() override { OnTilesAppeared(); }
+
+    void StartLayout();
+    void OnTilesAppeared();
+    // Rates and records the finished level, then opens the level-complete dialog.
+    void EvaluateLevel();
+    // The help page of the tip, once per profile.
+    void ShowHelpPage(int32_t tip);
 
     ObjectsManager markers, tileEffects, texts, tileRings; // lists 1 to 4
+    // The rings of list 4, to find them by their tag; finished ones leave it.
+    struct RingKeeper : ObjectsManagerListener {
+        void OnObjectRemoved(DrawObject* object) override;
+        std::vector<EffectChange3One*> rings;
+    } ringKeeper;
     std::unique_ptr<EffectChange3One> bonusRing;
+    int32_t bonusRingLayer = -1;
+    std::unique_ptr<BoardAppearEffect2> appearEffect;
+    bool allMatchesMarked = false;
     bool levelFinished = false;
     float freeTilesTimer = 0.0f;
     int32_t cursorX = 0, cursorY = 0;
@@ -138,7 +213,7 @@ public:
     const TStage* stage = nullptr;
     int32_t stageIndex = 0, levelIndex = 0;
     TLevelInfoMahjong level;
-    TMyWindow* levelCompleteDialog = nullptr;
+    TLevelCompleteWindow* levelCompleteDialog = nullptr;
     int32_t finalScore = 0, levelTime = 0, levelTileCount = 0, levelGameType = 0, stars = 0;
     bool newBest = false;
     float rate = 1.0f;
@@ -152,21 +227,38 @@ public:
     StaticImage panelOne, panelFour;
     TProgressBar timeBar;
     bool noShuffle = false, noHint = false;
+    // Tiles taken off by pair removals and not put back, which the totals counted.
+    std::vector<bool> countedTiles;
 
 private:
+    void UpdateAppearEffect(float dt);
     void UpdatePlaying(float dt);
     void UpdateTimeLimit();
     void ShowCounters();
-    void EvaluateLevel();
     void DrawLayout();
     void OnDebugKey(int32_t key);
     void OnEscape();
     void CloseHelp();
     void ForgetWidgets();
     void SetupTimeBar();
-    // The level the progress record points at; level -1 becomes the stage's first.
+    // The level the progress record points at; false (with one log line)
+    // when the catalogue has no mahjong level to start.
     bool TakeLevel();
     void SelectTileset();
-    void StartLayout();
-    void OnTilesAppeared();
+    void ShowBottomPanel(float fadeTime, float startAlpha);
+    void FadeOutPanels();
+    void OnHint();
+    void OnMenu();
+    void OnUndo();
+    void ShowRemovalEffects(Layout_t& layout, int32_t points);
+    void AddMarker(const TileCell& tile);
+    void AddFadingCopy(TileCell& tile, float delay);
+    void AddRing(ObjectsManager& list, const TileCell& tile, float scale, float time, int32_t dx,
+                 int32_t dy);
+    void ReplaceBonusRing(const TileCell& tile);
+    void OnBonusApplied();
+    void OpenLevelComplete();
+    void OnLevelCompleteResult(TLevelCompleteWindow* dialog, int result);
+    void ReplayLevel();
+    void ShowMenuScreen(TMyWindow* screen);
 };

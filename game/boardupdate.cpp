@@ -22,7 +22,6 @@ namespace {
 constexpr float kOneMinute = 60.0f;
 constexpr int32_t kScreenCentreX = 512, kScreenCentreY = 384;
 constexpr float kBannerHold = 0.5f, kBannerFadeOut = 1.5f;
-constexpr int32_t kTimeOverBanner = 2;
 // The debug toggle; the keys it enables.
 constexpr int32_t kDebugToggle = TKeyCode::F12;
 constexpr int32_t kF5 = TKeyCode::F1 + 4, kF6 = TKeyCode::F1 + 5;
@@ -37,11 +36,21 @@ void TBoardMahjong::Update(float dt) {
     if (openDialogs > 0) return;
     freeTiles.Update(dt);
     background.Update(dt);
+    UpdateAppearEffect(dt);
     if (bonusRing && bonusRing->Update(dt)) bonusRing.reset();
     for (ObjectsManager* list : {&texts, &tileEffects, &markers, &tileRings})
         list->Update(dt);
     if (state == kPlaying) UpdatePlaying(dt);
     if (state == kEnded && !levelCompleteDialog && tileEffects.IsEmpty()) EvaluateLevel();
+}
+
+// The effect's listener deletes it; it is held here meanwhile and kept only
+// while the tiles are still appearing.
+void TBoardMahjong::UpdateAppearEffect(float dt) {
+    if (!appearEffect) return;
+    std::unique_ptr<BoardAppearEffect2> running = std::move(appearEffect);
+    running->Update(dt);
+    if (state == kStarting && !appearEffect) appearEffect = std::move(running);
 }
 
 void TBoardMahjong::UpdatePlaying(float dt) {
@@ -67,8 +76,8 @@ void TBoardMahjong::UpdateTimeLimit() {
     if (shuffleButton) shuffleButton->SetReady();
 }
 
-// Shown once the tiles have appeared, which they have as soon as play begins.
 void TBoardMahjong::ShowCounters() {
+    if (appearEffect) return;
     Layout_t& layout = ActiveLayout();
     if (matchesValue)
         matchesValue->SetText(Format("%d", static_cast<int32_t>(layout.pairs.size())));
@@ -90,7 +99,8 @@ void TBoardMahjong::Draw() {
 
 void TBoardMahjong::DrawLayout() {
     Layout_t& layout = ActiveLayout();
-    if (state == kStarting) layout.DrawSelf();
+    if (state == kStarting && appearEffect) appearEffect->Draw();
+    if (state == kStarting && !appearEffect) layout.DrawSelf();
     if (state != kPlaying) return;
     layout.DrawSelf();
     layout.DrawSlots();
@@ -130,7 +140,7 @@ void TBoardMahjong::OnDebugKey(int32_t key) {
     } else if (key == kF5) {
         StartLevel();
     } else if (key == kF6) {
-        // The no-moves window comes with the level flow.
+        ShowNoMovesWindow();
     } else if (key == TKeyCode::Delete) {
         timeStopped = true;
         OnLevelComplete(&ActiveLayout());

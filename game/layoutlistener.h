@@ -52,8 +52,9 @@ public:
     virtual void Reserved5() {}
     virtual void Reserved6() {}
     virtual void Reserved7() {}
-    virtual void OnTileRingAdd(TileCell* tile) { (void)tile; }
-    virtual void OnTileRingRemove(TileCell* tile) { (void)tile; }
+    // `key` tells the rings of one slot apart.
+    virtual void OnTileRingAdd(TileCell* tile, int32_t key) { (void)tile, (void)key; }
+    virtual void OnTileRingRemove(TileCell* tile, int32_t key) { (void)tile, (void)key; }
     virtual void OnTileBonusPoints(TileCell* tile) { (void)tile; }
     virtual void Reserved8() {}
     virtual void Reserved9() {}

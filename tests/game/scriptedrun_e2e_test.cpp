@@ -205,7 +205,8 @@ TEST_F(ScriptedRun, AClickOnTheMainMenuShowsTheLevelAndTheFirstPairCanBeRemoved)
     const std::string before = folder / "before.png";
     ASSERT_EQ(
         Play("timeout 60\nseed 5\nlevel 0 5\nwait screen 5\nwait still\nclick 512 384\nwait screen "
-             "4\nwait still\nmove 1010 740\nwait 0.3\ntiles\nfaces 3\nshot " +
+             "4\nwait still\nwait modal 333\nclick 10 10\nwait nomodal\nmove 1010 740\nwait "
+             "1.2\ntiles\nfaces 3\nshot " +
              before + "\npair\nwait 0.3\ntiles\nquit\n"),
         0)
         << Log();
@@ -235,7 +236,8 @@ TEST_P(VariantRun, TheDemoLevelShowsItsSlotsAndIsCleared) {
     std::string script = "timeout 60\nseed 5\nlevel " + std::to_string(c.stage) + " " +
                          std::to_string(c.level) +
                          "\nwait screen 5\nwait still\nclick 512 384\nwait screen 4\nwait "
-                         "still\nmove 1010 740\nwait 0.6\nslots\nshot " +
+                         "still\nwait modal 333\nclick 10 10\nwait nomodal\nmove 1010 740\nwait "
+                         "1.2\nslots\nshot " +
                          dealt + "\ntiles\n";
     // A shuffle takes two seconds, during which the plays wait.
     for (int move = 0; move < c.tiles / 2 + 25; ++move)
@@ -269,3 +271,31 @@ INSTANTIATE_TEST_SUITE_P(Variants, VariantRun,
                          testing::Values(VariantLevel{1, 0, 0, 36}, VariantLevel{1, 1, 4, 40},
                                          VariantLevel{1, 2, 1, 32}, VariantLevel{2, 0, 0, 40}),
                          VariantName);
+
+// The first level earns the demo's first reward, so its next-level answer
+// shows the map, which for now leads back to the room.
+TEST_F(ScriptedRun, TheFirstLevelPlayedToItsEndIsSavedAndItsDialogLeadsOn) {
+    std::string script =
+        "timeout 60\nseed 5\nwait screen 5\nplayer tester\nwait still\nclick 512 384\nwait "
+        "screen 4\nwait still\nwait modal 333\nclick 512 384\nwait nomodal\ntiles\n";
+    for (int pair = 0; pair < 8; ++pair)
+        script += "pair\nwait 0.5\n";
+    script += "tiles\nwait modal 111\nsaved\nclick 512 384\nwait screen 306\nwait still\nclick 512 "
+              "384\nwait screen 4\nwait still\nwait 1.0\ntiles\nquit\n";
+    ASSERT_EQ(Play(script), 0) << Log();
+    const std::string log = Log();
+    EXPECT_EQ(LogLines(log, "Scripted run: tiles "), (std::vector<std::string>{"16", "0", "16"}))
+        << log;
+    const std::vector<std::string> saved = LogLines(log, "Scripted run: saved ");
+    ASSERT_EQ(saved.size(), 1u) << log;
+    std::istringstream in(saved[0]);
+    int stage = -1, level = -1, best = 0, stars = 0;
+    std::string word;
+    ASSERT_TRUE(in >> stage >> level >> word >> best >> word >> stars) << saved[0];
+    EXPECT_EQ(stage, 0);
+    EXPECT_EQ(level, 0);
+    EXPECT_GE(best, 100);
+    EXPECT_GE(stars, 1);
+    EXPECT_LE(stars, 3);
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+}

@@ -10,7 +10,11 @@
 // pair), play (the same, or a shuffle when there is no pair), tiles (logs
 // "Scripted run: tiles <present>"), faces <n> (logs "Scripted run: face
 // <sprite> at <x> <y>" for the first n free tiles), slots (the same,
-// "slot", for the layout's filled slots).
+// "slot", for the layout's filled slots), player <name> (adds a player and
+// selects it, so that progress is saved), saved (reads the player's saved
+// progress back and logs "Scripted run: saved <stage> <level> best <score>
+// stars <stars>": the record's level and the result of the level the board
+// played last).
 // Coordinates are in the virtual 1024x768 screen. "wait screen" waits for the
 // top screen, "wait modal" for the top modal dialog, "wait nomodal" until
 // there is none, "wait still" until no fader runs and no dialog waits for its
@@ -38,7 +42,9 @@
 #include "engine/render/pngcodec.h"
 #include "game/boardmahjong.h"
 #include "game/gameapp.h"
+#include "game/playerprofiles.h"
 #include "game/progress.h"
+#include "game/stages.h"
 #include "game/tilesets.h"
 #include "game/ui/mywindowmanager.h"
 #include "platform/frame/framelayer.h"
@@ -226,6 +232,20 @@ void Play() {
     layout.StartShuffle();
 }
 
+void LogSavedProgress() {
+    TPlayerProfiles* profiles = GetPlayerProfiles();
+    if (!profiles) return End(kTimedOut, "no player profiles to read");
+    profiles->LoadProgress();
+    const TBoardMahjong* board = TBoardMahjong::Instance();
+    const TProgressRecord& record = TProgress::Instance().Current();
+    const int32_t index =
+        TStages::Instance().GlobalLevelIndex(board->stageIndex, board->levelIndex);
+    const TLevelResult result =
+        size_t(index) < record.m_levels.size() ? record.m_levels[size_t(index)] : TLevelResult();
+    WriteLog(KString::Printf("Scripted run: saved %d %d best %d stars %d", record.m_stage,
+                             record.m_level, result.bestScore, result.bestStars));
+}
+
 bool RunStep(const std::string& line) {
     std::istringstream in(line);
     std::string word, rest;
@@ -268,6 +288,10 @@ bool RunStep(const std::string& line) {
         LogSlots();
     } else if (word == "play") {
         Play();
+    } else if (word == "player" && in >> rest) {
+        if (TPlayerProfiles* profiles = GetPlayerProfiles()) profiles->CreateUser(rest.c_str());
+    } else if (word == "saved") {
+        LogSavedProgress();
     } else if (word == "quit") {
         End(0, "");
         return false;

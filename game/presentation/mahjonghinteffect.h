@@ -1,0 +1,20 @@
+#pragma once
+// The marker of a hinted tile. For now the highlight picture over the tile
+// for five seconds.
+
+#include "game/presentation/drawobject.h"
+#include "game/staticimage.h"
+
+class MahjongHintEffect : public DrawObject {
+public:
+    static constexpr float kLife = 5.0f;
+
+    // Centred on (x, y).
+    MahjongHintEffect(float x, float y);
+
+    bool Update(float dt) override;
+    void Draw() override;
+
+    StaticImage image;
+    float elapsed = 0.0f;
+};

@@ -1,0 +1,579 @@
+// A plain level on the board: its start, scoring, buttons, end, evaluation
+// and dialog answers, on a small catalogue and tileset made here.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/log.h"
+#include "game/boardmahjong.h"
+#include "game/presentation/effectbonuschange.h"
+#include "game/presentation/mahjonghinteffect.h"
+#include "game/progress.h"
+#include "game/rewardconnector.h"
+#include "game/stages.h"
+#include "game/tilesets.h"
+#include "game/ui/gamemenuwindow.h"
+#include "game/ui/levelcompletewindow.h"
+#include "game/ui/mybutton.h"
+#include "game/ui/mywindowmanager.h"
+#include "game/ui/standartregeneratebutton.h"
+#include "game/ui/windowids.h"
+#include "tests/support/tempfolder.h"
+
+namespace {
+
+constexpr int32_t kGroupOneFace = 28, kHighFace = 40, kPlainFace = 5;
+
+// Writes down what a list is given.
+struct AddedObjects : ObjectsManagerListener {
+    void OnObjectAdded(DrawObject* object) override { added.push_back(object); }
+    template <class T> std::vector<T*> Of() const {
+        std::vector<T*> found;
+        for (DrawObject* object : added)
+            if (auto* t = dynamic_cast<T*>(object)) found.push_back(t);
+        return found;
+    }
+    std::vector<DrawObject*> added;
+};
+
+// The board, writing down the floating texts it shows.
+struct RecordingBoard : TBoardMahjong {
+    struct Shown {
+        int32_t value, y, x;
+        bool asText;
+    };
+    void ShowBonusText(int32_t value, int32_t y, int32_t x, bool asText) override {
+        shown.push_back({value, y, x, asText});
+        TBoardMahjong::ShowBonusText(value, y, x, asText);
+    }
+    std::vector<Shown> shown;
+};
+
+class BoardLevelTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { Layout_t::InitStatics(); }
+    void SetUp() override {
+        Tileset& tileset = TTilesets::All().emplace_back();
+        tileset.entries.resize(44);
+        for (int32_t face = kGroupOneFace; face <= 31; ++face)
+            tileset.entries[size_t(face) - 1].group = 1;
+        tileset.entries[kHighFace - 1].group = 777;
+        for (int32_t type : {1, 4}) // the swap and remover bonus tiles
+            tileset.entries.emplace_back().type = type;
+        tileset.picturesLoaded = true;
+        TTilesets::SelectIndex(0);
+        // Four free tiles in a row.
+        folder.Write("four.xml", "<layout><info items=\"4\" layers=\"1\" rows=\"24\" cols=\"40\"/>"
+                                 "<coll i=\"0;0;0;1;0\"/><coll i=\"0;0;4;1;0\"/>"
+                                 "<coll i=\"0;0;8;1;0\"/><coll i=\"0;0;12;1;0\"/></layout>");
+        // Free tiles 0-4, tile 5 under tile 6, the swap and remover bonus tiles 7 and 8.
+        folder.Write("bonus.xml",
+                     "<layout><info items=\"9\" layers=\"2\" rows=\"24\" cols=\"40\"/>"
+                     "<coll i=\"0;0;0;1;0\"/><coll i=\"0;0;4;1;0\"/><coll i=\"0;0;8;1;0\"/>"
+                     "<coll i=\"0;0;12;1;0\"/><coll i=\"0;0;16;1;0\"/><coll i=\"0;4;0;1;0\"/>"
+                     "<coll i=\"1;4;1;1;0\"/><coll i=\"0;8;0;2;0\"/><coll i=\"0;8;8;5;0\"/>"
+                     "</layout>");
+        // Stage 1 has two levels, stage 2 one.
+        AddStage({"four.xml", "four.xml"});
+        AddStage({"four.xml"});
+        ResetProgress();
+        room = new TMyWindow();
+        room->m_windowId = WindowId::Room;
+        room->SetGeometry(0, 0, 1024, 768);
+        TMyWindowManager::Instance()->ShowScreen(room, false, 0);
+        board = std::make_unique<RecordingBoard>();
+        board->CreateButtons();
+        board->CreateLabels();
+    }
+    void TearDown() override {
+        board.reset();
+        TMyWindowManager::FreeInstance();
+        TStages::Instance().Free();
+        TTilesets::FreeAll();
+        TProgress::Instance().Reset();
+        TRewardConnector::Instance().Reset();
+    }
+    void AddStage(const std::vector<std::string>& files) {
+        auto& stage = TStages::Instance().m_stages.emplace_back(std::make_unique<TStage>());
+        for (const std::string& file : files) {
+            auto level = std::make_unique<TLevelInfoMahjong>();
+            level->m_fileName = "::" + (folder / file);
+            stage->m_levels.push_back(std::move(level));
+        }
+    }
+    // Fresh progress pointing at the level; every help page already seen.
+    void ResetProgress(int32_t stage = 0, int32_t level = 0) {
+        TProgress::Instance().Reset();
+        TRewardConnector::Instance().Reset();
+        TProgressRecord& record = Record();
+        record.m_stage = stage;
+        record.m_level = level;
+        for (bool& seen : record.m_tipsSeen)
+            seen = true;
+    }
+    static TProgressRecord& Record() { return TProgress::Instance().Current(); }
+    static TRewardConnector& Totals() { return TRewardConnector::Instance(); }
+    Layout_t& Layout() { return board->plainLayout; }
+
+    // Starts the level the record points at and plays until the tiles have
+    // appeared; the faces, when given, are set before they appear.
+    void Start(const std::vector<int32_t>& faces = {}) {
+        board->StartLevel();
+        TMyWindowManager* manager = TMyWindowManager::Instance();
+        for (int i = 0; i < 10 && board->state == TBoardMahjong::kStarting; ++i) {
+            manager->Update(0.016f);
+            if (board->appearEffect && !faces.empty()) SetFaces(faces);
+            board->Update(0.016f);
+        }
+    }
+    void SetFaces(const std::vector<int32_t>& faces) {
+        for (size_t tile = 0; tile < faces.size(); ++tile)
+            Layout().SetFace(int32_t(tile), faces[tile]);
+        Layout().RebuildPairs();
+    }
+    void Click(int32_t tile) {
+        const TileCell& t = Layout().Tile(tile);
+        Layout().OnHover(int32_t(t.centreX), int32_t(t.centreY));
+        Layout().OnClick();
+    }
+    void Step(float seconds, float step = 0.05f) {
+        for (float t = 0.0f; t < seconds; t += step) {
+            TMyWindowManager::Instance()->Update(step);
+            board->Update(step);
+        }
+    }
+
+    testsupport::TempFolder folder;
+    TMyWindow* room = nullptr;
+    std::unique_ptr<RecordingBoard> board;
+};
+
+} // namespace
+
+TEST_F(BoardLevelTest, ALevelStartsWithItsBannerThenPlaysOnceTheTilesHaveAppeared) {
+    board->StartLevel();
+    EXPECT_EQ(board->state, TBoardMahjong::kStarting);
+    EXPECT_NE(TMyWindowManager::Instance()->FindWindow(WindowId::LevelName), nullptr);
+    EXPECT_EQ(board->openDialogs, 1);
+    EXPECT_EQ(Layout().itemCount, 0) << "the layout loads when the banner answers";
+    Start();
+    EXPECT_EQ(board->state, TBoardMahjong::kPlaying);
+    EXPECT_EQ(TMyWindowManager::Instance()->FindWindow(WindowId::LevelName), nullptr);
+    EXPECT_EQ(board->openDialogs, 0);
+    EXPECT_EQ(Layout().presentCount, 4);
+    EXPECT_TRUE(Layout().active);
+    EXPECT_FALSE(board->appearEffect);
+    EXPECT_TRUE(Record().m_levelInProgress);
+    EXPECT_TRUE(board->noHint && board->noShuffle);
+}
+
+TEST_F(BoardLevelTest, APairScoresByTheGroupOfItsFaceAndOnlyItsOwnTwoTiles) {
+    const struct {
+        const char* what;
+        int32_t face;
+        std::vector<int32_t> kinds; // of the undo records of the removal
+        int32_t points, counted;
+    } cases[] = {{"group 1", kGroupOneFace, {0, 0}, 20, 2},
+                 {"group 777", kHighFace, {0, 0}, 400, 2},
+                 {"any other group", kPlainFace, {0, 0}, 10, 2},
+                 {"with two chain tiles", kPlainFace, {0, 0, 1, 1}, 10, 2},
+                 {"nothing of kind 0", kPlainFace, {1, 1}, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetProgress();
+        Start({c.face, c.face, c.face, c.face});
+        Layout().currentStep.clear();
+        for (size_t i = 0; i < c.kinds.size(); ++i)
+            Layout().currentStep.push_back({int32_t(i), c.face, c.kinds[i]});
+        board->OnPairRemoved(&Layout().Tile(1), &Layout());
+        EXPECT_EQ(Record().m_score, c.points);
+        EXPECT_EQ(Totals().m_currentScore, c.points);
+        EXPECT_EQ(Totals().m_removedTiles, c.counted);
+    }
+}
+
+TEST_F(BoardLevelTest, APairClickedOnTheBoardScoresAndLeavesItsGhosts) {
+    Start({kGroupOneFace, kGroupOneFace, kPlainFace, kPlainFace});
+    Click(0);
+    Click(1);
+    EXPECT_FALSE(Layout().Tile(0).present);
+    EXPECT_EQ(Record().m_score, 20);
+    EXPECT_EQ(board->tileEffects.Count(), 4u) << "a ghost and a ring per tile";
+    EXPECT_EQ(board->texts.Count(), 2u) << "a flying score per tile";
+}
+
+TEST_F(BoardLevelTest, AHintCostsThirtyButNeverTakesTheScoreBelowZero) {
+    Start({kPlainFace, kPlainFace, 6, 6});
+    Record().m_score = 20;
+    board->OnButtonClick(board->hintButton);
+    EXPECT_EQ(Record().m_score, 0);
+    ASSERT_EQ(board->shown.size(), 1u);
+    EXPECT_EQ(board->shown[0].value, -30);
+    EXPECT_TRUE(board->shown[0].asText);
+    EXPECT_EQ(board->shown[0].y, board->hintButton->GetY());
+    EXPECT_EQ(board->texts.Count(), 1u);
+    EXPECT_EQ(Totals().m_noHintCount, 1);
+    EXPECT_FALSE(board->noHint);
+    EXPECT_TRUE(board->hintButton->m_pending) << "recharging";
+    EXPECT_EQ(board->markers.Count(), 2u);
+}
+
+TEST_F(BoardLevelTest, WithATileSelectedTheFirstHintMarksItsMatchesAndTheSecondTheNextPair) {
+    AddedObjects added;
+    Start({kPlainFace, 6, kPlainFace, 6});
+    board->markers.listener = &added;
+    Click(0);
+    const auto markedTiles = [&] {
+        std::vector<int32_t> tiles;
+        for (MahjongHintEffect* marker : added.Of<MahjongHintEffect>())
+            for (int32_t tile = 0; tile < 4; ++tile) {
+                const TileCell& t = Layout().Tile(tile);
+                if (marker->image.x == t.image->GetCenterX() + 5 &&
+                    marker->image.y == t.image->GetCenterY() - 5)
+                    tiles.push_back(tile);
+            }
+        added.added.clear();
+        return tiles;
+    };
+    board->OnButtonClick(board->hintButton);
+    EXPECT_EQ(markedTiles(), (std::vector<int32_t>{0, 2}));
+    EXPECT_TRUE(board->allMatchesMarked);
+    board->OnButtonClick(board->hintButton);
+    const auto& pair = Layout().pairs[size_t(Layout().hintIndex)][0];
+    EXPECT_EQ(markedTiles(), (std::vector<int32_t>{pair.first, pair.second}));
+    board->markers.listener = nullptr;
+}
+
+TEST_F(BoardLevelTest, DuringTheFreeTilesBonusASelectionMarksItsMatchesAndResetsTheCombo) {
+    const struct {
+        float timer;
+        size_t markers;
+        int32_t combo;
+    } cases[] = {{30.0f, 2, 0}, {0.0f, 0, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.timer);
+        ResetProgress();
+        Start({kPlainFace, 6, kPlainFace, 6});
+        board->freeTilesTimer = c.timer;
+        Layout().comboCounter = 3;
+        Click(0);
+        EXPECT_EQ(board->markers.Count(), c.markers);
+        EXPECT_EQ(Layout().comboCounter, c.combo);
+    }
+}
+
+TEST_F(BoardLevelTest, UndoLowersTheRemovedTilesOnlyForTilesAPairRemovalCounted) {
+    Start({kPlainFace, kPlainFace, 6, 7});
+    Click(0);
+    Click(1);
+    ASSERT_EQ(Totals().m_removedTiles, 2);
+    // A face exchange of the two tiles left, recorded as a swap records it.
+    Layout().undoHistory.push_back({{2, 6, UndoRecord::kRemoved}, {3, 7, UndoRecord::kRemoved}});
+    Layout().Undo();
+    EXPECT_EQ(Totals().m_removedTiles, 2) << "an undone swap";
+    Layout().Undo();
+    EXPECT_EQ(Totals().m_removedTiles, 0) << "an undone pair removal";
+    EXPECT_TRUE(Layout().Tile(0).present);
+    Totals().m_removedTiles = 1;
+    Click(0);
+    Click(1);
+    Layout().Undo();
+    EXPECT_EQ(Totals().m_removedTiles, 1) << "up by 2, then down by 2";
+}
+
+TEST_F(BoardLevelTest, TheFinalScoreIsCappedAndRaisedExceptInTheOneMinuteGame) {
+    const struct {
+        int32_t gameType, score, final;
+    } cases[] = {{0, 120000, 99999}, {4, 40, 100}, {21, 40, 40}, {0, 5000, 5000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gameType);
+        ResetProgress();
+        board->gameType = c.gameType;
+        Record().m_score = c.score;
+        board->EvaluateLevel();
+        EXPECT_EQ(board->finalScore, c.final);
+        EXPECT_EQ(Record().m_levels[0].bestScore, c.final);
+        EXPECT_EQ(Record().m_runningTotal, c.final);
+        EXPECT_EQ(Totals().m_totalScore, c.final);
+        EXPECT_EQ(Totals().m_currentScore, c.final);
+        auto* dialog = TMyWindowManager::Instance()->FindWindow(WindowId::LevelComplete);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(static_cast<TLevelCompleteWindow*>(dialog)->m_score, c.final);
+        TMyWindowManager::Instance()->CloseAndDelete(WindowId::LevelComplete);
+    }
+}
+
+TEST_F(BoardLevelTest, TheLevelRecordKeepsItsBestScoreAndStarsAndTakesTheLatestTime) {
+    TLevelResult& result = Record().m_levels[0];
+    result = {500, 2, 100, 0};
+    board->elapsed = 7.9f;
+    Record().m_score = 200;
+    board->EvaluateLevel();
+    EXPECT_EQ(result.bestScore, 500);
+    EXPECT_EQ(result.bestStars, 2);
+    EXPECT_EQ(result.lastTime, 7);
+    EXPECT_FALSE(board->newBest);
+    Record().m_score = 900;
+    board->EvaluateLevel();
+    EXPECT_EQ(result.bestScore, 900);
+    EXPECT_TRUE(board->newBest);
+}
+
+TEST_F(BoardLevelTest, NextLevelIsDisabledAfterTheLastLevel) {
+    const struct {
+        int32_t stage, level;
+        int32_t outcome;
+    } cases[] = {{0, 0, 1}, {0, 1, 0}, {1, 0, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stage << "/" << c.level);
+        ResetProgress(c.stage, c.level);
+        Start();
+        board->OnLevelComplete(&Layout());
+        EXPECT_EQ(board->levelOutcome, c.outcome);
+        board->EvaluateLevel();
+        TMyWindow* next = board->levelCompleteDialog->FindChild("nextlevel");
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(next->m_disabled, c.outcome == 2);
+        TMyWindowManager::Instance()->CloseAndDelete(WindowId::LevelComplete);
+    }
+}
+
+TEST_F(BoardLevelTest, ASecondLevelCompleteOnlyAdvancesTheProgressAgain) {
+    ResetProgress(0, 1);
+    Start();
+    board->OnLevelComplete(&Layout());
+    EXPECT_EQ(board->levelOutcome, 0);
+    EXPECT_EQ(Record().m_stage, 1);
+    EXPECT_EQ(Record().m_level, -1);
+    board->OnLevelComplete(&Layout());
+    EXPECT_EQ(board->levelOutcome, 1) << "the answer of the second call is kept";
+    EXPECT_EQ(Totals().m_completedLevels, 1);
+    EXPECT_EQ(board->texts.Count(), 1u) << "one banner";
+    EXPECT_TRUE(Layout().done);
+    EXPECT_FALSE(Record().m_levelInProgress);
+}
+
+TEST_F(BoardLevelTest, TheNoMovesWindowOpensOnceAndNeverWhenSuppressed) {
+    for (bool suppressed : {false, true}) {
+        SCOPED_TRACE(suppressed);
+        ResetProgress();
+        Record().m_dialogSuppressed = suppressed;
+        Start({kPlainFace, 6, 7, 8});
+        ASSERT_EQ(board->state, TBoardMahjong::kPlaying);
+        board->CheckLevelEnd(&Layout());
+        TMyWindowManager* manager = TMyWindowManager::Instance();
+        EXPECT_EQ(manager->FindWindow(WindowId::NoMoves) != nullptr, !suppressed);
+        manager->CloseAndDelete(WindowId::NoMoves);
+        EXPECT_EQ(manager->FindWindow(WindowId::NoMoves), nullptr) << "only one was open";
+    }
+}
+
+TEST_F(BoardLevelTest, ClearingTheBoardEndsTheLevelWithTheBannerThenTheDialog) {
+    Start({kPlainFace, kPlainFace, 6, 6});
+    Click(0);
+    Click(1);
+    Click(2);
+    Click(3);
+    EXPECT_TRUE(Layout().IsCleared());
+    Step(1.0f);
+    EXPECT_TRUE(board->levelFinished);
+    EXPECT_TRUE(board->timeStopped);
+    EXPECT_EQ(Totals().m_completedLevels, 1);
+    Step(3.0f);
+    EXPECT_EQ(board->state, TBoardMahjong::kEnded);
+    Step(1.0f);
+    ASSERT_NE(board->levelCompleteDialog, nullptr);
+    EXPECT_EQ(Record().m_levels[0].bestScore, board->finalScore);
+    EXPECT_GE(board->finalScore, 100);
+}
+
+TEST_F(BoardLevelTest, ReplayAfterTheLastLevelOfAStageStartsTheSameLevel) {
+    ResetProgress(0, 1);
+    Start();
+    board->OnLevelComplete(&Layout());
+    ASSERT_EQ(Record().m_stage, 1);
+    board->OnDialogResult(nullptr, WindowId::LevelComplete, TLevelCompleteWindow::kReplay);
+    EXPECT_EQ(Record().m_stage, 0);
+    EXPECT_EQ(Record().m_level, 1);
+    EXPECT_EQ(board->stageIndex, 0);
+    EXPECT_EQ(board->levelIndex, 1);
+    EXPECT_EQ(board->state, TBoardMahjong::kStarting);
+}
+
+TEST_F(BoardLevelTest, TheLevelCompleteAnswerGoesOnToTheNextLevelTheMapOrTheMenu) {
+    struct Room : TGameBaseListener {
+        void OnGameNext(TGameBase*) override { ++nexts; }
+        int nexts = 0;
+    };
+    const struct {
+        const char* what;
+        int32_t outcome;
+        bool reward;
+        int32_t result;
+        int nexts;
+        int screen; // the window id shown on top, 0 for none
+    } cases[] = {{"next level", 1, false, TLevelCompleteWindow::kNextLevel, 1, 0},
+                 {"next level with a reward", 0, true, TLevelCompleteWindow::kNextLevel, 0,
+                  WindowId::Map},
+                 {"after the last level", 2, false, TLevelCompleteWindow::kNextLevel, 0,
+                  WindowId::Map},
+                 {"main menu", 1, false, TLevelCompleteWindow::kMainMenu, 0, WindowId::MainMenu}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Room listener;
+        board->listener = &listener;
+        board->state = TBoardMahjong::kEnded;
+        board->levelOutcome = c.outcome;
+        TLevelCompleteWindow dialog(500, board.get());
+        dialog.m_rewardEarned = c.reward;
+        board->OnDialogResult(&dialog, WindowId::LevelComplete, c.result);
+        EXPECT_EQ(board->state, TBoardMahjong::kIdle);
+        EXPECT_EQ(listener.nexts, c.nexts);
+        TMyWindowManager* manager = TMyWindowManager::Instance();
+        Step(1.0f);
+        EXPECT_EQ(manager->FindWindow(WindowId::Map) != nullptr, c.screen == WindowId::Map);
+        EXPECT_EQ(manager->FindWindow(WindowId::MainMenu) != nullptr,
+                  c.screen == WindowId::MainMenu);
+        for (int id : {WindowId::Map, WindowId::MainMenu})
+            manager->CloseAndDelete(id);
+        // Without a fader the room is handed back as it is; it comes back for the next case.
+        if (!manager->Contains(room, false)) manager->ShowScreen(room, false, 0);
+        board->listener = nullptr;
+    }
+}
+
+TEST_F(BoardLevelTest, RestartingFromTheMenuDuringAChangeBonusCompletesNothing) {
+    Start({kPlainFace, kPlainFace, 6, 6});
+    Click(0);
+    Click(1);
+    Click(2);
+    Click(3);
+    // The last pair's effects and a change flash still run when the player restarts.
+    board->tileEffects.Add(new EffectBonusChange({2, 3}, Layout(), 0, board.get()), 0);
+    board->OnButtonClick(board->menuButton);
+    ASSERT_NE(TMyWindowManager::Instance()->FindWindow(WindowId::GameMenu), nullptr);
+    board->OnDialogResult(nullptr, WindowId::GameMenu, TGameMenuWindow::kRestart);
+    EXPECT_FALSE(board->levelFinished);
+    EXPECT_EQ(Totals().m_completedLevels, 0);
+    EXPECT_EQ(Record().m_stage, 0);
+    EXPECT_EQ(Record().m_level, 0);
+    EXPECT_EQ(Record().m_levels[0].bestScore, 0);
+    board.reset();
+    EXPECT_EQ(Totals().m_completedLevels, 0) << "nor does the board's end";
+}
+
+TEST_F(BoardLevelTest, StartLevelNeverReadsOutsideTheCatalogue) {
+    KS50::OpenLog(folder.Path().c_str());
+    const auto StartLevelLines = [&] {
+        const std::string log = folder.Read("logfile.txt");
+        size_t lines = 0;
+        for (size_t at = 0; (at = log.find("TBoardMahjong::StartLevel", at)) != std::string::npos;
+             ++at)
+            ++lines;
+        return lines;
+    };
+    const struct {
+        int32_t stage, level;
+        bool logged;
+    } cases[] = {{0, -1, false}, {1, -1, false}, {5, 0, true}, {0, 9, true}, {-2, 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stage << "/" << c.level);
+        ResetProgress(c.stage, c.level);
+        const size_t before = StartLevelLines();
+        board->StartLevel();
+        EXPECT_EQ(board->state, TBoardMahjong::kStarting);
+        EXPECT_EQ(board->stageIndex, c.logged ? 0 : c.stage);
+        EXPECT_EQ(board->levelIndex, 0);
+        EXPECT_EQ(StartLevelLines(), before + (c.logged ? 1 : 0));
+        TMyWindowManager::Instance()->CloseAndDelete(WindowId::LevelName);
+    }
+    TStages::Instance().Free();
+    ResetProgress();
+    board->StartLevel();
+    EXPECT_EQ(board->state, TBoardMahjong::kIdle);
+    EXPECT_EQ(TMyWindowManager::Instance()->FindWindow(WindowId::LevelName), nullptr);
+    const std::string log = folder.Read("logfile.txt");
+    EXPECT_NE(log.find("none to start instead"), std::string::npos) << log;
+    KS50::OpenLog(nullptr);
+}
+
+TEST_F(BoardLevelTest, ALevelFileThatDoesNotLoadLeavesTheBoardIdleAndUncleared) {
+    KS50::OpenLog(folder.Path().c_str());
+    AddStage({"missing.xml"});
+    ResetProgress(2, 0);
+    Start();
+    Step(2.0f);
+    EXPECT_EQ(board->state, TBoardMahjong::kIdle);
+    EXPECT_FALSE(board->levelFinished);
+    EXPECT_EQ(Totals().m_completedLevels, 0);
+    EXPECT_EQ(board->texts.Count(), 0u);
+    const std::string log = folder.Read("logfile.txt");
+    size_t lines = 0;
+    for (size_t at = 0; (at = log.find("missing.xml", at)) != std::string::npos; ++at)
+        ++lines;
+    EXPECT_EQ(lines, 1u) << log;
+    KS50::OpenLog(nullptr);
+}
+
+// Stage 3 holds the level with the bonus tiles; faces 28-30 match as group 1.
+class BoardBonusTest : public BoardLevelTest {
+protected:
+    void SetUp() override {
+        BoardLevelTest::SetUp();
+        AddStage({"bonus.xml"});
+        ResetProgress(2, 0);
+        Start({28, 29, 30, kPlainFace, kPlainFace, 31, 7});
+        ASSERT_EQ(board->state, TBoardMahjong::kPlaying);
+    }
+};
+
+TEST_F(BoardBonusTest, TheRemoverStrikesTheGroupFromListTwoAndIsUndoneWithoutCounting) {
+    Click(8);
+    Click(1);
+    EXPECT_EQ(board->tileEffects.Count(), 2u) << "the bonus tile's ghost and the lightning";
+    Step(2.5f, 0.016f);
+    for (int32_t tile : {0, 1, 2, 5})
+        EXPECT_FALSE(Layout().Tile(tile).present) << tile;
+    EXPECT_EQ(Layout().bonusMode, 0);
+    EXPECT_FALSE(board->undoButton->m_disabled);
+    EXPECT_TRUE(Layout().removerList.empty());
+    EXPECT_EQ(Totals().m_removedTiles, 0);
+    EXPECT_FALSE(board->levelFinished);
+    Layout().Undo();
+    for (int32_t tile : {0, 1, 2, 5, 8})
+        EXPECT_TRUE(Layout().Tile(tile).present) << tile;
+    EXPECT_EQ(Totals().m_removedTiles, 0);
+}
+
+TEST_F(BoardBonusTest, TheSwapFliesTwoSparklesInListTwoAndExchangesTheFacesOnLanding) {
+    Click(7);
+    EXPECT_TRUE(board->bonusRing) << "armed";
+    Click(5);
+    Click(3);
+    EXPECT_FALSE(board->bonusRing);
+    EXPECT_EQ(board->tileEffects.Count(), 3u) << "the bonus tile's ghost and two flights";
+    EXPECT_EQ(Layout().Tile(5).face, 31);
+    Step(1.5f, 0.016f);
+    EXPECT_EQ(Layout().Tile(5).face, kPlainFace);
+    EXPECT_EQ(Layout().Tile(3).face, 31);
+    EXPECT_EQ(Layout().bonusMode, 0);
+    EXPECT_TRUE(board->tileEffects.IsEmpty());
+}
+
+TEST_F(BoardBonusTest, TileRingsAreFoundByTheirKeyAndBonusPointsScoreTen) {
+    board->OnTileRingAdd(&Layout().Tile(0), 1);
+    board->OnTileRingAdd(&Layout().Tile(1), 2);
+    board->OnTileRingAdd(&Layout().Tile(2), 1);
+    EXPECT_EQ(board->tileRings.Count(), 3u);
+    board->OnTileRingRemove(&Layout().Tile(0), 1);
+    EXPECT_EQ(board->tileRings.Count(), 1u);
+    Step(2.0f);
+    EXPECT_TRUE(board->tileRings.IsEmpty()) << "a finished ring leaves the list";
+    board->OnTileRingRemove(&Layout().Tile(1), 2);
+    board->OnTileBonusPoints(&Layout().Tile(3));
+    EXPECT_EQ(Record().m_score, 10);
+    EXPECT_EQ(board->texts.Count(), 1u);
+}
