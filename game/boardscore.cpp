@@ -177,9 +177,9 @@ void TBoardMahjong::OnUndo() {
 // ---- markers, copies and rings
 
 void TBoardMahjong::AddMarker(const TileCell& tile) {
-    markers.Add(new MahjongHintEffect(float(CentreX(tile) + kMarkerDx),
-                                      float(CentreY(tile) + kMarkerDy)),
-                0);
+    markers.Add(
+        new MahjongHintEffect(float(CentreX(tile) + kMarkerDx), float(CentreY(tile) + kMarkerDy)),
+        0);
 }
 
 void TBoardMahjong::AddFadingCopy(TileCell& tile, float delay) {
@@ -233,7 +233,8 @@ void TBoardMahjong::ShowRemovalEffects(Layout_t& layout, int32_t points) {
         AddRing(tileEffects, tile, kRemovalRingScale, kRemovalRingTime, 0, 0);
         texts.Add(new TScoreEffect2(ScoreRecord{points, CentreX(tile), CentreY(tile)}), 0);
         ++totals.m_removedTiles;
-        if (countedTiles.size() <= size_t(record.tile)) countedTiles.resize(size_t(record.tile) + 1);
+        if (countedTiles.size() <= size_t(record.tile))
+            countedTiles.resize(size_t(record.tile) + 1);
         countedTiles[size_t(record.tile)] = true;
     }
 }
@@ -272,8 +273,8 @@ void TBoardMahjong::OnSwapBonus(TileCell* first, TileCell* second, TileCell* bon
     if (first && second && layout) {
         auto* there = new EffectSinus(0, nullptr, CentreX(*first), CentreY(*first),
                                       CentreX(*second), CentreY(*second));
-        auto* back = new EffectSinus(1, this, CentreX(*second), CentreY(*second),
-                                     CentreX(*first), CentreY(*first));
+        auto* back = new EffectSinus(1, this, CentreX(*second), CentreY(*second), CentreX(*first),
+                                     CentreY(*first));
         if (first->image) there->image.SetTexture(first->image->GetTexture());
         if (second->image) back->image.SetTexture(second->image->GetTexture());
         tileEffects.Add(there, 0);
@@ -370,9 +371,9 @@ void TBoardMahjong::RingKeeper::OnObjectRemoved(DrawObject* object) {
 void TBoardMahjong::OnTileBonusPoints(TileCell* tile) {
     if (!tile || !tile->image) return;
     const StaticImage& image = *tile->image;
-    texts.Add(new TBonusText(kSlotBonusPoints, int32_t(image.x) + image.GetWidth() / 2,
-                             int32_t(image.y)),
-              0);
+    texts.Add(
+        new TBonusText(kSlotBonusPoints, int32_t(image.x) + image.GetWidth() / 2, int32_t(image.y)),
+        0);
     AddScore(kSlotBonusPoints);
 }
 

@@ -415,12 +415,11 @@ TEST_F(BoardLevelTest, TheLevelCompleteAnswerGoesOnToTheNextLevelTheMapOrTheMenu
         int32_t result;
         int nexts;
         int screen; // the window id shown on top, 0 for none
-    } cases[] = {{"next level", 1, false, TLevelCompleteWindow::kNextLevel, 1, 0},
-                 {"next level with a reward", 0, true, TLevelCompleteWindow::kNextLevel, 0,
-                  WindowId::Map},
-                 {"after the last level", 2, false, TLevelCompleteWindow::kNextLevel, 0,
-                  WindowId::Map},
-                 {"main menu", 1, false, TLevelCompleteWindow::kMainMenu, 0, WindowId::MainMenu}};
+    } cases[] = {
+        {"next level", 1, false, TLevelCompleteWindow::kNextLevel, 1, 0},
+        {"next level with a reward", 0, true, TLevelCompleteWindow::kNextLevel, 0, WindowId::Map},
+        {"after the last level", 2, false, TLevelCompleteWindow::kNextLevel, 0, WindowId::Map},
+        {"main menu", 1, false, TLevelCompleteWindow::kMainMenu, 0, WindowId::MainMenu}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Room listener;

@@ -299,3 +299,25 @@ TEST_F(ScriptedRun, TheFirstLevelPlayedToItsEndIsSavedAndItsDialogLeadsOn) {
     EXPECT_LE(stars, 3);
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
 }
+
+// The demo's pyramid holds one tile of each bonus: the remover's lightning
+// takes the bonus tile and every tile of the picked face; the swap takes its
+// bonus tile and exchanges two faces.
+TEST_F(ScriptedRun, TheRemoverAndTheSwapBonusPlayOutOnTheBoard) {
+    ASSERT_EQ(Play("timeout 60\nseed 5\nwait screen 5\nplayer tester\nlevel 0 3\nwait still\nclick "
+                   "512 384\nwait screen 4\nwait still\nwait modal 333\nclick 10 10\nwait "
+                   "nomodal\ntiles\nbonus 4\nwait 0.1\nwait calm\ntiles\nbonus 1\nwait 0.1\nwait "
+                   "calm\ntiles\nquit\n"),
+              0)
+        << Log();
+    const std::string log = Log();
+    const std::vector<std::string> tiles = LogLines(log, "Scripted run: tiles ");
+    ASSERT_EQ(tiles.size(), 3u) << log;
+    const int before = std::stoi(tiles[0]), afterRemover = std::stoi(tiles[1]);
+    EXPECT_EQ(before, 72) << "68 plain tiles and four bonus tiles";
+    EXPECT_LE(afterRemover, before - 3) << "the bonus tile and at least two of the face";
+    EXPECT_EQ(afterRemover % 2, 1) << "an even count of tiles of one face, and the bonus tile";
+    EXPECT_EQ(std::stoi(tiles[2]), afterRemover - 1) << "the swap takes only its bonus tile";
+    EXPECT_EQ(LogLines(log, "Scripted run: bonus ").size(), 2u) << log;
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+}

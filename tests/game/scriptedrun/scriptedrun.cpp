@@ -3,14 +3,16 @@
 //   orvane_scripted <script> [switches...]
 // It runs in the source folder, so that it plays the game's own assets.
 // One step per line: seed <n>, wait <s>, wait screen <id>, wait modal <id>,
-// wait nomodal, wait still, wait jumptomenu, timeout <s>, move x y, click x y,
+// wait nomodal, wait still, wait jumptomenu, wait calm, timeout <s>, move x y, click x y,
 // rclick x y, key <name>, type <text>, state <name> <value>, shot <file>.png,
 // quit; and, looking into the board: level <stage> <level> (the progress
 // record's level), pair (clicks the two tiles of the board's first available
 // pair), play (the same, or a shuffle when there is no pair), tiles (logs
 // "Scripted run: tiles <present>"), faces <n> (logs "Scripted run: face
 // <sprite> at <x> <y>" for the first n free tiles), slots (the same,
-// "slot", for the layout's filled slots), player <name> (adds a player and
+// "slot", for the layout's filled slots), bonus <type> (clicks the free
+// bonus tile of that tile type, then the first one or two free ordinary
+// tiles, and logs "Scripted run: bonus <type> at <tile>"), player <name> (adds a player and
 // selects it, so that progress is saved), saved (reads the player's saved
 // progress back and logs "Scripted run: saved <stage> <level> best <score>
 // stars <stars>": the record's level and the result of the level the board
@@ -18,7 +20,8 @@
 // Coordinates are in the virtual 1024x768 screen. "wait screen" waits for the
 // top screen, "wait modal" for the top modal dialog, "wait nomodal" until
 // there is none, "wait still" until no fader runs and no dialog waits for its
-// show delay, "wait jumptomenu" until the game state asks for the menu; each
+// show delay, "wait jumptomenu" until the game state asks for the menu,
+// "wait calm" until the board has no bonus armed and no tile effect; each
 // gives up after the timeout (10 s unless set) and ends the run with 3.
 // "state" sets a game-state value, as the game's screens do.
 
@@ -157,6 +160,12 @@ bool Still(int) {
     return !manager->GetActiveFader() && !manager->HasDelayedDialogs();
 }
 
+// No bonus mode armed and no tile effect running on the board.
+bool BoardCalm(int) {
+    TBoardMahjong* board = TBoardMahjong::Instance();
+    return board->ActiveLayout().bonusMode == 0 && board->tileEffects.IsEmpty();
+}
+
 bool JumpToMenu(int) {
     TGameState* state = TGameState::Instance();
     return state && state->QueryJumpToMenu();
@@ -175,6 +184,8 @@ bool StartWait(std::istringstream& in, const std::string& what) {
         g_runner.condition = Still;
     else if (what == "jumptomenu")
         g_runner.condition = JumpToMenu;
+    else if (what == "calm")
+        g_runner.condition = BoardCalm;
     else
         return false;
     g_runner.waitFor = what + (g_runner.waitId >= 0 ? " " + std::to_string(g_runner.waitId) : "");
@@ -230,6 +241,24 @@ void Play() {
     Layout_t& layout = TBoardMahjong::Instance()->ActiveLayout();
     if (layout.presentCount == 0 || layout.effectKind == 1 || ClickFirstPair()) return;
     layout.StartShuffle();
+}
+
+void UseBonus(int type) {
+    Layout_t& layout = TBoardMahjong::Instance()->ActiveLayout();
+    int32_t bonus = -1;
+    for (int32_t tile = 0; tile < layout.itemCount && bonus < 0; ++tile) {
+        const TileCell& t = layout.Tile(tile);
+        if (t.present && t.type == type && layout.IsTileUncovered(tile) && layout.IsFreeSide(tile))
+            bonus = tile;
+    }
+    std::vector<int32_t> free;
+    if (bonus < 0 || !layout.ListFreeTiles(free) || free.size() < 2)
+        return End(kTimedOut, "no free bonus tile of type " + std::to_string(type));
+    ClickTile(layout.Tile(bonus));
+    ClickTile(layout.Tile(free[0]));
+    // The swap takes two tiles.
+    if (type == 1) ClickTile(layout.Tile(free[1]));
+    WriteLog(Format("Scripted run: bonus %d at %d", type, bonus));
 }
 
 void LogSavedProgress() {
@@ -288,6 +317,8 @@ bool RunStep(const std::string& line) {
         LogSlots();
     } else if (word == "play") {
         Play();
+    } else if (word == "bonus" && in >> x) {
+        UseBonus(x);
     } else if (word == "player" && in >> rest) {
         if (TPlayerProfiles* profiles = GetPlayerProfiles()) profiles->CreateUser(rest.c_str());
     } else if (word == "saved") {
