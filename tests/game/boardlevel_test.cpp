@@ -123,9 +123,14 @@ protected:
     void Start(const std::vector<int32_t>& faces = {}) {
         board->StartLevel();
         TMyWindowManager* manager = TMyWindowManager::Instance();
-        for (int i = 0; i < 10 && board->state == TBoardMahjong::kStarting; ++i) {
+        bool faced = faces.empty();
+        // Up to 5 s: the tiles appear over 1.8 s at most.
+        for (int i = 0; i < 300 && board->state == TBoardMahjong::kStarting; ++i) {
             manager->Update(0.016f);
-            if (board->appearEffect && !faces.empty()) SetFaces(faces);
+            if (board->appearEffect && !faced) {
+                SetFaces(faces);
+                faced = true;
+            }
             board->Update(0.016f);
         }
     }
