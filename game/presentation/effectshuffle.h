@@ -1,27 +1,24 @@
 #pragma once
-// The swirl over a tile while the layout shuffles. For now only its timing:
-// the midpoint flag rises once the half time has passed, and the effect ends
-// after two half times. It draws nothing yet.
+// The swirl over a tile while the layout shuffles: it spins, swells and
+// shrinks again. Halfway it raises its midpoint flag, at which the layout
+// deals the faces anew while the swirl hides them.
 
 #include "game/presentation/drawobject.h"
+#include "game/presentation/flashvalue.h"
+#include "game/staticimage.h"
 
 class EffectShuffle : public DrawObject {
 public:
-    EffectShuffle(float atX, float atY) : x(atX), y(atY) {}
+    // Centred on (x, y).
+    EffectShuffle(float x, float y);
 
-    bool Update(float dt) override {
-        if (elapsed < halfTime) elapsed += dt;
-        if (elapsed >= halfTime && elapsed < 2.0f * halfTime) midpoint = true;
-        running += dt;
-        finished = running >= 2.0f * halfTime;
-        return finished;
-    }
+    bool Update(float dt) override;
+    void Draw() override;
 
-    float x, y;
+    StaticImage image;
     float halfTime = 1.0f;
+    // The owner moves it to twice the half time once it has seen the midpoint.
     float elapsed = 0.0f;
     bool midpoint = false;
-
-private:
-    float running = 0.0f; // stands in for the scale track's time
+    FlashValue scale;
 };

@@ -1,6 +1,5 @@
 #pragma once
-// The marker of a hinted tile. For now the highlight picture over the tile
-// for five seconds.
+// The marker that spins over a hinted tile for five seconds.
 
 #include "game/presentation/drawobject.h"
 #include "game/staticimage.h"

@@ -1,12 +1,15 @@
 #pragma once
-// Flying score digits. For now they keep their timing and position and draw
-// nothing.
+// Flying score digits: they rise half a pixel every update, hold for 0.4 s,
+// then fade out over 25 updates.
 
 #include <cstdint>
+#include <memory>
 
 #include "game/presentation/drawobject.h"
 
-// What the board hands over: the value and where it shows.
+class TSimpleTextImage;
+
+// The points of a removal and where they are shown.
 struct ScoreRecord {
     int32_t value = 0;
     int32_t x = 0, y = 0;
@@ -14,12 +17,18 @@ struct ScoreRecord {
 
 class TScoreEffect2 : public DrawObject {
 public:
-    explicit TScoreEffect2(const ScoreRecord& record);
+    // The value in the font "numbers", its top left at the record's place.
+    explicit TScoreEffect2(const ScoreRecord& score);
+    ~TScoreEffect2() override;
 
-    // Rises half a pixel a call; fades after 0.4 s by 0.04 a call.
+    // Steps per call, not per second: the rise and the fade ignore dt.
     bool Update(float dt) override;
+    void Draw() override;
 
-    int32_t value;
+    std::unique_ptr<TSimpleTextImage> text;
     float x, y;
-    float alpha = 1.0f, fadeStep = 0.0f, elapsed = 0.0f;
+    int32_t value;
+    float alpha = 1.0f;
+    float fadeStep = 0.0f;
+    float elapsed = 0.0f;
 };

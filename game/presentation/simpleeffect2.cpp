@@ -1,10 +1,11 @@
-#include "game/presentation/simpleeffect2.h"
+#include "simpleeffect2.h"
 
-SimpleEffect2::SimpleEffect2(int32_t x, int32_t y, TileCell* ownerTag, float delay, float fade,
+SimpleEffect2::SimpleEffect2(int32_t x, int32_t y, TileCell* owner, float delay, float fadeTime,
                              const KS50::TTextureRef& texture)
-    : tag(ownerTag), startDelay(delay), fadeTime(fade) {
+    : tag(owner), startDelay(delay) {
     image.SetTexture(texture);
     image.SetPosition(x, y, true);
+    image.Fade(1.0f, 0.0f, fadeTime);
 }
 
 bool SimpleEffect2::Update(float dt) {
@@ -13,12 +14,10 @@ bool SimpleEffect2::Update(float dt) {
         startDelay -= dt;
         return false;
     }
-    faded += dt;
-    finished = faded >= fadeTime;
+    finished = image.Update(dt);
     return finished;
 }
 
 void SimpleEffect2::Draw() {
-    if (finished || startDelay > 0.0f) return;
-    image.Draw(fadeTime > 0.0f ? 1.0f - faded / fadeTime : 0.0f);
+    if (!finished) image.Draw(drawFactor);
 }

@@ -1,27 +1,27 @@
 #pragma once
-// The ghost of a tile: its picture, centred on a point, fading from opaque to
-// nothing after a start delay.
+// The ghost of a tile taken off the board: its picture fading out where the
+// tile was, after an optional delay.
 
 #include <cstdint>
 
 #include "engine/render/texture.h"
+#include "game/alphastaticimage.h"
 #include "game/presentation/drawobject.h"
-#include "game/staticimage.h"
 
 struct TileCell;
 
 class SimpleEffect2 : public DrawObject {
 public:
-    // `tag` is the owner's mark (the removed tile); it is only kept.
+    // The texture centred on (x, y), fading from 1 to 0 over `fadeTime`
+    // once `startDelay` has passed; `tag` is the owner's (the tile).
     SimpleEffect2(int32_t x, int32_t y, TileCell* tag, float startDelay, float fadeTime,
                   const KS50::TTextureRef& texture);
 
-    // Finished once the delay and then the fade time have passed.
     bool Update(float dt) override;
     void Draw() override;
 
-    StaticImage image;
+    AlphaStaticImage image;
+    float drawFactor = 1.0f;
     TileCell* tag;
-    float startDelay, fadeTime;
-    float faded = 0.0f;
+    float startDelay;
 };

@@ -59,3 +59,13 @@ TEST(ShadowTest, HoldsAtItsTargetThenFadesOutAndFinishesOnce) {
     EXPECT_TRUE(shadow.finished);
     EXPECT_FALSE(shadow.Update(0.1f)) << "resting after the fade-out";
 }
+
+TEST(ShadowTest, FadeOutOfARestingShadowAtZeroFinishesOnTheNextUpdate) {
+    TShadow shadow;
+    shadow.FadeIn(0.0f);
+    EXPECT_FALSE(shadow.Update(0.1f));
+    EXPECT_EQ(shadow.state, TShadow::kResting);
+    shadow.FadeOut();
+    EXPECT_TRUE(shadow.Update(0.1f));
+    EXPECT_TRUE(shadow.finished);
+}
