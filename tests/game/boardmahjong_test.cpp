@@ -260,3 +260,17 @@ TEST_F(BoardTest, DebugKeysActOnlyWhenTheSettingAllowsThem) {
         EXPECT_EQ(board->state, c.state);
     }
 }
+
+TEST_F(BoardTest, PlayBeginsWhenTheAppearEffectReportsTheTilesIn) {
+    board->state = TBoardMahjong::kStarting;
+    // A layout without tiles: the effect reports at its first update.
+    board->appearEffect = std::make_unique<BoardAppearEffect2>(board->plainLayout, board.get());
+    board->OnDialogShow(nullptr, 0);
+    board->Update(0.25f);
+    EXPECT_EQ(board->state, TBoardMahjong::kStarting) << "stands still behind a dialog";
+    board->OnDialogHide(nullptr, 0);
+    board->Update(0.25f);
+    EXPECT_EQ(board->state, TBoardMahjong::kPlaying);
+    EXPECT_EQ(board->appearEffect, nullptr);
+    EXPECT_TRUE(board->plainLayout.active);
+}

@@ -320,4 +320,40 @@ TEST_F(ScriptedRun, TheRemoverAndTheSwapBonusPlayOutOnTheBoard) {
     EXPECT_EQ(std::stoi(tiles[2]), afterRemover - 1) << "the swap takes only its bonus tile";
     EXPECT_EQ(LogLines(log, "Scripted run: bonus ").size(), 2u) << log;
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+// The tiles fade in one by one when a level starts: hardly any is in at
+// first, every one once play begins. The level is started again by the debug
+// key, so that no screen fade darkens the first shot.
+TEST_F(ScriptedRun, TheTilesOfANewLevelAppearOneByOne) {
+    const std::string early = folder / "early.png", late = folder / "late.png";
+    ASSERT_EQ(
+        Play("timeout 60\nseed 5\nlevel 0 5\nwait screen 5\nwait still\nclick 512 "
+             "384\nwait screen 4\nwait still\nwait board 3\nkey F12\nkey F5\nwait 0.05\nshot " +
+                 early + "\ncentres\nwait board 3\nmove 1010 740\nwait 0.3\nshot " + late +
+                 "\nquit\n",
+             {"options=debugkeys=1"}),
+        0)
+        << Log();
+    const std::vector<std::string> centres = LogLines(Log(), "Scripted run: centre ");
+    ASSERT_EQ(centres.size(), 144u);
+    Shot first, last;
+    ASSERT_TRUE(Read(early, first));
+    ASSERT_TRUE(Read(late, last));
+    // Far from the tiles both shots show the same background.
+    const auto backFirst = MeanAround(first.pixels, first.width, 20, 400);
+    const auto backLast = MeanAround(last.pixels, last.width, 20, 400);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_NEAR(backFirst[i], backLast[i], 12) << "channel " << i;
+    int shown = 0;
+    for (const std::string& line : centres) {
+        std::istringstream in(line);
+        int x = 0, y = 0;
+        ASSERT_TRUE(in >> x >> y);
+        const auto a = MeanAround(first.pixels, first.width, x, y);
+        const auto b = MeanAround(last.pixels, last.width, x, y);
+        bool same = true;
+        for (size_t i = 0; i < 3; ++i)
+            same = same && std::abs(a[i] - b[i]) <= 12;
+        shown += same;
+    }
+    EXPECT_LT(shown, 144 / 4);
 }

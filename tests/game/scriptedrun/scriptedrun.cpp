@@ -3,7 +3,8 @@
 //   orvane_scripted <script> [switches...]
 // It runs in the source folder, so that it plays the game's own assets.
 // One step per line: seed <n>, wait <s>, wait screen <id>, wait modal <id>,
-// wait nomodal, wait still, wait jumptomenu, wait calm, timeout <s>, move x y, click x y,
+// wait nomodal, wait still, wait jumptomenu, wait calm, wait board <state>,
+// timeout <s>, move x y, click x y,
 // rclick x y, key <name>, type <text>, state <name> <value>, shot <file>.png,
 // quit; and, looking into the board: level <stage> <level> (the progress
 // record's level), pair (clicks the two tiles of the board's first available
@@ -16,12 +17,14 @@
 // selects it, so that progress is saved), saved (reads the player's saved
 // progress back and logs "Scripted run: saved <stage> <level> best <score>
 // stars <stars>": the record's level and the result of the level the board
-// played last).
+// played last), centres (logs "Scripted run: centre <x> <y>" for every present
+// tile).
 // Coordinates are in the virtual 1024x768 screen. "wait screen" waits for the
 // top screen, "wait modal" for the top modal dialog, "wait nomodal" until
 // there is none, "wait still" until no fader runs and no dialog waits for its
 // show delay, "wait jumptomenu" until the game state asks for the menu,
-// "wait calm" until the board has no bonus armed and no tile effect; each
+// "wait calm" until the board has no bonus armed and no tile effect, "wait
+// board" until the board is in that state (3: the tiles are in play); each
 // gives up after the timeout (10 s unless set) and ends the run with 3.
 // "state" sets a game-state value, as the game's screens do.
 
@@ -171,6 +174,10 @@ bool JumpToMenu(int) {
     return state && state->QueryJumpToMenu();
 }
 
+bool BoardStateIs(int state) {
+    return TBoardMahjong::Instance()->state == state;
+}
+
 // Sets up a conditional wait; false when the words name none.
 bool StartWait(std::istringstream& in, const std::string& what) {
     g_runner.waitId = -1;
@@ -186,6 +193,8 @@ bool StartWait(std::istringstream& in, const std::string& what) {
         g_runner.condition = JumpToMenu;
     else if (what == "calm")
         g_runner.condition = BoardCalm;
+    else if (what == "board" && in >> g_runner.waitId)
+        g_runner.condition = BoardStateIs;
     else
         return false;
     g_runner.waitFor = what + (g_runner.waitId >= 0 ? " " + std::to_string(g_runner.waitId) : "");
@@ -273,6 +282,14 @@ void LogSavedProgress() {
         size_t(index) < record.m_levels.size() ? record.m_levels[size_t(index)] : TLevelResult();
     WriteLog(KString::Printf("Scripted run: saved %d %d best %d stars %d", record.m_stage,
                              record.m_level, result.bestScore, result.bestStars));
+void LogCentres() {
+    Layout_t& layout = TBoardMahjong::Instance()->ActiveLayout();
+    for (int32_t tile = 0; tile < layout.itemCount; ++tile) {
+        const TileCell& cell = layout.Tile(tile);
+        if (cell.present)
+            WriteLog(
+                Format("Scripted run: centre %d %d", int32_t(cell.centreX), int32_t(cell.centreY)));
+    }
 }
 
 bool RunStep(const std::string& line) {
@@ -323,6 +340,8 @@ bool RunStep(const std::string& line) {
         if (TPlayerProfiles* profiles = GetPlayerProfiles()) profiles->CreateUser(rest.c_str());
     } else if (word == "saved") {
         LogSavedProgress();
+    } else if (word == "centres") {
+        LogCentres();
     } else if (word == "quit") {
         End(0, "");
         return false;
