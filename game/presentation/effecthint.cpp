@@ -6,7 +6,7 @@
 namespace {
 constexpr float kDegree = std::numbers::pi_v<float> / 180.0f;
 // The sixth dot starts where the first does.
-constexpr float kStartAngles[EffectHint::kDotsPerSpawn] = {0.0f, 72.0f, 144.0f,
+constexpr float kStartAngles[EffectHint::kDotsPerSpawn] = {0.0f,   72.0f,  144.0f,
                                                            216.0f, 288.0f, 360.0f};
 } // namespace
 

@@ -53,8 +53,8 @@ TEST(FloatingTextsTest, BonusTextFadesInHoldsThenRisesAwayOverOnePointThreeSecon
         float alpha;
         float y;
     } after[] = {
-        {0, 1.0f / 3, 200.0f}, {0, 2.0f / 3, 200.0f}, {1, 1.0f, 200.0f},   {1, 1.0f, 200.0f},
-        {1, 1.0f, 200.0f},     {1, 1.0f, 200.0f},     {1, 1.0f, 200.0f},   {1, 1.0f, 200.0f},
+        {0, 1.0f / 3, 200.0f}, {0, 2.0f / 3, 200.0f}, {1, 1.0f, 200.0f},     {1, 1.0f, 200.0f},
+        {1, 1.0f, 200.0f},     {1, 1.0f, 200.0f},     {1, 1.0f, 200.0f},     {1, 1.0f, 200.0f},
         {1, 1.0f, 200.0f},     {2, 1.0f, 200.0f},     {2, 2.0f / 3, 199.5f}, {2, 1.0f / 3, 199.0f},
     };
     for (size_t step = 0; step < std::size(after); ++step) {
