@@ -38,10 +38,15 @@ TEST(ValueTrackTest, TwoLoopsReachEachKeyJumpBackAndFinishAtSixSeconds) {
         float value;
         bool finished;
     } cases[] = {
-        {0.5f, 5.0f, false},    {1.0f, 10.0f, false},   {2.0f, 15.0f, false},
-        {2.75f, 18.75f, false}, {3.0f, 0.0f, false}, // 20 reached, then the second loop starts from
-                                                     // the first key
-        {4.0f, 10.0f, false},   {5.75f, 18.75f, false}, {6.0f, 20.0f, true},
+        {0.5f, 5.0f, false},
+        {1.0f, 10.0f, false},
+        {2.0f, 15.0f, false},
+        {2.75f, 18.75f, false},
+        // 20 reached, then the second loop starts from the first key.
+        {3.0f, 0.0f, false},
+        {4.0f, 10.0f, false},
+        {5.75f, 18.75f, false},
+        {6.0f, 20.0f, true},
     };
     float now = 0.0f;
     for (const auto& c : cases) {
