@@ -20,7 +20,7 @@ import xml.etree.ElementTree as ElementTree
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from content import fontdesc, layoutfile, particlefile  # noqa: E402
+from content import fontdesc, layoutfile, particlefile, uifiles  # noqa: E402
 
 # Pictures the code loads by name, with the size the board needs where it needs one.
 TILE_SIZE = (58, 69)
@@ -33,13 +33,24 @@ CODE_PICTURES = {"textures/over": TILE_SIZE, "textures/collgrey": TILE_SIZE,
                  "textures/effect/sparkle": (140, 10),
                  "textures/rings/ringyellow": None, "textures/rings/ringblue": None,
                  "textures/rings/ringgreen": None, "textures/rings/ringpurple": None,
-                 "textures/gui/gamescreen/one": None, "textures/gui/gamescreen/four": None}
+                 "textures/gui/gamescreen/one": None, "textures/gui/gamescreen/four": None,
+                 "textures/map/goldstar": None, "textures/map/graystar": None,
+                 "textures/map/plashka_mini": None, "textures/map/back": (1024, 768),
+                 "textures/gui/levelcomplete/goldstar": None,
+                 "textures/gui/levelcomplete/graystar": None, "textures/loc/newhighscore": None,
+                 "textures/gui/tip/arrow": None, "textures/gui/pocket/back": None}
+# The map's level cards: three frames stacked, all of one size.
+MAP_CARDS = [f"textures/map/level{n}" for n in range(1, 8)]
+SPLASH = ["branding/splash1", "branding/splash2"]
 # Interface records whose picture is a strip of four frames of the record's size.
 BUTTON_TYPES = ["button", "regenerbutton2"]
 # Text keys the code looks up.
 CODE_KEYS = ["GameName", "Matches", "TilesRemaining", "GameUsual", "GameLogicalPair",
              "GameSolitare", "GameFindNumber", "GameOneMinute", "GameAllByPicture",
-             "GameCrossedLines", "needcollhere", "WrongTool1", "WrongTool2"]
+             "GameCrossedLines", "needcollhere", "WrongTool1", "WrongTool2", "Stage", "Level",
+             "quit", "sureexit", "DeleteWarning", "NoMorePlayersAvalible", "EnterCorrectName",
+             "TipGameTypeTumb", "TipHint", "TipMapClickToPlay", "TipMapClickToNextStage",
+             "TipMapLockedCities"]
 # Records of "ui/interface.xml" that the board and the room window look up.
 BOARD_RECORDS = ["board", "hintbtn", "shufflebtn", "menubtn", "undobtn", "checkbox", "strelka",
                  "GameTypeLbl", "MatchesLbl", "TilesRemainingLbl", "MatchesValueLbl",
@@ -57,6 +68,13 @@ SOUND_IDS = ["removecoll", "selectcoll", "hint", "shuffle", "undo", "swapbonus",
 MAX_EFFECT_SECONDS = 2.0
 # Fonts the code asks for; pages are at most this many pixels a side.
 CODE_FONTS = ["default", "numbers"]
+# Cursors by set: the drawn set and the one the platform shows.
+CUSTOM_CURSORS = {"default", "hand", "handspot", "text", "drag"}
+SYSTEM_CURSORS = {"default", "hand"}
+# The help dialog's panel, inside which every page's texts and pictures lie.
+HELP_PANEL = (768, 592)
+SCENE = "mainmenu.xml"
+EFFECTOR_KEYS = {"x", "y", "a", "o"}
 MAX_PAGE_SIDE = 2048
 # Particle files the effects load.
 PARTICLE_FILES = ["particles/doneitemstrawberry.ini", "particles/flashfxred.ini",
@@ -154,14 +172,16 @@ class Checker:
     # Data files
 
     def termins_keys(self):
+        """{lower-case key: text} of "termins.txt"."""
         path = self.root / "termins.txt"
         if not path.is_file():
             self.error("content", "termins.txt does not exist")
-            return set()
-        keys = set()
+            return {}
+        keys = {}
         for line in path.read_bytes().split(b"\r\n"):
             if b"=" in line and not line.startswith((b";", b"[")):
-                keys.add(line.split(b"=", 1)[0].strip().decode("cp1251").lower())
+                key, text = line.split(b"=", 1)
+                keys[key.strip().decode("cp1251").lower()] = text.decode("cp1251")
         return keys
 
     def check_keys(self, where, keys, known):
@@ -253,24 +273,232 @@ class Checker:
             if count != 1:
                 self.error(where, f"has {count} entries for the special type {kind}, not 1")
 
-    def check_interface(self, known_keys):
-        """Checks the records; returns the fonts they name."""
+    def check_interface(self):
+        """The board's records and the pictures their "param" names."""
         root = self.xml_root("ui/interface.xml")
         if root is None:
-            return set()
+            return
         records = {o.get("name", ""): o for o in root.findall("object")}
         for name in BOARD_RECORDS:
             if name not in records:
                 self.error("ui/interface.xml", f"has no record \"{name}\"")
-        for name, record in records.items():
-            for attribute in ("image", "tumb"):
-                if record.get(attribute):
-                    self.check_picture("ui/interface.xml", record.get(attribute),
-                                       self.strip_size(record, attribute))
-            if name in PICTURE_PARAMS:
-                self.check_picture("ui/interface.xml", record.get("param", ""))
-            self.check_keys("ui/interface.xml", [record.get("text", "")], known_keys)
-        return {r.get("font") for r in records.values() if r.get("font")}
+        for name in PICTURE_PARAMS:
+            if name in records:
+                self.check_picture("ui/interface.xml", records[name].get("param", ""))
+
+    # Screens and dialogs
+
+    def check_ui_files(self, known_keys, fonts):
+        """Every description file: the elements its screen looks up, the
+        pictures, fonts, sounds and text keys it names, button strips of
+        four differing frames, and captions that fit their boxes."""
+        interface = self.xml_root("ui/interface.xml")
+        shared = uifiles.styles_of(interface) if interface is not None else {}
+        for name in ["interface"] + sorted(uifiles.UI_FILES):
+            relative = f"ui/{name}.xml"
+            root = self.xml_root(relative)
+            if root is None:
+                continue
+            styles = dict(shared, **uifiles.styles_of(root))
+            records = {}
+            for element in root.findall("object"):
+                records.setdefault(element.get("name", ""), uifiles.resolved(element, styles))
+            self.check_required(relative, name, records)
+            for record in records.values():
+                self.check_ui_record(relative, record, known_keys, fonts)
+
+    def check_required(self, relative, name, records):
+        for element, kind, element_id, attributes in uifiles.UI_FILES.get(name, []):
+            record = records.get(element)
+            if record is None:
+                self.error(relative, f"has no element \"{element}\"")
+                continue
+            if record.get("type", "") != kind:
+                self.error(relative, f"\"{element}\" is of type {record.get('type')!r}, not {kind!r}")
+            if element_id is not None and record.get("id") != str(element_id):
+                self.error(relative, f"\"{element}\" has id {record.get('id')}, not {element_id}")
+            for attribute, value in attributes.items():
+                if record.get(attribute) != value:
+                    self.error(relative, f"\"{element}\" needs {attribute}=\"{value}\"")
+        window = records.get("window")
+        if window is not None and window.get("type") == "flywindow":
+            banner = float(window.get("stay", 0)) > 0
+            if banner != (name in uifiles.BANNERS):
+                self.error(relative, f"its dialog has stay {window.get('stay')}")
+        for link in uifiles.LINKS if name == "moregames" else []:
+            if not records.get(link, {}).get("param", "").startswith(uifiles.LINK_PREFIX):
+                self.error(relative, f"\"{link}\" links elsewhere than {uifiles.LINK_PREFIX}")
+
+    def check_ui_record(self, relative, record, known_keys, fonts):
+        where = f"{relative}: {record.get('name')}"
+        for attribute in ("image", "tumb"):
+            name = record.get(attribute)
+            if not name:
+                continue
+            if name != name.lower():
+                self.error(where, f"names {name}, which is not lower case")
+            self.check_picture(where, name, self.strip_size(record, attribute))
+            if attribute == "image" and record.get("type") in BUTTON_TYPES and \
+                    self.exists(name + ".png"):
+                if not uifiles.frames_differ((self.root / (name + ".png")).read_bytes()):
+                    self.error(where, f"the four frames of {name} do not all differ")
+        for attribute in uifiles.SOUND_ATTRIBUTES:
+            if record.get(attribute) and record.get(attribute) not in self.sound_ids:
+                self.error(where, f"plays the sound {record.get(attribute)!r}, which sounds.xml "
+                                  f"lacks")
+        font = record.get("font")
+        if font:
+            self.ui_fonts.add(font)
+        key = record.get("text", "")
+        if not key:
+            return
+        self.check_keys(where, [key], known_keys)
+        if font in fonts and key.lower() in known_keys:
+            _x, _y, width, height = uifiles.box(record)
+            size, layer = fonts[font]
+            if not uifiles.fits(layer, size, known_keys[key.lower()], width, height,
+                                record.get("wrapped") == "true"):
+                self.error(where, f"the text of {key} does not fit {width} by {height} in the "
+                                  f"font {font}")
+
+    def check_help(self, known_keys, fonts):
+        """"help.txt": its pages' texts and pictures, within the dialog."""
+        if not self.check_file("code", "help.txt"):
+            return
+        sections = particlefile.sections((self.root / "help.txt").read_bytes())
+        pages = int(sections.get("Main", {}).get("PagesCount", 0) or 0)
+        if pages < 1:
+            self.error("help.txt", "has no pages")
+        for number in range(pages):
+            page = sections.get(f"Page{number}", {})
+            if not page.get("Text0"):
+                self.error("help.txt", f"page {number} has no text")
+            self.check_help_texts(f"help.txt: page {number}", page, known_keys, fonts)
+            k = 0
+            while page.get(f"Image{k}"):
+                fields = [f.strip() for f in page[f"Image{k}"].split(",") if f.strip()]
+                k += 1
+                if len(fields) < 3:
+                    self.error(f"help.txt: page {number}", f"picture {k - 1} has too few fields")
+                    continue
+                self.check_picture(f"help.txt: page {number}", fields[2])
+                if self.exists(fields[2] + ".png"):
+                    width, height = png_size(self.root / (fields[2] + ".png"))
+                    self.check_inside(f"help.txt: page {number}", int(fields[0]), int(fields[1]),
+                                      width, height)
+
+    def check_help_texts(self, where, page, known_keys, fonts):
+        k = 0
+        while page.get(f"Text{k}"):
+            fields = [f.strip() for f in page[f"Text{k}"].split(",") if f.strip()]
+            k += 1
+            if len(fields) < 7:
+                self.error(where, f"text {k - 1} has too few fields")
+                continue
+            x, y, width, height = (int(v) for v in fields[:4])
+            key, font = fields[4], fields[8] if len(fields) > 8 else "default"
+            self.check_keys(where, [key], known_keys)
+            self.check_inside(where, x, y, width, height)
+            self.ui_fonts.add(font)
+            if font in fonts and key.lower() in known_keys:
+                size, layer = fonts[font]
+                if not uifiles.fits(layer, size, known_keys[key.lower()], width, height, True):
+                    self.error(where, f"the text of {key} does not fit {width} by {height}")
+
+    def check_inside(self, where, x, y, width, height):
+        if x < 0 or y < 0 or x + width > HELP_PANEL[0] or y + height > HELP_PANEL[1]:
+            self.error(where, f"({x}, {y}, {width}, {height}) reaches outside the dialog")
+
+    def check_cursors(self):
+        root = self.xml_root("cursors.xml")
+        group = root.find("cursors") if root is not None else None
+        if group is None:
+            self.error("cursors.xml", "has no \"cursors\" element")
+            return
+        found = {False: set(), True: set()}
+        for cursor in group.findall("cursor"):
+            system = cursor.get("system", "") in ("true", "1")
+            found[system].add(cursor.get("name", ""))
+            where = f"cursors.xml: {cursor.get('name')}"
+            name = cursor.get("filename", "")
+            self.check_picture(where, name)
+            rect = uifiles.numbers(cursor.get("rect", ""), ",")
+            hotspot = uifiles.numbers(cursor.get("hotspot", ""), ",")
+            if not rect or len(rect) != 4 or not hotspot or len(hotspot) != 2:
+                self.error(where, "needs a rect of four numbers and a hotspot of two")
+            elif not (0 <= hotspot[0] < rect[2] and 0 <= hotspot[1] < rect[3]):
+                self.error(where, f"its hotspot {hotspot} lies outside its {rect[2]} by {rect[3]}")
+            elif self.exists(name + ".png"):
+                width, height = png_size(self.root / (name + ".png"))
+                frames = int(cursor.get("frames", 1))
+                if (width // rect[2]) * (height // rect[3]) < frames:
+                    self.error(where, f"{name} holds fewer than {frames} frames")
+        for system, wanted in ((False, CUSTOM_CURSORS), (True, SYSTEM_CURSORS)):
+            for name in sorted(wanted - found[system]):
+                self.error("cursors.xml", f"has no {'system' if system else 'custom'} cursor "
+                                          f"\"{name}\"")
+
+    def check_scene(self):
+        """The main menu's scene: the pictures its objects, clouds and
+        switcher frames name, a full-screen first object, linked effectors."""
+        root = self.xml_root(SCENE)
+        if root is None:
+            return
+        common = root.find("Common")
+        folder = (common.get("folder", "") if common is not None else "") or "textures/"
+        objects = root.find("Objects")
+        objects = objects.findall("object") if objects is not None else []
+        if not objects:
+            self.error(SCENE, "has no objects")
+        elif self.exists(folder + objects[0].get("name", "") + ".png") and \
+                png_size(self.root / (folder + objects[0].get("name") + ".png")) != (1024, 768):
+            self.error(SCENE, "its first object is not a full-screen picture")
+        effectors = {e.get("name", "") for e in root.findall("effector")}
+        for element in objects:
+            where = f"{SCENE}: {element.get('name')}"
+            kind = element.get("type", "")
+            if kind not in ("", "cloud", "hidden", "switcher", "timer"):
+                self.error(where, f"has the unknown type {kind!r}")
+            if kind == "cloud":
+                for attribute in ("imgback", "imgclouds", "imgclouds2"):
+                    if element.get(attribute):
+                        self.check_picture(where, element.get(attribute))
+            elif kind != "timer":
+                self.check_picture(where, folder + element.get("name", ""))
+            if kind == "switcher":
+                names = [n for n in element.get("names", "").split(";") if n]
+                for name in names:
+                    self.check_picture(where, folder + name)
+                if len(element.get("poss", "").split(";")) < len(names):
+                    self.error(where, "has fewer positions than frames")
+            if element.get("effector") and element.get("effector") not in effectors:
+                self.error(where, f"names the effector {element.get('effector')}, which is missing")
+        for clouds in root.findall("Clouds"):
+            for attribute in ("imgback", "imgclouds", "imgclouds2"):
+                if clouds.get(attribute):
+                    self.check_picture(f"{SCENE}: Clouds", clouds.get(attribute))
+        for effector in root.findall("effector"):
+            for key in effector.findall("key"):
+                if key.get("id") not in EFFECTOR_KEYS:
+                    self.error(f"{SCENE}: effector {effector.get('name')}",
+                               f"has a key for {key.get('id')!r}")
+
+    def check_map(self):
+        """The level cards: three frames of one size; a preview per level."""
+        sizes = set()
+        for name in MAP_CARDS:
+            self.check_picture("code", name)
+            if self.exists(name + ".png"):
+                width, height = png_size(self.root / (name + ".png"))
+                sizes.add((width, height))
+                if height % 3:
+                    self.error("code", f"{name}.png is {height} high, not three frames")
+        if len(sizes) > 1:
+            self.error("code", "the map's level cards differ in size")
+        stages = self.xml_root("stages.xml")
+        for level in stages.iter("level") if stages is not None else []:
+            self.check_picture("stages.xml", "textures/layouts/" +
+                               Path(level.get("filename", "")).stem)
 
     @staticmethod
     def strip_size(record, attribute):
@@ -292,9 +520,10 @@ class Checker:
     # Sounds, fonts and particles
 
     def check_sounds(self):
+        """Checks the sounds; returns the effects' ids."""
         root = self.xml_root("sounds.xml")
         if root is None:
-            return
+            return set()
         ids = set()
         for entry in root:
             name, where = entry.get("name", ""), f"sounds.xml: {entry.tag} {entry.get('id', '')}"
@@ -320,6 +549,7 @@ class Checker:
         if ("music", "mainmenu") not in music or len([m for m in music if m[0] == "music1"]) < 2:
             self.error("sounds.xml", "needs \"mainmenu\" in \"music\" and two tracks in "
                                      "\"music1\"")
+        return ids
 
     def check_fonts(self, interface_fonts):
         root = self.xml_root("fonts.xml")
@@ -331,6 +561,20 @@ class Checker:
         for font_id, path in sorted(fonts.items()):
             if self.check_file(f"fonts.xml: font {font_id}", path):
                 self.check_descriptor(path)
+
+    def read_fonts(self):
+        """{font id: (point size, body layer)} of the fonts that read."""
+        root = self.xml_root("fonts.xml")
+        out = {}
+        for entry in root.findall("font") if root is not None else []:
+            try:
+                text = (self.root / entry.get("name", "")).read_bytes().decode("latin-1")
+                descriptor = fontdesc.Descriptor(text)
+            except (OSError, fontdesc.DescriptorError):
+                continue
+            if descriptor.order:
+                out[entry.get("id", "")] = (descriptor.default_point_size, descriptor.order[0])
+        return out
 
     def check_descriptor(self, path):
         try:
@@ -418,9 +662,19 @@ class Checker:
         for path in sorted((self.root / "layouts").glob("*")):
             if path.suffix in (".xml", ".ini"):
                 self.check_layout(path.relative_to(self.root).as_posix())
-        self.check_fonts(self.check_interface(keys))
+        self.sound_ids = self.check_sounds()
+        fonts = self.read_fonts()
+        self.ui_fonts = set()
+        self.check_interface()
+        self.check_ui_files(keys, fonts)
+        self.check_help(keys, fonts)
+        self.check_fonts(self.ui_fonts)
         self.check_rewards(keys)
-        self.check_sounds()
+        self.check_cursors()
+        self.check_scene()
+        self.check_map()
+        for name in SPLASH:
+            self.check_picture("code", name)
         self.check_particles()
         return sorted(set(self.errors))
 

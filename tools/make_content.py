@@ -2,7 +2,7 @@
 """Makes the game's demo content in assets/ and its previews in
 tools/previews/: the tilesets, the layouts, the three stages, the board's
 pictures and interface records, effects, particles, backgrounds, fonts,
-sounds and music, the wording and the rewards. Needs Pillow, DejaVu, Noto
+sounds and music, the wording and the rewards; then the screens (make_ui.py). Needs Pillow, DejaVu, Noto
 CJK, SoX and oggenc (./dev content installs them); the same inputs always
 give the same bytes. Ends with the asset check."""
 
@@ -16,6 +16,7 @@ sys.path.insert(0, str(TOOLS))
 from content import (board, effects, fonts, layouts, layoutfile, medals, particles,  # noqa: E402
                      scenery, sheets, sounds, texts, tileset, vectorfont)
 import check_assets  # noqa: E402
+import make_ui  # noqa: E402
 import preview_layout  # noqa: E402
 
 ASSETS = TOOLS.parent / "assets"
@@ -49,7 +50,8 @@ def write_board_stills(built_fonts, backs):
                                               tileset_name=tiles, background=back)
         labels = {"GameTypeLbl": title, "MatchesLbl": "Matches:", "MatchesValueLbl": "0",
                   "TilesRemainingLbl": "Tiles left:", "TilesRemainingValueLbl": str(count)}
-        still = sheets.board_mock(ASSETS, built_fonts, board_picture, labels, slots)
+        still = sheets.board_mock(ASSETS, built_fonts, board_picture, labels, slots,
+                                  dict(board.words()))
         still.save(PREVIEWS / f"board-{stem}.png", optimize=True)
 
 
@@ -73,16 +75,16 @@ def write_layout_previews(built, backs):
 def main():
     tileset.write(ASSETS, PREVIEWS)
     built = layouts.write(ASSETS)
-    board.write(ASSETS)
+    board_records = board.write(ASSETS)
     effects.write(ASSETS)
     particles.write(ASSETS)
     backs = scenery.write(ASSETS)
     built_fonts = fonts.write(ASSETS)
     vectorfont.write(ASSETS)
     sounds.write(ASSETS)
-    texts.write_termins(ASSETS)
     texts.write_rewards(ASSETS, medals.write(ASSETS, [r[0] for r in texts.REWARDS]))
     texts.write_stages(ASSETS, built, layouts.VARIANT_DESIGNS, backs, tileset.NAME)
+    texts.write_termins(ASSETS, make_ui.write(ASSETS, board_records))
     write_layout_previews(built, backs)
     write_board_stills(built_fonts, backs)
     sheets.font_sheet(ASSETS, built_fonts, backs).save(PREVIEWS / "fonts.png", optimize=True)

@@ -78,7 +78,8 @@ def render(layout_path, assets=ASSETS, seed=1, grey=False, tileset_name="classic
     tileset = ElementTree.parse(assets / f"tilesets/{tileset_name}.xml").getroot()
     entries = [(tile.get("sprite"), int(tile.get("type", 0))) for tile in tileset.findall("tile")]
     pictures = {}
-    board = Image.open(assets / background).convert("RGBA")
+    board = Image.open(assets / background).convert("RGBA") if background else \
+        Image.new("RGBA", (1024, 768), (0, 0, 0, 0))
     over_grey = Image.open(assets / "textures/collgrey.png")
     occupied = {cell for t in layout.tiles for cell in t.cells()}
     if tileset_name == "classic":

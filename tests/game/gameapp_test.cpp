@@ -260,7 +260,7 @@ TEST_F(GameApp, ShutdownRunsItsStepsAndForgetsTheApp) {
     EXPECT_EQ(GetGameApp(), nullptr);
 }
 
-TEST_F(GameApp, TheFirstScreenIsTheLogosOnlyWithASplashPicture) {
+TEST_F(GameApp, TheFirstScreenIsTheLogosOnlyWithASplashPictureThenTheMainMenu) {
     const std::string previous = platform::GetCurrentFolder();
     for (bool splash : {true, false}) {
         SCOPED_TRACE(splash);
@@ -279,6 +279,10 @@ TEST_F(GameApp, TheFirstScreenIsTheLogosOnlyWithASplashPicture) {
         TMyWindow* first = manager->GetTopScreen();
         EXPECT_EQ(dynamic_cast<TLogosWindow*>(first) != nullptr, splash);
         EXPECT_EQ(dynamic_cast<TMainMenu*>(first) != nullptr, !splash);
+        for (int i = 0; i < 40; ++i)
+            manager->Update(0.1f);
+        EXPECT_NE(dynamic_cast<TMainMenu*>(manager->GetTopScreen()), nullptr)
+            << "the logos step aside for the main menu";
         platform::SetCurrentFolder(previous);
     }
 }

@@ -4,7 +4,7 @@ picture and the time bar. Positions fit the bands of the background."""
 
 from PIL import Image
 
-from . import background, draw, effects, widgets, xmlfile
+from . import background, draw, effects, widgets
 
 BACKGROUND = "textures/backgrounds/felt"
 BUTTONS = "textures/gui/buttons/"
@@ -12,14 +12,15 @@ LABEL_COLOUR = "246.238.216.255"
 
 # The buttons keep to the left of the bottom band and the free-tiles plate to
 # its right, clear of the variants' slot panels (x 408 to 789).
-BUTTON_Y, BUTTON_W, BUTTON_H, BUTTON_TEXT = 702, 88, 44, 15
-# (record name, record type, words, x)
+BUTTON_Y, BUTTON_W, BUTTON_H = 702, 88, 44
+# (record name, record type, text key, words, x)
 _BUTTONS = [
-    ("menubtn", "button", "Menu", 16),
-    ("hintbtn", "regenerbutton2", "Hint", 110),
-    ("shufflebtn", "regenerbutton2", "Shuffle", 204),
-    ("undobtn", "button", "Undo", 298),
+    ("menubtn", "button", "BtnMenu", "Menu", 16),
+    ("hintbtn", "regenerbutton2", "BtnHint", "Hint", 110),
+    ("shufflebtn", "regenerbutton2", "BtnShuffle", "Shuffle", 204),
+    ("undobtn", "button", "BtnUndo", "Undo", 298),
 ]
+CLOSE_POCKET = "textures/gui/pocket/close"
 CHECK_SIZE, ARROW_SIZE = 30, 36
 FREE_TILES_X, FREE_TILES_W = 796, 180
 
@@ -43,9 +44,8 @@ def _shadow():
 def write_pictures(assets):
     draw.save_png(background.picture(), assets / (BACKGROUND + ".png"))
     draw.save_png(_shadow(), assets / "textures/gui/sh1.png")
-    for name, _type, words, _x in _BUTTONS:
-        draw.save_png(widgets.button(words, BUTTON_W, BUTTON_H, BUTTON_TEXT),
-                      assets / (BUTTONS + name + ".png"))
+    for name, *_rest in _BUTTONS:
+        draw.save_png(widgets.button_plate(BUTTON_W, BUTTON_H), assets / (BUTTONS + name + ".png"))
     draw.save_png(widgets.check_box(CHECK_SIZE), assets / (BUTTONS + "checkbox.png"))
     draw.save_png(widgets.arrow_button(ARROW_SIZE), assets / (BUTTONS + "strelka.png"))
     plate = widgets.plate_with_words("Show free tiles", FREE_TILES_W, BUTTON_H, CHECK_SIZE + 10)
@@ -65,10 +65,10 @@ def _label(name, x, y, w, h, flags):
 def records():
     """The board's records, in the order the game reads them."""
     out = [("object", {"name": "board", "type": "window", "rect": _rect(512, 384, 1024, 768)})]
-    for name, record_type, _words, x in _BUTTONS:
+    for name, record_type, key, _words, x in _BUTTONS:
         out.append(("object", {"name": name, "type": record_type,
                                "rect": _rect(x, BUTTON_Y, BUTTON_W, BUTTON_H),
-                               "image": BUTTONS + name, "soundmousedown": "btnclick"}))
+                               "image": BUTTONS + name, "style": "smallbutton", "text": key}))
     check_y = BUTTON_Y + (BUTTON_H - CHECK_SIZE) // 2
     out.append(("object", {"name": "checkbox", "type": "button",
                            "rect": _rect(FREE_TILES_X + 7, check_y, CHECK_SIZE, CHECK_SIZE),
@@ -92,9 +92,18 @@ def records():
                            "param": "textures/gui/timebar"}))
     out.append(("object", {"name": "progress2", "type": "rect", "rect": _rect(306, 62, 412, 28),
                            "param": "textures/gui/timebarframe"}))
-    return out
+    # The close button of a close-up, at the top right of its back picture.
+    out.append(("object", {"name": "closepocket", "type": "button", "rect": _rect(0, 0, 40, 40),
+                           "image": CLOSE_POCKET, "soundmousedown": "btnclick"}))
+    return out + effects.line_records()
+
+
+def words():
+    """The buttons' captions, for "termins.txt"."""
+    return [(key, text) for _name, _type, key, text, _x in _BUTTONS]
 
 
 def write(assets):
+    """Draws the pictures; returns the records for "ui/interface.xml"."""
     write_pictures(assets)
-    xmlfile.write(assets / "ui/interface.xml", "interface", records() + effects.line_records())
+    return records()

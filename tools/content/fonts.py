@@ -29,6 +29,7 @@ FONTS = [
          "DejaVu Sans Bold digits, 26 pixels, for flying scores"),
     Font("title", "DejaVuSans-Bold", 32, ASCII, (2, 0.6), "DejaVu Sans Bold, 32 pixels"),
     Font("small", "DejaVuSans", 13, ASCII, (1, 0.5), "DejaVu Sans, 13 pixels"),
+    Font("bold", "DejaVuSans-Bold", 20, ASCII, (1, 0.6), "DejaVu Sans Bold, 20 pixels, for buttons"),
 ]
 
 

@@ -29,3 +29,16 @@ PANEL_LIGHT = (62, 80, 98)
 PANEL_EDGE = (196, 166, 96)
 TEXT_LIGHT = (246, 238, 216)
 GLOW = (255, 214, 90)
+
+# The interface's six named colours: every screen, dialog and control draws
+# from these (with lighter and darker steps of them), light falling from the
+# top left.
+UI_NIGHT = (16, 38, 46)      # screen backgrounds
+UI_SLATE = (36, 52, 64)      # dialog panels
+UI_JADE = (40, 112, 88)      # buttons and title bands
+UI_GOLD = (212, 172, 92)     # rims, headings, stars
+UI_IVORY = (246, 238, 216)   # text and light surfaces
+UI_CINNABAR = (176, 52, 40)  # badges and warnings
+# Shadows fall this far right and down, and are this soft.
+SHADOW_OFFSET = (3, 5)
+SHADOW_BLUR = 5

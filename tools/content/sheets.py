@@ -118,12 +118,12 @@ def _draw_particles(layer, emitter, sprite):
         layer.paste(ImageChops.add(layer.crop(box), part), box)
 
 
-def board_mock(assets, built_fonts, board_picture, labels, slots):
+def board_mock(assets, built_fonts, board_picture, labels, slots, captions):
     """A still of the board screen as a player sees it: the dealt layout (a
     preview render), the slot panel with the slots' tiles, every button and
     picture record of "ui/interface.xml" in its first frame, and the labels
     in the "default" font. labels: {record name: words}; slots: tile
-    pictures for the slots, four or one."""
+    pictures for the slots, four or one; captions: {text key: words}."""
     screen = board_picture.copy()
     panel, x0 = ("four", 408) if len(slots) == 4 else ("one", 508)
     if slots:
@@ -133,11 +133,17 @@ def board_mock(assets, built_fonts, board_picture, labels, slots):
         tile = Image.open(assets / (name + ".png"))
         screen.alpha_composite(tile, (x0 + 78 + 75 * k - tile.width // 2, 725 - tile.height // 2))
     records = ElementTree.parse(assets / "ui/interface.xml").getroot().findall("object")
-    for record in records:
+    # The close-up's close button belongs to scenes, not to the board.
+    for record in (r for r in records if r.get("name") != "closepocket"):
         x, y, w, h = (int(v) for v in record.get("rect").split("."))
         if record.get("image"):
             strip = Image.open(assets / (record.get("image") + ".png"))
             screen.alpha_composite(strip.crop((0, 0, w, h)), (x, y))
+        if record.get("text") in captions:
+            # The buttons' style: the default font in the text colour, centred.
+            text = fonts.render_text(built_fonts, "default", captions[record.get("text")],
+                                     TEXT_COLOUR)
+            screen.alpha_composite(text, (x + (w - text.width) // 2, y + (h - text.height) // 2))
         elif record.get("name") == "FreeTilesImage":
             screen.alpha_composite(Image.open(assets / "textures/loc/show_free_tiles.png"), (x, y))
         if record.get("name") in labels:

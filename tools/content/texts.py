@@ -51,17 +51,18 @@ TERMINS = [
 ]
 
 
-def termins_text():
+def termins_text(extra=()):
+    """extra: further (section, [(key, text)]) pairs, such as the screens'."""
     lines = []
-    for section, pairs in TERMINS:
+    for section, pairs in TERMINS + list(extra):
         lines.append(f"[{section}]")
         lines += [f"{key}={value}" for key, value in pairs]
     # Plain English fits the game's 8-bit code page as ASCII.
     return ("\r\n".join(lines) + "\r\n").encode("ascii")
 
 
-def write_termins(assets):
-    (assets / "termins.txt").write_bytes(termins_text())
+def write_termins(assets, extra=()):
+    (assets / "termins.txt").write_bytes(termins_text(extra))
 
 
 def write_rewards(assets, pictures):

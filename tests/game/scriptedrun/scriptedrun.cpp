@@ -6,7 +6,8 @@
 // wait nomodal, wait still, wait jumptomenu, wait calm, wait board <state>,
 // timeout <s>, move x y, click x y,
 // rclick x y, key <name>, type <text>, state <name> <value>, shot <file>.png,
-// quit; and, looking into the board: level <stage> <level> (the progress
+// screen <file> (a description file pushed as a screen over the others),
+// dialog <file> (one flown in as a dialog), quit; and, looking into the board: level <stage> <level> (the progress
 // record's level), pair (clicks the two tiles of the board's first available
 // pair), play (the same, or a shuffle when there is no pair), tiles (logs
 // "Scripted run: tiles <present>"), faces <n> (logs "Scripted run: face
@@ -52,6 +53,8 @@
 #include "game/progress.h"
 #include "game/stages.h"
 #include "game/tilesets.h"
+#include "game/ui/classicwindow.h"
+#include "game/ui/flywindow.h"
 #include "game/ui/mywindowmanager.h"
 #include "platform/frame/framelayer.h"
 #include "platform/gpu/device.h"
@@ -282,6 +285,8 @@ void LogSavedProgress() {
         size_t(index) < record.m_levels.size() ? record.m_levels[size_t(index)] : TLevelResult();
     WriteLog(KString::Printf("Scripted run: saved %d %d best %d stars %d", record.m_stage,
                              record.m_level, result.bestScore, result.bestStars));
+}
+
 void LogCentres() {
     Layout_t& layout = TBoardMahjong::Instance()->ActiveLayout();
     for (int32_t tile = 0; tile < layout.itemCount; ++tile) {
@@ -290,6 +295,20 @@ void LogCentres() {
             WriteLog(
                 Format("Scripted run: centre %d %d", int32_t(cell.centreX), int32_t(cell.centreY)));
     }
+}
+
+// A screen or dialog straight from its description file, as the game's
+// screens load theirs, for looking at it at rest.
+void OpenDescription(bool dialog, const std::string& path) {
+    TMyWindowManager* manager = TMyWindowManager::Instance();
+    if (dialog) {
+        manager->AddDialog(new TFlyWindow(true, path, nullptr));
+        return;
+    }
+    auto* window = new TClassicWindow(path, true);
+    // Centred as a screen places a smaller window of its own (a tip at its point).
+    window->MoveTo(512, 384);
+    manager->ShowScreen(window, false, 0);
 }
 
 bool RunStep(const std::string& line) {
@@ -321,6 +340,8 @@ bool RunStep(const std::string& line) {
         TGameState::Instance()->SetState(rest.c_str(), value.c_str());
     } else if (word == "shot" && in >> rest) {
         if (!Shoot(rest)) End(kTimedOut, "cannot write " + rest);
+    } else if ((word == "screen" || word == "dialog") && in >> rest) {
+        OpenDescription(word == "dialog", rest);
     } else if (word == "level" && in >> x >> y) {
         TProgress::Instance().Current().m_stage = x;
         TProgress::Instance().Current().m_level = y;
