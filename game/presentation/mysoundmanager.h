@@ -20,8 +20,8 @@ struct TMySoundInfo {
     float volume = 1.0f;   // factor on the group's volume
     bool run = false;      // played when the scene is entered
     bool allowCopies = true;
-    float delay = 0.0f;              // seconds
-    std::vector<float> delayLoops;   // seconds between loops
+    float delay = 0.0f;            // seconds
+    std::vector<float> delayLoops; // seconds between loops
 };
 
 class TMySoundManager {
