@@ -1,0 +1,5 @@
+#include "tooleffects.h"
+
+DrawObject* FindToolEffect(const std::string&) {
+    return nullptr;
+}
