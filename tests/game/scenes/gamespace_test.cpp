@@ -154,6 +154,8 @@ protected:
         ASSERT_TRUE(device);
         m_device = device.get();
         m_manager = std::make_unique<KS50::TSoundManager>(std::move(device));
+        ASSERT_EQ(KS50::TAssetManager::Instance(), m_assets.get());
+        ASSERT_EQ(KS50::TSoundManager::Instance(), m_manager.get());
         WriteOgg("tone.ogg", testsupport::MakeTone(440.0, 0.1, 2, kRate));
         WriteOgg("silence.ogg", std::vector<int16_t>(kRate / 5, 0));
     }
