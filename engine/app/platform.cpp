@@ -95,6 +95,13 @@ void ConnectWindowHost() {
         if (TPlatform* platform = TPlatform::Instance()) platform->OpenUrl(address);
     };
     host.keyName = [](int32_t key) { return KeyCodeToName(key); };
+    host.randRange = [](int32_t low, int32_t high) { return RandRange(low, high); };
+    host.randFloat = [] { return RandFloat(); };
+    host.toClipboard = [](const KString& text) { return StringToClipboard(text); };
+    host.stringTable = []() -> TStringTable* {
+        TPlatform* platform = TPlatform::Instance();
+        return platform ? platform->GetStringTable() : nullptr;
+    };
     SetWindowHost(std::move(host));
 }
 

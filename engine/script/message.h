@@ -66,6 +66,8 @@ public:
 
     // The message the Lua userdata holds; null once the state is gone.
     TMessage* GetMessage() const;
+    // Pushes the Lua value it holds (nil once the state is gone).
+    void PushValue(lua_State* onto) const { m_message.PushValue(onto); }
 
 private:
     TLuaMessage m_message;

@@ -73,13 +73,13 @@ protected:
     // Forgets the state so that the destructor does not close it.
     void ForgetState() { m_state = nullptr; }
     void DeleteSubScript();
+    // Where text and files load: the running state unless it is suspended.
+    lua_State* LoadingState() const;
 
 private:
     // A state that can take a call now: the own state, or the main thread
     // when the own state is a suspended coroutine; null when there is none.
     lua_State* CallableState() const;
-    // Where text and files load: the running state unless it is suspended.
-    lua_State* LoadingState() const;
     lua_State* DeferCall(lua_State* suspended, int nargs);
     void StartCoroutine(lua_State* from);
 

@@ -10,6 +10,7 @@
 
 namespace KS50 {
 
+class TStringTable;
 class TTaskList;
 
 struct TWindowHost {
@@ -21,6 +22,14 @@ struct TWindowHost {
     std::function<void(const KString&)> openUrl;
     // "Enter", "F1" ... for named keys, else the character.
     std::function<KString(int32_t)> keyName;
+    // The platform's random generator: uniform in low..high, and in 0..1
+    // with 1 excluded.
+    std::function<int32_t(int32_t, int32_t)> randRange;
+    std::function<float()> randFloat;
+    // Copies the text to the system clipboard; true on success.
+    std::function<bool(const KString&)> toClipboard;
+    // The platform's string table, or null.
+    std::function<TStringTable*()> stringTable;
 };
 
 void SetWindowHost(TWindowHost host);

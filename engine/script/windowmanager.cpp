@@ -1,7 +1,5 @@
 #include "windowmanager.h"
 
-#include <lua.hpp>
-
 #include <cinttypes>
 #include <vector>
 
@@ -12,6 +10,7 @@
 #include "engine/render/rendererimpl.h"
 #include "engine/script/message.h"
 #include "engine/script/modalwindow.h"
+#include "engine/script/scriptbinding.h"
 #include "engine/script/windowhost.h"
 #include "engine/script/windowscript.h"
 #include "engine/script/windowspiders.h"
@@ -23,20 +22,6 @@ namespace {
 
 // The platform owns the one window manager; it registers itself here.
 TWindowManager* g_instance = nullptr;
-
-// "SetTopModalOnly"(bool), over the manager as a light userdata upvalue.
-int SetTopModalOnlyThunk(lua_State* state) {
-    auto* manager = static_cast<TWindowManager*>(lua_touserdata(state, lua_upvalueindex(1)));
-    if (manager) manager->SetTopModalOnly(lua_toboolean(state, 1) != 0);
-    return 0;
-}
-
-void BindTopModalOnly(TWindowScript& script, TWindowManager* manager) {
-    lua_State* state = script.GetLuaState();
-    lua_pushlightuserdata(state, manager);
-    lua_pushcclosure(state, SetTopModalOnlyThunk, 1);
-    lua_setfield(state, LUA_GLOBALSINDEX, "SetTopModalOnly");
-}
 
 KString PointerText(const void* pointer) {
     if (!pointer) return "[null]";
@@ -75,7 +60,8 @@ void TWindowManager::SetWindowScript(TWindowScript* script) {
     if (!script) return;
     script->RegisterWindowType("XSellWindow", &TXSellWindow::ClassId);
     if (TModalWindow* top = GetTopModal()) script->PushParent(top);
-    BindTopModalOnly(*script, this);
+    binding::BindMember(script->GetLuaState(), "SetTopModalOnly", this,
+                        &TWindowManager::SetTopModalOnly);
     if (TTaskList* tasks = PlatformTasks()) tasks->Add(script);
 }
 

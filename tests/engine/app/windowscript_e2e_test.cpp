@@ -1,0 +1,138 @@
+// The window script end to end in the facade: a modal dialog read from a
+// dialog file, drawn offscreen and read back, closed by a command injected
+// while the script waits; the platform's random numbers; a shutdown while a
+// dialog still waits.
+
+#include <gtest/gtest.h>
+
+#include <lua.hpp>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/app/run.h"
+#include "engine/app/platform.h"
+#include "engine/render/renderer.h"
+#include "engine/script/screen.h"
+#include "engine/script/windowmanager.h"
+#include "engine/script/windowscript.h"
+#include "platform/frame/framelayer.h"
+#include "platform/gpu/device.h"
+#include "tests/engine/app/platformfixture.h"
+#include "tests/support/tempfolder.h"
+
+using namespace KS50;
+
+namespace {
+
+constexpr int32_t kWidth = 320, kHeight = 240;
+constexpr uint32_t kGreen = 0xFF00FF00;
+
+// Fills its rectangle with green.
+class FillWindow : public TWindow {
+public:
+    static TWindow* ClassId() { return new FillWindow(); }
+    void Draw() override {
+        TRenderer::Existing()->FillRect(GetLocalRect(), TColor(0.0f, 1.0f, 0.0f, 1.0f),
+                                        TTextureRef());
+    }
+};
+
+class WindowScriptEndToEnd : public PlatformFixture {
+protected:
+    void SetUp() override {
+        m_previous = std::filesystem::current_path();
+        std::filesystem::current_path(assets.Path());
+        assets.Write("assets/dialogs/test.lua",
+                     "Fill{ name = 'fill', x = kCenter, y = kCenter, w = 40, h = 20 }()\n");
+        PlatformFixture::SetUp();
+        platform::FrameLayer::Get().SetCallbacks(FrameCallbacksFor(*data));
+        TPlatform::Instance()->SetScreenMode(kWidth, kHeight, false, false, 0);
+        manager = TWindowManager::Instance();
+        script = manager->GetWindowScript();
+        script->RegisterWindowType("Fill", &FillWindow::ClassId);
+    }
+    void TearDown() override {
+        platform::FrameLayer::Get().SetCallbacks({});
+        PlatformFixture::TearDown();
+        std::filesystem::current_path(m_previous);
+    }
+
+    // One frame of the engine windows, read back before the swap.
+    std::vector<uint32_t> Frame() {
+        manager->Update(0.016f);
+        manager->Draw();
+        std::vector<uint32_t> pixels(kWidth * kHeight);
+        EXPECT_EQ(platform::gpu::GetDevice()->ReadTarget(0, 0, kWidth, kHeight, pixels.data()),
+                  platform::gpu::kOk);
+        return pixels;
+    }
+    static uint32_t At(const std::vector<uint32_t>& pixels, int32_t x, int32_t y) {
+        return pixels[static_cast<size_t>(y * kWidth + x)];
+    }
+    // A global of the script's state as text; "nil" for nil.
+    std::string Global(const char* name) {
+        lua_State* state = script->GetLuaState();
+        lua_getglobal(state, name);
+        const std::string value = lua_isnil(state, -1) ? "nil" : LuaToString(state, -1).CStr();
+        lua_pop(state, 1);
+        return value;
+    }
+
+    testsupport::TempFolder assets;
+    TWindowManager* manager = nullptr;
+    TWindowScript* script = nullptr;
+
+private:
+    std::filesystem::path m_previous;
+};
+
+TEST_F(WindowScriptEndToEnd, AModalDialogIsShownAndClosedByAnInjectedCommand) {
+    script->DoLuaString("return function() result = DoModal('dialogs/test.lua') end");
+    ASSERT_TRUE(script->IsYielded());
+    EXPECT_EQ(script->GetWindowDepth(), 2);
+    TWindow* fill = manager->GetTopModal()->FindWindow("fill", 1);
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(fill->GetAbsoluteRect(), (TRect{140, 110, 180, 130}));
+    std::vector<uint32_t> pixels = Frame();
+    EXPECT_EQ(At(pixels, 160, 120), kGreen);
+    EXPECT_EQ(At(pixels, 140, 110), kGreen);
+    EXPECT_EQ(At(pixels, 179, 129), kGreen);
+    EXPECT_NE(At(pixels, 139, 120), kGreen);
+    EXPECT_NE(At(pixels, 180, 120), kGreen);
+    EXPECT_NE(At(pixels, 160, 130), kGreen);
+
+    script->DoLuaString("CloseWindow('ok')");
+    EXPECT_TRUE(script->IsYielded()); // the dialog goes at the next updates
+    for (int i = 0; i < 3 && script->IsYielded(); ++i)
+        pixels = Frame();
+    EXPECT_FALSE(script->IsYielded());
+    EXPECT_EQ(script->GetWindowDepth(), 1);
+    EXPECT_EQ(manager->GetTopModal(), manager->GetRootScreen());
+    EXPECT_EQ(Global("result"), "ok");
+    pixels = Frame();
+    EXPECT_NE(At(pixels, 160, 120), kGreen); // the screen alone
+    EXPECT_EQ(At(pixels, 160, 120), At(pixels, 5, 5));
+}
+
+TEST_F(WindowScriptEndToEnd, RandomRangesComeFromThePlatformSigned) {
+    script->DoLuaString("seen = {}; distinct = 0;"
+                        "for i = 1, 200 do local n = RandRange(-5, -1);"
+                        "  if n < -5 or n > -1 or n % 1 ~= 0 then bad = n end;"
+                        "  if not seen[n] then seen[n] = true; distinct = distinct + 1 end;"
+                        "  if RandRange(3, 3) ~= 3 then bad = 'three' end end;"
+                        "local f = RandFloat(); floatInRange = tostring(f >= 0 and f < 1)");
+    EXPECT_EQ(Global("bad"), "nil");
+    EXPECT_EQ(Global("distinct"), "5");
+    EXPECT_EQ(Global("floatInRange"), "true");
+}
+
+TEST_F(WindowScriptEndToEnd, TheRunEndsWhileADialogWaits) {
+    script->DoLuaString("return function() result = DoModal('dialogs/test.lua') end");
+    ASSERT_TRUE(script->IsYielded());
+    Frame();
+    // The tear-down shuts the platform down with the script suspended.
+}
+
+} // namespace
