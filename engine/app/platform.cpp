@@ -102,6 +102,10 @@ void ConnectWindowHost() {
         TPlatform* platform = TPlatform::Instance();
         return platform ? platform->GetStringTable() : nullptr;
     };
+    host.screenSize = [](int32_t& width, int32_t& height) {
+        if (TPlatform* platform = TPlatform::Instance())
+            platform->GetScreenMode(&width, &height, nullptr, nullptr, nullptr);
+    };
     SetWindowHost(std::move(host));
 }
 

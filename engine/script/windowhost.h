@@ -30,6 +30,8 @@ struct TWindowHost {
     std::function<bool(const KString&)> toClipboard;
     // The platform's string table, or null.
     std::function<TStringTable*()> stringTable;
+    // The screen mode's width and height.
+    std::function<void(int32_t& width, int32_t& height)> screenSize;
 };
 
 void SetWindowHost(TWindowHost host);
