@@ -54,4 +54,21 @@ bool TWindowClearFlags::Visit(TWindow* window) {
     return true;
 }
 
+bool TRadioButtonSpider::Visit(TWindow* window) {
+    const bool groupStart = (window->GetFlags() & kWindowBeginGroup) != 0;
+    if (m_pass == 0) {
+        if (groupStart) m_groupStart = window;
+        return window != m_button;
+    }
+    if (!m_inGroup) {
+        if (window != m_groupStart) return true;
+        m_inGroup = true;
+    } else if (groupStart) {
+        return false;
+    }
+    auto* button = dynamic_cast<TButton*>(window);
+    if (button && button != m_button) button->SetToggleState(false);
+    return true;
+}
+
 } // namespace KS50

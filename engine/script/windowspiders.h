@@ -63,6 +63,20 @@ public:
     TButton* m_cancel = nullptr;
 };
 
+// Switches off the other buttons of a radio button's group, walking the
+// parent's children in creation order twice: pass 0 finds the last group
+// start up to the button, pass 1 switches off from there to the next start.
+class TRadioButtonSpider : public TWindowSpider {
+public:
+    explicit TRadioButtonSpider(TButton* button) : m_button(button) {}
+    bool Visit(TWindow* window) override;
+
+    int32_t m_pass = 0;
+    bool m_inGroup = false;
+    TWindow* m_groupStart = nullptr;
+    TButton* m_button;
+};
+
 // ANDs the flags of the visited windows (and their subtrees when recursive).
 class TWindowClearFlags : public TWindowSpider {
 public:
