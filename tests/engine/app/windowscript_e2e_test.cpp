@@ -19,7 +19,10 @@
 #include "engine/script/windowscript.h"
 #include "platform/frame/framelayer.h"
 #include "platform/gpu/device.h"
+#include "engine/script/button.h"
+#include "engine/script/slider.h"
 #include "tests/engine/app/platformfixture.h"
+#include "tests/support/imagefixtures.h"
 #include "tests/support/tempfolder.h"
 
 using namespace KS50;
@@ -27,7 +30,25 @@ using namespace KS50;
 namespace {
 
 constexpr int32_t kWidth = 320, kHeight = 240;
-constexpr uint32_t kGreen = 0xFF00FF00;
+constexpr uint32_t kGreen = 0xFF00FF00, kRed = 0xFFFF0000, kBlue = 0xFF0000FF;
+
+// A 20 by 20 PNG of one opaque colour.
+std::string SolidPng(uint8_t red, uint8_t green, uint8_t blue) {
+    testsupport::Picture picture;
+    picture.width = picture.height = 20;
+    for (int i = 0; i < 400; ++i)
+        picture.bgra.insert(picture.bgra.end(), {blue, green, red, 255});
+    return testsupport::EncodePng(picture);
+}
+
+// A slider, a button "more" whose command counts, and a closing default "ok".
+constexpr const char* kPressDialog = R"(
+Slider{ name = 'volume', x = 10, y = 10, w = 100, h = 20, sliderimage = 'ui/thumb.png' }()
+Button{ name = 'more', x = 10, y = 50, graphics = { 'ui/red.png', 'ui/white.png', 'ui/blue.png' },
+        command = function() moreCount = (moreCount or 0) + 1 end }()
+Button{ name = 'ok', x = 60, y = 50, close = true, default = true,
+        graphics = { 'ui/red.png', 'ui/white.png', 'ui/blue.png' } }()
+)";
 
 // Fills its rectangle with green.
 class FillWindow : public TWindow {
@@ -46,6 +67,11 @@ protected:
         std::filesystem::current_path(assets.Path());
         assets.Write("assets/dialogs/test.lua",
                      "Fill{ name = 'fill', x = kCenter, y = kCenter, w = 40, h = 20 }()\n");
+        assets.Write("assets/dialogs/press.lua", kPressDialog);
+        assets.Write("assets/ui/red.png", SolidPng(255, 0, 0));
+        assets.Write("assets/ui/blue.png", SolidPng(0, 0, 255));
+        assets.Write("assets/ui/white.png", SolidPng(255, 255, 255));
+        assets.Write("assets/ui/thumb.png", SolidPng(0, 255, 0));
         PlatformFixture::SetUp();
         platform::FrameLayer::Get().SetCallbacks(FrameCallbacksFor(*data));
         TPlatform::Instance()->SetScreenMode(kWidth, kHeight, false, false, 0);
@@ -78,6 +104,23 @@ protected:
         const std::string value = lua_isnil(state, -1) ? "nil" : LuaToString(state, -1).CStr();
         lua_pop(state, 1);
         return value;
+    }
+
+    TButton* FindButton(const char* name) {
+        TModalWindow* top = manager->GetTopModal();
+        return top ? dynamic_cast<TButton*>(top->FindWindow(name, -1)) : nullptr;
+    }
+    // A click at the button's centre through its mouse operations.
+    static void Press(TButton* button) {
+        const TPoint centre{button->GetWidth() / 2, button->GetHeight() / 2};
+        button->OnMouseMove(centre);
+        button->OnMouseDown(centre);
+        button->OnMouseUp(centre);
+    }
+    // Frames until the script ends (at most a few).
+    void RunUntilTheScriptEnds() {
+        for (int i = 0; i < 5 && script->IsYielded(); ++i)
+            Frame();
     }
 
     testsupport::TempFolder assets;
@@ -114,6 +157,49 @@ TEST_F(WindowScriptEndToEnd, AModalDialogIsShownAndClosedByAnInjectedCommand) {
     pixels = Frame();
     EXPECT_NE(At(pixels, 160, 120), kGreen); // the screen alone
     EXPECT_EQ(At(pixels, 160, 120), At(pixels, 5, 5));
+}
+
+TEST_F(WindowScriptEndToEnd, ADialogOfButtonsIsPressedThroughTheirMouseOperations) {
+    script->DoLuaString("return function() result = DoModal('dialogs/press.lua') end");
+    ASSERT_TRUE(script->IsYielded());
+    TButton* more = FindButton("more");
+    TButton* ok = FindButton("ok");
+    ASSERT_NE(more, nullptr);
+    ASSERT_NE(ok, nullptr);
+    ASSERT_NE(dynamic_cast<TSlider*>(manager->GetTopModal()->FindWindow("volume", -1)), nullptr);
+    EXPECT_EQ(more->GetAbsoluteRect(), (TRect{10, 50, 30, 70}));
+    std::vector<uint32_t> pixels = Frame();
+    EXPECT_EQ(At(pixels, 20, 60), kRed);
+    EXPECT_EQ(At(pixels, 70, 60), kRed);
+    EXPECT_EQ(At(pixels, 20, 20), kGreen); // the thumb at the rail's start
+    EXPECT_NE(At(pixels, 40, 60), kRed);
+    more->OnMouseMove({10, 10});
+    pixels = Frame();
+    EXPECT_EQ(At(pixels, 20, 60), kBlue); // hover
+    EXPECT_EQ(At(pixels, 70, 60), kRed);
+
+    Press(more);
+    EXPECT_EQ(Global("moreCount"), "1");
+    Frame(); // the press reaches the script
+    script->DoLuaString("lastType = gLastMessage.type; lastName = gLastMessage.name");
+    EXPECT_EQ(Global("lastType"), "3");
+    EXPECT_EQ(Global("lastName"), "more");
+    Press(ok);
+    RunUntilTheScriptEnds();
+    EXPECT_FALSE(script->IsYielded());
+    EXPECT_EQ(Global("result"), "ok");
+    EXPECT_EQ(Global("moreCount"), "1");
+    pixels = Frame();
+    EXPECT_NE(At(pixels, 20, 60), kRed);
+    EXPECT_NE(At(pixels, 70, 60), kRed);
+
+    // Enter presses the default button the same way.
+    script->DoLuaString("return function() result = DoModal('dialogs/press.lua') end");
+    ASSERT_TRUE(script->IsYielded());
+    manager->GetTopModal()->OnChar(KString("\r"));
+    RunUntilTheScriptEnds();
+    EXPECT_EQ(Global("result"), "ok");
+    EXPECT_EQ(script->GetWindowDepth(), 1);
 }
 
 TEST_F(WindowScriptEndToEnd, RandomRangesComeFromThePlatformSigned) {
