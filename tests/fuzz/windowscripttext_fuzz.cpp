@@ -16,11 +16,11 @@
 namespace {
 
 // The text up to the next NUL (or the end), and the position after it.
-std::string Part(const std::string& input, size_t& at) {
+std::string Field(const std::string& input, size_t& at) {
     const size_t end = std::min(input.find('\0', at), input.size());
-    std::string part = input.substr(at, end - at);
+    std::string field = input.substr(at, end - at);
     at = end + 1;
-    return part;
+    return field;
 }
 
 void Call(lua_State* state, const char* global, const std::string& a, const std::string& b,
@@ -48,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     lua_State* state = script->GetLuaState();
     const std::string input(reinterpret_cast<const char*>(data), size);
     size_t at = 0;
-    const std::string key = Part(input, at);
-    const std::string label = Part(input, at);
+    const std::string key = Field(input, at);
+    const std::string label = Field(input, at);
     const std::string entry = at < input.size() ? input.substr(at) : std::string();
     Call(state, "TagHotKey", key, label, 1);
     // The label is the argument on top.
