@@ -320,6 +320,8 @@ TEST_F(ScriptedRun, TheRemoverAndTheSwapBonusPlayOutOnTheBoard) {
     EXPECT_EQ(std::stoi(tiles[2]), afterRemover - 1) << "the swap takes only its bonus tile";
     EXPECT_EQ(LogLines(log, "Scripted run: bonus ").size(), 2u) << log;
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+}
+
 // The tiles fade in one by one when a level starts: hardly any is in at
 // first, every one once play begins. The level is started again by the debug
 // key, so that no screen fade darkens the first shot.
@@ -327,7 +329,8 @@ TEST_F(ScriptedRun, TheTilesOfANewLevelAppearOneByOne) {
     const std::string early = folder / "early.png", late = folder / "late.png";
     ASSERT_EQ(
         Play("timeout 60\nseed 5\nlevel 0 5\nwait screen 5\nwait still\nclick 512 "
-             "384\nwait screen 4\nwait still\nwait board 3\nkey F12\nkey F5\nwait 0.05\nshot " +
+             "384\nwait screen 4\nwait still\nwait board 3\nwait modal 333\nclick 10 10\nwait "
+             "nomodal\nkey F12\nkey F5\nwait 0.05\nshot " +
                  early + "\ncentres\nwait board 3\nmove 1010 740\nwait 0.3\nshot " + late +
                  "\nquit\n",
              {"options=debugkeys=1"}),
