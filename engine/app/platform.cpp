@@ -98,6 +98,10 @@ void ConnectWindowHost() {
     host.randRange = [](int32_t low, int32_t high) { return RandRange(low, high); };
     host.randFloat = [] { return RandFloat(); };
     host.toClipboard = [](const KString& text) { return StringToClipboard(text); };
+    host.clipboardText = []() {
+        TPlatform* platform = TPlatform::Instance();
+        return platform ? platform->GetClipboardText() : KString();
+    };
     host.stringTable = []() -> TStringTable* {
         TPlatform* platform = TPlatform::Instance();
         return platform ? platform->GetStringTable() : nullptr;

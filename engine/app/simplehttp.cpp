@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <system_error>
 
@@ -38,11 +37,6 @@ private:
 
 namespace {
 
-bool NeedsEncoding(unsigned char byte) {
-    if (byte <= 0x20 || byte >= 0x7F) return true; // blank, controls, non-ASCII bytes
-    return std::strchr("\"#$%&+,/:;<=>?@[\\]^`{|}", byte) != nullptr;
-}
-
 // The name of the request kind in the connection-error line.
 const char* RequestKind(bool https, bool post) {
     if (https) return "HTTPS";
@@ -50,23 +44,6 @@ const char* RequestKind(bool https, bool post) {
 }
 
 } // namespace
-
-KString UrlEncode(const KString& text) {
-    static const char kDigits[] = "0123456789ABCDEF";
-    std::string encoded;
-    const char* bytes = text.CStr();
-    for (int32_t i = 0; i < text.ByteLength(); ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        if (!NeedsEncoding(byte)) {
-            encoded += static_cast<char>(byte);
-            continue;
-        }
-        encoded += '%';
-        encoded += kDigits[byte >> 4];
-        encoded += kDigits[byte & 15];
-    }
-    return KString(encoded.c_str());
-}
 
 // ---- the request thread
 

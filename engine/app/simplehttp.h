@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/base/kstring.h"
+#include "engine/base/urlencode.h"
 
 namespace KS50 {
 
@@ -27,11 +28,6 @@ struct THttpFlags {
     // are always checked in full, so it changes nothing.
     static constexpr int32_t IgnoreCertName = 2;
 };
-
-// The text with space, the characters of the list below, control characters
-// and every byte of a non-ASCII character replaced by "%" and two upper-case
-// hexadecimal digits: " # $ % & + , / : ; < = > ? @ [ \ ] ^ ` { | }
-KString UrlEncode(const KString& text);
 
 class TSimpleHttp {
 public:

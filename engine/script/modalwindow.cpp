@@ -15,20 +15,6 @@ namespace {
 constexpr int32_t kEnterCode = 13, kEscapeCode = 27;
 constexpr uint32_t kShiftBit = 0x1, kCtrlBit = 0x2, kAltBit = 0x4;
 
-// Only web addresses leave the program, whatever a script names.
-bool IsWebLink(const KString& address) {
-    const KStringFlags flags(KStringFlags::IgnoreCase, KStringFlags::Anchored);
-    return address.Find("http://", flags, 0) == 0 || address.Find("https://", flags, 0) == 0;
-}
-
-void OpenLink(const KString& address) {
-    if (!IsWebLink(address)) {
-        WriteLog(Format("Refused to open %s: only web addresses are opened", address));
-        return;
-    }
-    if (GetWindowHost().openUrl) GetWindowHost().openUrl(address);
-}
-
 } // namespace
 
 TModalWindow::TModalWindow()
@@ -69,8 +55,7 @@ bool TModalWindow::OnMessage(TMessage* message) {
         return true;
     }
     if (message->m_name.Find("http=", KStringFlags::Anchored, 0) != 0) return false;
-    const KString address = message->m_name.Mid(5);
-    if (!address.IsEmpty()) OpenLink(address);
+    OpenWebLink(message->m_name.Mid(5));
     return true;
 }
 

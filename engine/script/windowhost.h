@@ -28,6 +28,8 @@ struct TWindowHost {
     std::function<float()> randFloat;
     // Copies the text to the system clipboard; true on success.
     std::function<bool(const KString&)> toClipboard;
+    // The system clipboard's text; empty when it holds none.
+    std::function<KString()> clipboardText;
     // The platform's string table, or null.
     std::function<TStringTable*()> stringTable;
     // The screen mode's width and height.
@@ -38,5 +40,8 @@ void SetWindowHost(TWindowHost host);
 const TWindowHost& GetWindowHost();
 // The platform's task list, or null.
 TTaskList* PlatformTasks();
+// Hands an http or https address to the host's opener; anything else is
+// refused with a log line, and an empty address does nothing.
+void OpenWebLink(const KString& address);
 
 } // namespace KS50

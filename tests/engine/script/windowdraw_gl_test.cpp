@@ -3,12 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <lua.hpp>
+
 #include <memory>
 #include <vector>
 
 #include "engine/base/tasklist.h"
 #include "engine/render/deviceevent.h"
 #include "engine/render/rendererimpl.h"
+#include "engine/script/luaobjectwrapper.h"
+#include "engine/script/script.h"
+#include "engine/script/text.h"
+#include "engine/script/windowstyle.h"
 #include "engine/script/modalwindow.h"
 #include "engine/script/screen.h"
 #include "engine/script/windowhost.h"
@@ -142,6 +148,32 @@ TEST_F(WindowDrawGl, AnOpaqueFullScreenDialogHidesTheOnesBelow) {
     sheet->SetSize(kWidth, kHeight - 1);
     pixels = DrawFrame();
     EXPECT_EQ(lower->draws, 1);
+}
+
+TEST_F(WindowDrawGl, ATextDrawsInItsOwnCoordinates) {
+    TModalWindow* dialog = Dialog({0, 0, kWidth, kHeight});
+    TScript script;
+    ASSERT_EQ(luaL_dostring(script.GetLuaState(),
+                            "return { x = 32, y = 4, w = 32, h = 40, label = 'W', "
+                            "font = { '__DEFAULT', 32 } }"),
+              0);
+    TLuaTable description(script.GetLuaState());
+    TWindowStyle style(&description);
+    auto* text = new TText(false);
+    dialog->AddChild(text, true);
+    text->Init(style);
+    const std::vector<uint32_t> pixels = DrawFrame();
+    int inside = 0, outside = 0;
+    for (int32_t y = 0; y < kHeight; ++y)
+        for (int32_t x = 0; x < kWidth; ++x) {
+            const uint32_t pixel = At(pixels, x, y);
+            // The default colour is green: red and blue stay dark.
+            if (pixel == kBlack) continue;
+            EXPECT_EQ(pixel & 0x00FF00FF, 0u) << x << "," << y;
+            (x >= 32 && y >= 4 ? inside : outside) += (pixel & 0xFF00) > 0x8000;
+        }
+    EXPECT_GT(inside, 20);
+    EXPECT_EQ(outside, 0);
 }
 
 } // namespace
