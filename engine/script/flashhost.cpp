@@ -47,8 +47,7 @@ TFlashHost::~TFlashHost() {
 }
 
 bool TFlashHost::Start(bool, bool, bool) {
-    WriteLog(Format("TFlashHost::Start: no Flash player is installed; %s not played",
-                    m_movieName));
+    WriteLog(Format("TFlashHost::Start: no Flash player is installed; %s not played", m_movieName));
     return false;
 }
 

@@ -43,6 +43,10 @@ KString TranslateLabel(const KString& label) {
     return table ? table->GetString(label) : label;
 }
 
+TVec2 ToVec(const TPoint& point) {
+    return TVec2(static_cast<float>(point.x), static_cast<float>(point.y));
+}
+
 // A rotation origin is placed like a window of the text's size: the align
 // bits then move it to the text's centre or far edge.
 int32_t ResolveOrigin(int32_t origin, int32_t extent, int32_t align, int32_t centreBit,
@@ -134,7 +138,7 @@ void TText::SetScale(float x, float) {
 
 bool TText::OnMouseDown(const TPoint& point) {
     if (!m_graphic) return false;
-    m_pressedLink = m_graphic->GetLinkAt(TVec2(static_cast<float>(point.x), static_cast<float>(point.y)));
+    m_pressedLink = m_graphic->GetLinkAt(ToVec(point));
     return !m_pressedLink.IsEmpty();
 }
 
@@ -142,9 +146,7 @@ bool TText::OnMouseUp(const TPoint& point) {
     if (m_pressedLink.IsEmpty()) return false;
     const KString link = m_pressedLink;
     m_pressedLink = KString();
-    if (!m_graphic ||
-        m_graphic->GetLinkAt(TVec2(static_cast<float>(point.x), static_cast<float>(point.y))) != link)
-        return true;
+    if (!m_graphic || m_graphic->GetLinkAt(ToVec(point)) != link) return true;
     TModalWindow* modal = GetModalParent();
     TWindow* target = modal ? modal->FindWindow(link, -1) : nullptr;
     if (!target)
@@ -158,7 +160,7 @@ bool TText::OnMouseUp(const TPoint& point) {
 
 bool TText::OnMouseMove(const TPoint& point) {
     if (!m_graphic) return false;
-    const TVec2 at(static_cast<float>(point.x), static_cast<float>(point.y));
+    const TVec2 at = ToVec(point);
     const bool changed = m_graphic->UpdateHoverLink(&at);
     InvalidateWindows();
     TrackMouse(changed);

@@ -21,9 +21,7 @@ public:
     static TWindow* ClassId();
 
     const char* GetClassName() const override { return "TText"; }
-    bool IsA(TWindowCreator id) const override {
-        return id == &TText::ClassId || TWindow::IsA(id);
-    }
+    bool IsA(TWindowCreator id) const override { return id == &TText::ClassId || TWindow::IsA(id); }
     bool IsKindOf(TWindowCreator id) const override { return IsA(id); }
     ~TText() override;
     // Font, label, flags and rotation from the description; a window of

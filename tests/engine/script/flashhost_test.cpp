@@ -7,6 +7,7 @@
 
 #include "engine/files/stringtable.h"
 #include "engine/script/flashhost.h"
+#include "tests/engine/script/stringrows.h"
 #include "tests/engine/files/filetree.h"
 
 using namespace KS50;
@@ -16,12 +17,8 @@ namespace {
 class FlashHost : public LoggedFileTreeTest {
 protected:
     void LoadStrings(const std::string& rows) {
-        Write("strings.xml", "<Workbook><Table>" + rows + "</Table></Workbook>");
+        Write("strings.xml", StringSheet(rows));
         ASSERT_TRUE(strings.Load(KString("::") + Native("strings.xml")));
-    }
-    static std::string Row(const std::string& label, const std::string& text) {
-        return "<Row><Cell><Data>" + label + "</Data></Cell><Cell><Data>" + text +
-               "</Data></Cell></Row>";
     }
 
     TStringTable strings;
@@ -68,15 +65,16 @@ TEST_F(FlashHost, MoviesAreFoundOnlyInsideTheAssetFolder) {
 }
 
 TEST_F(FlashHost, TheVariablesComeFromTheFlashEntriesPercentEncoded) {
-    LoadStrings(Row("FLASH_title", "Tiles &amp; Co") + Row("FLASH_name", "a=b/c") +
-                Row("flash01_02", "not used") + Row("other", "x"));
+    LoadStrings(StringRow("FLASH_title", "Tiles &amp; Co") + StringRow("FLASH_name", "a=b/c") +
+                StringRow("flash01_02", "not used") + StringRow("other", "x"));
     // In the table's order, which is by label.
-    EXPECT_STREQ(TFlashHost::BuildFlashVars(strings).CStr(), "name=a%3Db%2Fc&title=Tiles%20%26%20Co");
+    EXPECT_STREQ(TFlashHost::BuildFlashVars(strings).CStr(),
+                 "name=a%3Db%2Fc&title=Tiles%20%26%20Co");
 }
 
 TEST_F(FlashHost, WithoutFlashEntriesTheNumberedOnesAreUsedWhole) {
-    LoadStrings(Row("flash01_02", "one two") + Row("flash3", "x") + Row("flashy", "no") +
-                Row("other", "y"));
+    LoadStrings(StringRow("flash01_02", "one two") + StringRow("flash3", "x") +
+                StringRow("flashy", "no") + StringRow("other", "y"));
     EXPECT_STREQ(TFlashHost::BuildFlashVars(strings).CStr(), "flash01_02=one%20two&flash3=x");
     TStringTable empty;
     EXPECT_STREQ(TFlashHost::BuildFlashVars(empty).CStr(), "");

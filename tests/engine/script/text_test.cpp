@@ -8,6 +8,8 @@
 #include "engine/render/textgraphic.h"
 #include "engine/script/button.h"
 #include "engine/script/text.h"
+#include "engine/script/textedit.h"
+#include "tests/engine/script/stringrows.h"
 #include "tests/engine/script/widgetfixture.h"
 
 using namespace KS50;
@@ -39,14 +41,21 @@ protected:
         return {};
     }
     void LoadStrings(const std::string& rows) {
-        Write("strings.xml", "<Workbook><Table>" + rows + "</Table></Workbook>");
+        Write("strings.xml", StringSheet(rows));
         ASSERT_TRUE(strings.Load(KString("::") + Native("strings.xml")));
     }
-    static std::string Row(const std::string& label, const std::string& text) {
-        return "<Row><Cell><Data>" + label + "</Data></Cell><Cell><Data>" + text +
-               "</Data></Cell></Row>";
-    }
 };
+
+TEST_F(Text, TheWindowScriptKnowsBothTypes) {
+    EXPECT_EQ(script->FindWindowType("Text"), &TText::ClassId);
+    EXPECT_EQ(script->FindWindowType("TextEdit"), &TTextEdit::ClassId);
+    TWindow* edit = TTextEdit::ClassId();
+    EXPECT_TRUE(edit->IsA(&TText::ClassId));
+    EXPECT_TRUE(edit->GetFlags() & kWindowTextEntry);
+    EXPECT_FALSE(TText(false).GetFlags() & kWindowFlag4);
+    EXPECT_TRUE(TText(true).GetFlags() & kWindowFlag4);
+    delete edit;
+}
 
 TEST_F(Text, ASizeZeroWindowLogsAndHasNoText) {
     auto* text = Build<TText>("{ name = 'flat', label = 'Hello', w = 0, h = 20 }");
@@ -72,7 +81,8 @@ TEST_F(Text, TheFontTableAndItsDefaults) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.font);
-        auto* text = Build<OpenText>(std::string("{ ") + c.font + " label = 'x', w = 100, h = 40 }");
+        auto* text =
+            Build<OpenText>(std::string("{ ") + c.font + " label = 'x', w = 100, h = 40 }");
         ASSERT_NE(text->GetGraphic(), nullptr);
         ASSERT_GT(text->GetGraphic()->GetLineCount(), 0);
         const TTextRun& run = text->GetGraphic()->GetLine(0).runs.front();
@@ -91,19 +101,15 @@ TEST_F(Text, ASizeOfZeroMeansTwelve) {
 }
 
 TEST_F(Text, LabelsAreTranslatedOnlyWhenAskedAndNotNumbers) {
-    LoadStrings(Row("word", "translated") + Row("3.50", "looked up"));
+    LoadStrings(StringRow("word", "translated") + StringRow("3.50", "looked up"));
     struct Case {
         bool translate;
         const char* label;
         const char* shown;
     };
     const Case cases[] = {
-        {true, "word", "translated"},
-        {true, "#word", "word"},
-        {true, "3.50", "3.50"},
-        {true, "12", "12"},
-        {false, "word", "word"},
-        {false, "#word", "#word"},
+        {true, "word", "translated"}, {true, "#word", "word"}, {true, "3.50", "3.50"},
+        {true, "12", "12"},           {false, "word", "word"}, {false, "#word", "#word"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -11,6 +11,7 @@
 #include "platform/os/timer.h"
 #include "engine/script/button.h"
 #include "engine/script/textedit.h"
+#include "tests/engine/script/stringrows.h"
 #include "tests/engine/script/widgetfixture.h"
 
 using namespace KS50;
@@ -72,7 +73,7 @@ TEST_F(TextEdit, TypingInsertsAtTheCursorAndPostsEachCharacter) {
     EXPECT_STREQ(edit->GetLabel().CStr(), "abc");
     EXPECT_EQ(Changes(), 3);
     EXPECT_TRUE(edit->OnKeyDown(kDelete, 0)); // removes the "c" after the cursor
-    EXPECT_TRUE(edit->OnChar("\b"));         // and Backspace the "b" before it
+    EXPECT_TRUE(edit->OnChar("\b"));          // and Backspace the "b" before it
     EXPECT_STREQ(edit->GetLabel().CStr(), "a");
     EXPECT_EQ(Changes(), 1); // Delete posts nothing
 }
@@ -101,9 +102,11 @@ TEST_F(TextEdit, NothingToDeleteChangesNothingAndPostsNothing) {
     EXPECT_TRUE(edit->OnKeyDown(kLeft, 0));
     EXPECT_STREQ(edit->GetLabel().CStr(), "ab");
     EXPECT_EQ(Changes(), 0);
-    const std::vector<std::pair<int32_t, int32_t>> asked{
-        {kEditRefused, kDelete}, {kEditMove, kLeft}, {kEditMove, kLeft},
-        {kEditRefused, '\b'},    {kEditRefused, kLeft}};
+    const std::vector<std::pair<int32_t, int32_t>> asked{{kEditRefused, kDelete},
+                                                         {kEditMove, kLeft},
+                                                         {kEditMove, kLeft},
+                                                         {kEditRefused, '\b'},
+                                                         {kEditRefused, kLeft}};
     EXPECT_EQ(edit->asked, asked);
 }
 
@@ -237,8 +240,8 @@ TEST_F(TextEdit, OtherKeysAreTakenUnlessAModifierIsHeld) {
         bool taken;
     };
     const Case cases[] = {
-        {'A', 0, true}, {'A', 0x1, true}, {'A', kCtrl, false}, {'A', kAlt, false},
-        {'A', kExtended, false}, {'[', 0, false}, // above "Z"
+        {'A', 0, true},     {'A', 0x1, true},        {'A', kCtrl, false},
+        {'A', kAlt, false}, {'A', kExtended, false}, {'[', 0, false}, // above "Z"
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -248,8 +251,7 @@ TEST_F(TextEdit, OtherKeysAreTakenUnlessAModifierIsHeld) {
 }
 
 TEST_F(TextEdit, TheInitialLabelIsNeverTranslated) {
-    Write("strings.xml", "<Workbook><Table><Row><Cell><Data>hello</Data></Cell><Cell><Data>"
-                         "bonjour</Data></Cell></Row></Table></Workbook>");
+    Write("strings.xml", StringSheet(StringRow("hello", "bonjour")));
     ASSERT_TRUE(strings.Load(KString("::") + Native("strings.xml")));
     manager->SetTranslateLabels(true);
     RecordingEdit* edit = Edit(", label = 'hello'");

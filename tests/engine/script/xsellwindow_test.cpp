@@ -95,7 +95,7 @@ TEST_F(XSellWindow, TheLinkColourMustBeSixHexDigits) {
     const struct {
         const char* color;
         const char* used;
-    } cases[] = {{"ff8000", "ff8000"}, {"f80", "003cff"},   {"ff80001", "003cff"},
+    } cases[] = {{"ff8000", "ff8000"}, {"f80", "003cff"},    {"ff80001", "003cff"},
                  {"gg8000", "003cff"}, {"f>8000", "003cff"}, {nullptr, "003cff"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.color ? c.color : "none");
@@ -103,14 +103,15 @@ TEST_F(XSellWindow, TheLinkColourMustBeSixHexDigits) {
         WriteFile("<gameinfo description='d' linktext='l' link='http://x.test/'" + color + "/>");
         TXSellWindow* xsell = Window();
         xsell->SetupXSell();
-        EXPECT_EQ(Label(xsell, "descrip1"),
-                  std::string("d <u><font color=\"") + c.used + "\"><a id='xsellbutton1'>l</a></font></u>");
+        EXPECT_EQ(Label(xsell, "descrip1"), std::string("d <u><font color=\"") + c.used +
+                                                "\"><a id='xsellbutton1'>l</a></font></u>");
     }
 }
 
 TEST_F(XSellWindow, TheLinkTextShowsLiterallyWhileTheDescriptionIsMarkup) {
-    WriteFile("<gameinfo description='&lt;b&gt;Big&lt;/b&gt;' linktext='&lt;a id=&quot;x&quot;&gt;' "
-              "link='http://x.test/'/>");
+    WriteFile(
+        "<gameinfo description='&lt;b&gt;Big&lt;/b&gt;' linktext='&lt;a id=&quot;x&quot;&gt;' "
+        "link='http://x.test/'/>");
     TXSellWindow* xsell = Window();
     xsell->SetupXSell();
     EXPECT_EQ(Label(xsell, "descrip1"), "<b>Big</b> <u><font color=\"003cff\"><a "
@@ -180,7 +181,7 @@ TEST_F(XSellWindow, RecentringMovesByHalfTheSizeEachTime) {
         int32_t left, top;
     };
     // Without autoexpand the screen corner is taken as the new position.
-    const Case cases[] = {{"xsellbutton1", 90, 55}, {"xsellbutton7", 90, 55},
+    const Case cases[] = {{"xsellbutton1", 90, 55},  {"xsellbutton7", 90, 55},
                           {"xsellbutton8", 100, 60}, {"sitelogo", 90, 55},
                           {"quillonlogo", 90, 55},   {"gamesite", 90, 55},
                           {"descrip1", 100, 60}};
