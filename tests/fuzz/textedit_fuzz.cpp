@@ -102,9 +102,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Input input(data, size);
     lua_State* state = manager->GetWindowScript()->GetLuaState();
     const std::string options = input.Byte() & 1 ? "utf8 = false" : "password = true";
-    if (luaL_dostring(state, ("return { w = 300, h = 40, length = 24, ignore = 'x', " + options +
-                              " }")
-                                 .c_str()) != 0)
+    if (luaL_dostring(
+            state,
+            ("return { w = 300, h = 40, length = 24, ignore = 'x', " + options + " }").c_str()) !=
+        0)
         std::abort();
     auto* dialog = new TModalWindow();
     manager->PushModal(dialog);

@@ -7,9 +7,11 @@
 #include <string>
 
 #include "engine/base/settingsmap.h"
+#include "engine/render/minivecfont.h"
 #include "engine/script/button.h"
 #include "engine/script/gamestateglobals.h"
 #include "engine/script/text.h"
+#include "engine/script/windowstyle.h"
 #include "tests/engine/script/windowscriptfixture.h"
 
 using namespace KS50;
@@ -40,13 +42,29 @@ protected:
         parent->AddChild(button, false);
         return button;
     }
+    void SetUp() override {
+        WindowScriptFixture::SetUp();
+        TMiniVecFontCache::SetInstance(&fonts);
+    }
+    void TearDown() override {
+        WindowScriptFixture::TearDown();
+        TMiniVecFontCache::SetInstance(nullptr);
+    }
+    // A text in the default font, which it needs to hold a label.
     TText* Text(TWindow* parent, const char* name, const char* label) {
         auto* text = new TText(false);
+        parent->AddChild(text, false);
+        lua_State* state = script->GetLuaState();
+        EXPECT_EQ(luaL_dostring(state, "return { w = 100, h = 20 }"), 0);
+        TLuaTable table(state);
+        TWindowStyle style(&table);
+        text->Init(style);
         text->SetName(name);
         text->SetLabel(label);
-        parent->AddChild(text, false);
         return text;
     }
+
+    TMiniVecFontCache fonts;
 };
 
 TEST_F(WindowScriptGlobals, LabelsAreFoundUnderTheTopDialogOnly) {

@@ -7,8 +7,8 @@
 // timeout <s>, move x y, click x y,
 // rclick x y, key <name>, type <text>, state <name> <value>, shot <file>.png,
 // screen <file> (a description file pushed as a screen over the others),
-// dialog <file> (one flown in as a dialog), quit; and, looking into the board: level <stage> <level> (the progress
-// record's level), pair (clicks the two tiles of the board's first available
+// dialog <file> (one flown in as a dialog), quit; and, looking into the board: level <stage>
+// <level> (the progress record's level), pair (clicks the two tiles of the board's first available
 // pair), play (the same, or a shuffle when there is no pair), tiles (logs
 // "Scripted run: tiles <present>"), faces <n> (logs "Scripted run: face
 // <sprite> at <x> <y>" for the first n free tiles), slots (the same,
@@ -21,7 +21,7 @@
 // played last), centres (logs "Scripted run: centre <x> <y>" for every present
 // tile).
 // Coordinates are in the virtual 1024x768 screen. "wait screen" waits for the
-// top screen, "wait modal" for the top modal dialog, "wait nomodal" until
+// top screen, "wait modal" for the top modal dialog (flown in), "wait nomodal" until
 // there is none, "wait still" until no fader runs and no dialog waits for its
 // show delay, "wait jumptomenu" until the game state asks for the menu,
 // "wait calm" until the board has no bonus armed and no tile effect, "wait
@@ -152,9 +152,12 @@ bool TopScreenIs(int id) {
     return top && top->m_windowId == id;
 }
 
+// A fly-in dialog counts once it has arrived: a player clicks it only then.
 bool TopModalIs(int id) {
-    const TMyWindow* modal = TMyWindowManager::Instance()->GetTopModal();
-    return modal && modal->m_windowId == id;
+    TMyWindow* modal = TMyWindowManager::Instance()->GetTopModal();
+    if (!modal || modal->m_windowId != id) return false;
+    const auto* flying = dynamic_cast<TFlyWindow*>(modal);
+    return !flying || flying->m_state == TFlyWindow::Shown;
 }
 
 bool NoModal(int) {
