@@ -100,6 +100,7 @@ class Checker:
     def __init__(self, root):
         self.root = root
         self.errors = []
+        self.frames_differ_by_name = {}
 
     def error(self, where, message):
         self.errors.append(f"{where}: {message}")
@@ -329,6 +330,13 @@ class Checker:
             if not records.get(link, {}).get("param", "").startswith(uifiles.LINK_PREFIX):
                 self.error(relative, f"\"{link}\" links elsewhere than {uifiles.LINK_PREFIX}")
 
+    def frames_differ(self, name):
+        # Many buttons share one strip, and reading a strip is slow.
+        if name not in self.frames_differ_by_name:
+            data = (self.root / (name + ".png")).read_bytes()
+            self.frames_differ_by_name[name] = uifiles.frames_differ(data)
+        return self.frames_differ_by_name[name]
+
     def check_ui_record(self, relative, record, known_keys, fonts):
         where = f"{relative}: {record.get('name')}"
         for attribute in ("image", "tumb"):
@@ -340,7 +348,7 @@ class Checker:
             self.check_picture(where, name, self.strip_size(record, attribute))
             if attribute == "image" and record.get("type") in BUTTON_TYPES and \
                     self.exists(name + ".png"):
-                if not uifiles.frames_differ((self.root / (name + ".png")).read_bytes()):
+                if not self.frames_differ(name):
                     self.error(where, f"the four frames of {name} do not all differ")
         for attribute in uifiles.SOUND_ATTRIBUTES:
             if record.get(attribute) and record.get(attribute) not in self.sound_ids:

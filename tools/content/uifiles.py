@@ -184,19 +184,25 @@ def png_rows(data):
 
 
 def _unfilter(kind, row, previous):
-    for i in range(len(row)):
-        left = row[i - 4] if i >= 4 else 0
-        up = previous[i]
-        corner = previous[i - 4] if i >= 4 else 0
-        if kind == 1:
-            row[i] = (row[i] + left) & 255
-        elif kind == 2:
-            row[i] = (row[i] + up) & 255
-        elif kind == 3:
-            row[i] = (row[i] + (left + up) // 2) & 255
-        elif kind == 4:
-            p = left + up - corner
-            pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+    # One loop per filter kind: the checker reads every button strip, and a
+    # shared per-byte branch made it the slowest step of the asset check.
+    n = len(row)
+    if kind == 1:
+        for i in range(4, n):
+            row[i] = (row[i] + row[i - 4]) & 255
+    elif kind == 2:
+        row = bytearray((a + b) & 255 for a, b in zip(row, previous))
+    elif kind == 3:
+        for i in range(n):
+            left = row[i - 4] if i >= 4 else 0
+            row[i] = (row[i] + (left + previous[i]) // 2) & 255
+    elif kind == 4:
+        for i in range(n):
+            if i < 4:
+                row[i] = (row[i] + previous[i]) & 255
+                continue
+            left, up, corner = row[i - 4], previous[i], previous[i - 4]
+            pa, pb, pc = abs(up - corner), abs(left - corner), abs(left + up - 2 * corner)
             row[i] = (row[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
     return row
 
