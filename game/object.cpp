@@ -1,14 +1,105 @@
+// TObject input, counting, actions, tools and hints, and its saved state.
 #include "object.h"
 
 #include <algorithm>
+#include <iterator>
 
+#include "engine/app/platform.h"
 #include "game/basebuffer.h"
 #include "game/presentation/drawobject.h"
 #include "game/scenes/executer.h"
 #include "game/scenes/gamespace.h"
 #include "game/scenes/objectlistener.h"
+#include "game/scenes/roommessage.h"
 #include "game/scenes/tool.h"
 #include "game/staticimage.h"
+
+namespace {
+
+using RowCall = void (TObjectListener::*)(const ObjectActionRow&, int32_t, int32_t);
+using NumberedRowCall = void (TObjectListener::*)(const ObjectActionRow&, int32_t, int32_t,
+                                                  int32_t);
+using ObjectRowCall = void (TObjectListener::*)(const ObjectActionRow&, TObject*);
+
+// The tables of a click or of a tool use and what the listener hears of
+// each, in the order they run.
+struct ActionSet {
+    ObjectActionTableId lock, unlock;
+    RowCall onLock, onUnlock;
+    ObjectActionTableId numbered[5]; // visible, hide, visible-cf, hide-cf, activate
+    NumberedRowCall onNumbered[5];
+    NameTable TObject::*tasks;
+    NameTable TObject::*tasksR;
+    ObjectActionTableId eff;
+    ObjectRowCall onEff;
+};
+
+using Id = ObjectActionTableId;
+using L = TObjectListener;
+
+const ActionSet kClickActions = {
+    Id::LockAfterClick,
+    Id::UnlockAfterClick,
+    &L::OnLockAfterClick,
+    &L::OnUnlockAfterClick,
+    {Id::VisibleAfterClick, Id::HideAfterClick, Id::VisibleAfterClickCf, Id::HideAfterClickCf,
+     Id::ActivateAfterClick},
+    {&L::OnVisibleAfterClick, &L::OnHideAfterClick, &L::OnVisibleAfterClickCf,
+     &L::OnHideAfterClickCf, &L::OnActivateAfterClick},
+    &TObject::tasks,
+    &TObject::tasksR,
+    Id::EffAfterClick,
+    &L::OnEffAfterClick,
+};
+
+const ActionSet kToolActions = {
+    Id::LockAfterTool,
+    Id::UnlockAfterTool,
+    &L::OnLockAfterTool,
+    &L::OnUnlockAfterTool,
+    {Id::VisibleAfterTool, Id::HideAfterTool, Id::VisibleAfterToolCf, Id::HideAfterToolCf,
+     Id::ActivateAfterTool},
+    {&L::OnVisibleAfterTool, &L::OnHideAfterTool, &L::OnVisibleAfterToolCf, &L::OnHideAfterToolCf,
+     &L::OnActivateAfterTool},
+    &TObject::toolTasks,
+    &TObject::toolTasksR,
+    Id::EffAfterTool,
+    &L::OnEffAfterTool,
+};
+
+template <typename Table> bool HasRow(const Table& table, int32_t row) {
+    return row >= 0 && static_cast<size_t>(row) < table.size();
+}
+
+// Hands row `row` of each table that has it to the listener. Each step asks
+// for the listener again: a call may take it away.
+void RunActions(TObject& object, const ActionSet& set, int32_t row, int32_t x, int32_t y) {
+    const size_t at = static_cast<size_t>(row);
+    const auto ready = [&](const auto& table) { return object.listener && HasRow(table, row); };
+    const ObjectActionTable& lock = object.Actions(set.lock);
+    if (ready(lock)) (object.listener->*set.onLock)(lock[at], x, y);
+    const ObjectActionTable& unlock = object.Actions(set.unlock);
+    if (ready(unlock)) (object.listener->*set.onUnlock)(unlock[at], x, y);
+    for (size_t i = 0; i < std::size(set.numbered); ++i) {
+        const ObjectActionTable& table = object.Actions(set.numbered[i]);
+        if (ready(table)) (object.listener->*set.onNumbered[i])(table[at], row + 1, x, y);
+    }
+    const NameTable& tasks = object.*set.tasks;
+    if (ready(tasks)) object.listener->OnTasks(tasks[at], &object);
+    const NameTable& tasksR = object.*set.tasksR;
+    if (ready(tasksR)) object.listener->OnTasksR(tasksR[at], &object);
+    const ObjectActionTable& eff = object.Actions(set.eff);
+    if (ready(eff)) (object.listener->*set.onEff)(eff[at], &object);
+}
+
+constexpr int32_t kResetAlphaThreshold = 25;
+
+} // namespace
+
+std::vector<std::string>& GivenToolNames() {
+    static std::vector<std::string> names;
+    return names;
+}
 
 TObject::TObject() = default;
 
@@ -58,25 +149,63 @@ bool TObject::CountToolUse() {
     return true;
 }
 
-// The click and tool-use sequences, hover, release, hit tests, drawing and
-// update below answer false and do nothing until the objects' run-time
-// behaviour is built.
-
-void TObject::RunClickSequence(int32_t, int32_t) {}
-
-void TObject::RunToolUse(int32_t, int32_t, TTool*) {}
-
-bool TObject::OnHover(int32_t, int32_t, TTool*, bool&) {
-    return false;
+void TObject::RunClickSequence(int32_t x, int32_t y) {
+    // From freeze-clicks on, every further click replays the last row.
+    clickCounter = std::min(clickCounter, freezeClicks - 1);
+    RunActionRow(clickMessages, this, clickCounter);
+    OnClicked(clickCounter + 1, x, y);
+    if (executer) executer->OnObjectClicked(this, x, y, 0);
+    RunClickActions(x, y);
+    if (listener) listener->OnObjectUsed(this);
+    if (hideOnClick) {
+        visible = false;
+        effect.reset();
+    }
+    PlayOwnSound(clickSound);
 }
 
-bool TObject::OnClick(int32_t, int32_t, TTool*) {
-    return false;
+void TObject::RunToolUse(int32_t x, int32_t y, TTool* tool) {
+    if (toolPower >= 0.0f) tool->StartPower(toolPower);
+    tool->RestartApplyEffect(x, y, toolCounter);
+    PlayOwnSound(toolSound);
+    --releaseToolAfterUse;
+    toolUsed = true;
+    RunActionRow(toolMessages, this, toolCounter);
+    OnToolApplied(toolCounter + 1, x, y);
+    RunToolActions(x, y);
+    if (executer) executer->OnObjectToolUsed(this, x, y, tool);
+    if (listener) listener->OnToolUseDone(this, true);
 }
 
-void TObject::CreateSprite() {}
+void TObject::PlayOwnSound(const std::string& soundId) const {
+    TGameSpace* root = GetRootSpace(this);
+    if (root && !soundId.empty()) root->PlaySound(soundId);
+}
 
-void TObject::FreeSprite() {}
+bool TObject::OnHover(int32_t x, int32_t y, TTool* tool, bool& hoverTaken) {
+    if (tool) {
+        x += tool->hotSpotX;
+        y += tool->hotSpotY;
+    }
+    const bool hit = HitTest(x, y, true);
+    if (hit && executer) executer->OnObjectHover(this, x, y, tool);
+    hovered = false;
+    if (hit && !hoverTaken) {
+        hovered = true;
+        hoverTaken = true;
+    }
+    return hit;
+}
+
+bool TObject::OnClick(int32_t x, int32_t y, TTool* tool) {
+    if (tool) {
+        x += tool->hotSpotX;
+        y += tool->hotSpotY;
+    }
+    const bool hit = HitTest(x, y, true);
+    if (hit && executer) executer->OnObjectMouseUp(this, x, y, tool);
+    return hit;
+}
 
 void TObject::OnSceneSignal(int32_t signal) {
     for (const auto& child : children)
@@ -113,16 +242,13 @@ void TObject::OnRoomInit() {
         child->OnRoomInit();
 }
 
-void TObject::DrawTree() {}
-
 void TObject::OnRoomLeave() {
     for (const auto& child : children)
         child->OnRoomLeave();
 }
 
 void TObject::OnToolApplied(int32_t, int32_t, int32_t) {
-    TGameSpace* root = GetRootSpace(this);
-    if (root && !toolAppliedSound.empty()) root->PlaySound(toolAppliedSound);
+    PlayOwnSound(toolAppliedSound);
 }
 
 void TObject::OnClicked(int32_t, int32_t, int32_t) {}
@@ -136,45 +262,77 @@ void TObject::Lock() {
     locked = true;
 }
 
-void TObject::RunToolActions(int32_t, int32_t) {}
-
-void TObject::RunClickActions(int32_t, int32_t) {}
-
-void TObject::Reset() {}
-
-void TObject::Activate() {}
-
-bool TObject::HitTestPixel(int32_t, int32_t) {
-    return false;
+void TObject::RunToolActions(int32_t x, int32_t y) {
+    RunActions(*this, kToolActions, toolCounter, x, y);
 }
 
-bool TObject::HitTest(int32_t, int32_t, bool) {
-    lastHit = false;
-    return false;
+void TObject::RunClickActions(int32_t x, int32_t y) {
+    RunActions(*this, kClickActions, clickCounter, x, y);
 }
 
-bool TObject::GetLastHit(int32_t, int32_t, bool) {
-    return false;
+void TObject::RunActionRow(const RoomMessageTable& table, TObject* object, int32_t row) {
+    if (!HasRow(table, row)) return;
+    bool posted = false;
+    for (const RoomMessageEntry& entry : table[static_cast<size_t>(row)]) {
+        if (IsMessageShown(entry.name)) continue;
+        posted = true;
+        if (object->listener) object->listener->QueueRoomMessage(entry.name, entry.delay);
+    }
+    if (posted && object->listener) object->listener->OnMessagesQueued();
 }
 
-void TObject::DrawSelf() {}
+bool TObject::GiveTool(int32_t index) {
+    if (!HasRow(givenTools, index)) return false;
+    const TObjectTool& tool = givenTools[static_cast<size_t>(index)];
+    GivenToolNames().push_back(tool.id);
+    if (tool.notify == 1 && listener) listener->OnToolsGiven({tool.id}, this);
+    if (listener) listener->OnObjectUsed(this);
+    return true;
+}
 
-void TObject::Update(float) {}
+bool TObject::ClicksExhausted() const {
+    if (!acceptedTools.empty()) return toolCounter >= maxClicksTool - 1;
+    return clickCounter >= maxClicks - 1;
+}
+
+void TObject::ExhaustClicks() {
+    if (!acceptedTools.empty())
+        toolCounter = maxClicksTool;
+    else
+        clickCounter = maxClicks;
+}
+
+void TObject::Reset() {
+    alpha = 1.0f;
+    clickCounter = toolCounter = -1;
+    blink = 0.0f;
+    done = locked = dummy = false;
+    maxClicks = maxClicksTool = kNoLimit;
+    alphaThreshold = kResetAlphaThreshold;
+    visible = true;
+    hovered = hideOnClick = toolUsed = false;
+    blendMode = 0;
+    image.reset();
+    effect.reset();
+}
+
+void TObject::Activate() {
+    visible = true;
+    clickCounter = toolCounter = -1;
+}
 
 bool TObject::HasTools() {
     return !acceptedTools.empty() || !pocketTools.empty();
 }
 
 bool TObject::AcceptTool(TTool* tool) {
-    const std::string& toolId = tool->GetId();
+    const std::string toolId = tool->GetId();
     if (executer && !executer->CanUseTool(this, toolId)) return false;
     const auto listed = [&toolId](const std::vector<std::string>& ids) {
         return std::find(ids.begin(), ids.end(), toolId) != ids.end();
     };
     return listed(acceptedTools) || listed(pocketTools);
 }
-
-void TObject::MoveBy(int32_t, int32_t) {}
 
 void TObject::ReleaseResources() {
     effect.reset();
@@ -183,14 +341,24 @@ void TObject::ReleaseResources() {
 }
 
 bool TObject::CanHint() {
-    return false;
+    return CanBeHinted() && visible && !locked && !clickTargets.roomXo.empty() && !effect;
 }
 
 std::string TObject::GetWrongToolMessage() {
-    return std::string();
+    wrongTool = false;
+    return KS50::RandRange(0, 1) == 0 ? "WrongTool1" : "WrongTool2";
 }
 
-std::string TObject::GetHintText(int32_t, int32_t, int32_t) {
+std::string TObject::GetHintText(int32_t x, int32_t y, int32_t flag) {
+    if (executer) return executer->OnObjectMessage(this, x, y, flag);
+    return OwnHintText(flag);
+}
+
+std::string TObject::OwnHintText(int32_t flag) {
+    if (wrongTool) return GetWrongToolMessage();
+    if (locked && !hintLocked.empty()) return hintLocked;
+    if (!hintTool.empty() && !toolUsed) return hintTool;
+    if (!locked && flag == 0) return hint;
     return std::string();
 }
 

@@ -110,6 +110,17 @@ public:
     // Applies the compact state form ("v", "l", "f", "fwt") to the object and
     // each child, the current values being the defaults.
     void ReadShortAttributes(TiXmlElement* element);
+    // Hands out the given tool at that index: its id joins GivenToolNames, a
+    // notifying tool goes to the listener, then the object counts as used.
+    // False when there is no such tool.
+    bool GiveTool(int32_t index);
+    // Whether the counted clicks (tool uses, for an object that takes tools)
+    // have reached their limit; ExhaustClicks jumps to it.
+    bool ClicksExhausted() const;
+    void ExhaustClicks();
+    // Queues the row's messages that were not shown yet with the object's
+    // listener; nothing for a row the table does not have.
+    static void RunActionRow(const RoomMessageTable& table, TObject* object, int32_t row);
     ObjectActionTable& Actions(ObjectActionTableId id) {
         return actionTables[static_cast<size_t>(id)];
     }
@@ -129,8 +140,21 @@ protected:
     // What a counted click or tool use runs.
     void RunClickSequence(int32_t x, int32_t y);
     void RunToolUse(int32_t x, int32_t y, TTool* tool);
+    // Brings the image in line with the object: position, bounds, pivot,
+    // blend, alpha, angle and frame. Nothing for a dummy or without an image.
+    void SyncImage();
+    // The frame the animation shows; null without animation or frames.
+    const KS50::TRect* CurrentFrame() const;
+    // One step of the frame animation: at most one frame further.
+    void AdvanceFrame(float seconds);
+    // Plays one of the object's sounds on its root space.
+    void PlayOwnSound(const std::string& soundId) const;
 
 private:
+    // The hint rules of an object without executer.
+    std::string OwnHintText(int32_t flag);
+    // The rotated pixel test: the point's pixel rendered and read back.
+    bool HitTestRotated(int32_t x, int32_t y);
     // The steps of LoadFromXml.
     void ReadLimits(TiXmlElement* element);
     void ReadLook(TiXmlElement* element);
@@ -203,3 +227,6 @@ public:
     float frameTimer = 0.0f;
     int32_t animMode = kAnimNone;
 };
+
+// The id of every tool handed out so far, in order.
+std::vector<std::string>& GivenToolNames();

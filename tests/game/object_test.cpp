@@ -14,6 +14,8 @@
 #include "game/scenes/objectlistener.h"
 #include "game/scenes/tool.h"
 #include "game/staticimage.h"
+#include "game/scenes/roommessage.h"
+#include "tests/game/objectrecorder.h"
 #include "tests/support/tempfolder.h"
 
 namespace {
@@ -404,7 +406,7 @@ TEST(ObjectPressTest, PressesCountUpToTheirLimits) {
         bool wrongTool;
     };
     const Case cases[] = {
-        {"clicks up to max-clicks 3", nullptr, {}, {}, 4, 2, -1, 0, false},
+        {"clicks up to max-clicks 3", nullptr, {}, {}, 4, 2, -1, 3, false},
         {"an accepted tool up to its limit 2", "key", {"key"}, {}, 3, -1, 1, 0, false},
         {"a refused tool", "hammer", {"key"}, {}, 1, -1, -1, 0, true},
         {"a pocket tool", "bag", {}, {"bag"}, 2, -1, -1, 2, false},
@@ -439,4 +441,365 @@ TEST(ObjectPressTest, MissesAndFrozenClicksAreNotTaken) {
     object.clickFreeze = 0.1f;
     EXPECT_FALSE(object.OnMouseDown(5, 5, nullptr));
     EXPECT_EQ(object.clickCounter, -1);
+}
+
+namespace {
+
+using testsupport::CallLog;
+using testsupport::RecordingExecuter;
+using testsupport::RecordingListener;
+
+// A 100 by 100 object at the origin, hit by its bounds alone, with a room
+// and (when asked for) an executer that log into one list.
+class ObjectInputTest : public testing::Test {
+protected:
+    void Prepare(TObject& object, bool withExecuter = false) {
+        object.boundWidth = object.boundHeight = 100;
+        object.alphaThreshold = 0;
+        object.listener = &room;
+        if (withExecuter) object.executer = &executer;
+    }
+    // The log's lines that begin with `prefix`.
+    std::vector<std::string> Lines(const std::string& prefix) const {
+        std::vector<std::string> lines;
+        for (const std::string& line : log)
+            if (line.rfind(prefix, 0) == 0) lines.push_back(line);
+        return lines;
+    }
+
+    CallLog log;
+    RecordingListener room{log};
+    RecordingExecuter executer{log};
+};
+
+// Logs its own hooks.
+class HookedObject : public TObject {
+public:
+    explicit HookedObject(CallLog& sharedLog) : hookLog(sharedLog) {}
+    void OnClicked(int32_t number, int32_t, int32_t) override {
+        hookLog.push_back("clicked " + std::to_string(number));
+    }
+    void OnToolApplied(int32_t number, int32_t, int32_t) override {
+        hookLog.push_back("applied " + std::to_string(number));
+    }
+    CallLog& hookLog;
+};
+
+} // namespace
+
+TEST_F(ObjectInputTest, PressesRunTheRowsOfTheirCount) {
+    struct Case {
+        int32_t maxClicks, freezeClicks, presses;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {3, TObject::kNoLimit, 4, {"lock r0", "lock r1", "lock r2"}},
+        {5, 2, 5, {"lock r0", "lock r1", "lock r1", "lock r1", "lock r1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.maxClicks);
+        log.clear();
+        Loaded o(R"(<o lac="r0;r1;r2;r3"/>)");
+        Prepare(*o);
+        o->maxClicks = c.maxClicks;
+        o->freezeClicks = c.freezeClicks;
+        for (int32_t press = 0; press < c.presses; ++press)
+            EXPECT_TRUE(o->OnMouseDown(50, 50, nullptr)) << "press " << press;
+        EXPECT_EQ(Lines("lock"), c.rows);
+    }
+}
+
+TEST_F(ObjectInputTest, AClickRunsItsSequenceInOrder) {
+    HookedObject o(log);
+    TiXmlDocument document;
+    document.Parse(R"(<o flags="m1.40" lac="r" uac="r" vac="r" hac="r" vaccf="r" haccf="r" aac="r"
+        tasks="t" tasksr="t" eac="r" hideonclick="true" sound="click"/>)");
+    o.LoadFromXml(document.RootElement(), "");
+    Prepare(o, true);
+    EXPECT_TRUE(o.OnMouseDown(10, 10, nullptr));
+    const CallLog expected = {"exe down",    "message m1 40",  "queued",      "clicked 1",
+                              "exe clicked", "lock r",         "unlock r",    "visible r #1",
+                              "hide r #1",   "visiblecf r #1", "hidecf r #1", "activate r #1",
+                              "tasks t",     "tasksr t",       "eff r",       "used"};
+    EXPECT_EQ(log, expected);
+    EXPECT_FALSE(o.visible) << "hide-on-click";
+    EXPECT_EQ(o.clickCounter, 0);
+}
+
+TEST_F(ObjectInputTest, AToolUseRunsItsSequenceInOrder) {
+    HookedObject o(log);
+    TiXmlDocument document;
+    document.Parse(R"(<o tool="key" toolpower="2" tflags="m2" lat="r" uat="r" vat="r" hat="r"
+        vatcf="r" hatcf="r" aat="r" ttasks="t" ttasksr="t" eat="r" lac="click"/>)");
+    o.LoadFromXml(document.RootElement(), "");
+    Prepare(o, true);
+    TTool tool;
+    tool.id = "key";
+    tool.powerTime = 4.0f;
+    EXPECT_TRUE(o.OnMouseDown(10, 10, &tool));
+    const CallLog expected = {"exe down",         "exe canuse key",
+                              "message m2 250",   "queued",
+                              "applied 1",        "lock tool r",
+                              "unlock tool r",    "visible tool r #1",
+                              "hide tool r #1",   "visiblecf tool r #1",
+                              "hidecf tool r #1", "activate tool r #1",
+                              "tasks t",          "tasksr t",
+                              "eff tool r",       "exe toolused",
+                              "tooldone"};
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(o.toolCounter, 0);
+    EXPECT_EQ(o.clickCounter, -1);
+    EXPECT_TRUE(o.toolUsed);
+    EXPECT_EQ(o.releaseToolAfterUse, 0);
+    EXPECT_TRUE(tool.power.running) << "the object's tool power starts the tool's";
+    EXPECT_EQ(tool.power.start, 2.0f);
+
+    log.clear();
+    EXPECT_TRUE(o.OnMouseDown(10, 10, &tool));
+    EXPECT_EQ(Lines("lock"), std::vector<std::string>()) << "one tool use is the default limit";
+}
+
+TEST_F(ObjectInputTest, MessagesShownAlreadyAreNotQueuedAgain) {
+    RoomMessages().shown = {"seen"};
+    Loaded o(R"(<o flags="seen,new;seen"/>)");
+    Prepare(*o);
+    o->OnMouseDown(1, 1, nullptr);
+    o->OnMouseDown(1, 1, nullptr);
+    RoomMessages().shown.clear();
+    EXPECT_EQ(Lines("message"), std::vector<std::string>{"message new 250"});
+    EXPECT_EQ(Lines("queued").size(), 1u) << "nothing queued on the second row";
+    log.clear();
+    TObject::RunActionRow(o->clickMessages, &*o, -1);
+    TObject::RunActionRow(o->clickMessages, &*o, 2);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(ObjectInputTest, AFreezeRefusesPressesUntilItHasRunOut) {
+    Loaded o(R"(<o lac="r0;r1"/>)");
+    Prepare(*o);
+    o->clickFreeze = 0.1f;
+    EXPECT_FALSE(o->OnMouseDown(5, 5, nullptr));
+    o->Update(0.05f);
+    EXPECT_FALSE(o->OnMouseDown(5, 5, nullptr));
+    o->Update(0.06f);
+    EXPECT_TRUE(o->OnMouseDown(5, 5, nullptr));
+    EXPECT_EQ(Lines("lock"), std::vector<std::string>{"lock r0"});
+}
+
+TEST_F(ObjectInputTest, AListenerTakenAwayHearsNoMore) {
+    struct Leaving : RecordingListener {
+        using RecordingListener::RecordingListener;
+        void OnLockAfterClick(const ObjectActionRow& row, int32_t x, int32_t y) override {
+            RecordingListener::OnLockAfterClick(row, x, y);
+            object->listener = nullptr;
+        }
+        TObject* object = nullptr;
+    };
+    Leaving leaving(log);
+    Loaded o(R"(<o lac="r" uac="r" eac="r"/>)");
+    Prepare(*o);
+    o->listener = &leaving;
+    leaving.object = &*o;
+    EXPECT_TRUE(o->OnMouseDown(5, 5, nullptr));
+    EXPECT_EQ(log, CallLog{"lock r"});
+}
+
+TEST_F(ObjectInputTest, AnExecuterCanRefuseAPressOrATool) {
+    Loaded o(R"(<o tool="key"/>)");
+    Prepare(*o, true);
+    executer.takePresses = false;
+    EXPECT_FALSE(o->OnMouseDown(5, 5, nullptr));
+    executer.takePresses = true;
+    executer.acceptTools = false;
+    TTool tool;
+    tool.id = "key";
+    EXPECT_TRUE(o->OnMouseDown(5, 5, &tool));
+    EXPECT_TRUE(o->wrongTool);
+    EXPECT_EQ(o->toolCounter, -1);
+    EXPECT_EQ(Lines("used"), std::vector<std::string>());
+}
+
+TEST_F(ObjectInputTest, HoverMarksOnlyTheFirstObjectHit) {
+    TObject top, below;
+    Prepare(top, true);
+    Prepare(below);
+    bool taken = false;
+    EXPECT_TRUE(top.OnHover(5, 5, nullptr, taken));
+    EXPECT_TRUE(below.OnHover(5, 5, nullptr, taken));
+    EXPECT_TRUE(taken);
+    EXPECT_TRUE(top.hovered);
+    EXPECT_FALSE(below.hovered);
+    EXPECT_FALSE(top.OnHover(500, 5, nullptr, taken));
+    EXPECT_FALSE(top.hovered);
+    EXPECT_TRUE(top.OnClick(99, 99, nullptr));
+    EXPECT_FALSE(top.OnClick(100, 99, nullptr));
+    TTool tool;
+    tool.hotSpotX = -50;
+    EXPECT_TRUE(top.OnClick(120, 5, &tool)) << "the tool's tip is what hits";
+    EXPECT_EQ(log, (CallLog{"exe hover", "exe up", "exe up"}));
+}
+
+TEST_F(ObjectInputTest, GivingAToolReportsItAsItsFlagSays) {
+    struct Case {
+        const char* tools;
+        int32_t index;
+        bool given;
+        CallLog calls;
+    };
+    const Case cases[] = {
+        {"key,true", 0, true, {"given key", "used"}},
+        {"key,false", 0, true, {"used"}},
+        {"key,true", 1, false, {}},
+        {"key,true", -1, false, {}},
+        {"", 0, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tools) + " " + std::to_string(c.index));
+        log.clear();
+        GivenToolNames().clear();
+        Loaded o(std::string("<o tools=\"") + c.tools + "\"/>");
+        Prepare(*o);
+        EXPECT_EQ(o->GiveTool(c.index), c.given);
+        EXPECT_EQ(log, c.calls);
+        EXPECT_EQ(GivenToolNames(),
+                  c.given ? std::vector<std::string>{"key"} : std::vector<std::string>());
+    }
+    GivenToolNames().clear();
+}
+
+TEST_F(ObjectInputTest, HintTextsFollowTheObjectsState) {
+    struct Case {
+        const char* what;
+        bool locked, toolUsed;
+        const char *hintLocked, *hintTool;
+        int32_t flag;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"plain", false, false, "", "", 0, "h"},
+        {"a tool in hand", false, false, "", "", 1, ""},
+        {"locked with its text", true, false, "hl", "ht", 0, "hl"},
+        {"locked without", true, false, "", "", 0, ""},
+        {"a tool not used yet", false, false, "", "ht", 0, "ht"},
+        {"a tool used", false, true, "", "ht", 0, "h"},
+        {"locked, tool hint", true, false, "", "ht", 0, "ht"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TObject o;
+        o.hint = "h";
+        o.hintLocked = c.hintLocked;
+        o.hintTool = c.hintTool;
+        o.locked = c.locked;
+        o.toolUsed = c.toolUsed;
+        EXPECT_EQ(o.GetHintText(0, 0, c.flag), c.text);
+    }
+    TObject withExecuter;
+    withExecuter.executer = &executer;
+    EXPECT_EQ(withExecuter.GetHintText(0, 0, 0), "exe hint");
+}
+
+TEST_F(ObjectInputTest, AWrongToolTurnsTheNextHintIntoAWrongToolTextOnce) {
+    Loaded o(R"(<o tool="key" hint="h"/>)");
+    Prepare(*o);
+    TTool saw;
+    saw.id = "saw";
+    EXPECT_TRUE(o->OnMouseDown(5, 5, &saw));
+    const std::string first = o->GetHintText(5, 5, 0);
+    EXPECT_TRUE(first == "WrongTool1" || first == "WrongTool2") << first;
+    EXPECT_EQ(o->GetHintText(5, 5, 0), "h");
+    EXPECT_TRUE(o->OnMouseDown(5, 5, &saw));
+    EXPECT_FALSE(o->OnMouseDown(500, 5, nullptr)) << "a miss";
+    EXPECT_FALSE(o->wrongTool) << "the next press clears it";
+}
+
+TEST_F(ObjectInputTest, ALockedObjectIsNotHitAndGivesItsLockedHint) {
+    Loaded o(R"(<o hint="h" hintlocked="closed" locked="true"/>)");
+    Prepare(*o);
+    EXPECT_FALSE(o->HitTest(5, 5, true));
+    EXPECT_FALSE(o->OnMouseDown(5, 5, nullptr));
+    EXPECT_EQ(o->GetHintText(5, 5, 0), "closed");
+    EXPECT_TRUE(o->HitTest(5, 5, false));
+    EXPECT_FALSE(o->GetLastHit(5, 5, true));
+    EXPECT_TRUE(o->GetLastHit(5, 5, false));
+}
+
+TEST_F(ObjectInputTest, CountersAtTheirLimits) {
+    struct Case {
+        const char* what;
+        bool takesTools;
+        int32_t clickCounter, toolCounter;
+        bool exhausted;
+    };
+    const Case cases[] = {
+        {"clicks below", false, 1, 9, false},
+        {"clicks at the limit", false, 2, -1, true},
+        {"tool uses below", true, 9, 0, false},
+        {"tool uses at the limit", true, -1, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TObject o;
+        o.maxClicks = 3;
+        o.maxClicksTool = 2;
+        if (c.takesTools) o.acceptedTools = {"key"};
+        o.clickCounter = c.clickCounter;
+        o.toolCounter = c.toolCounter;
+        EXPECT_EQ(o.ClicksExhausted(), c.exhausted);
+        o.ExhaustClicks();
+        EXPECT_TRUE(o.ClicksExhausted());
+        EXPECT_EQ(c.takesTools ? o.toolCounter : o.clickCounter, c.takesTools ? 2 : 3);
+        EXPECT_EQ(c.takesTools ? o.clickCounter : o.toolCounter,
+                  c.takesTools ? c.clickCounter : c.toolCounter);
+    }
+}
+
+TEST(ObjectStateTest, ResetAndActivate) {
+    Loaded o(R"(<o a="50" l="true" d="true" blink="2" maxclicks="4" tool="k" testalpha="0"
+        hideonclick="true" blendmode="additive" v="false"/>)");
+    o->clickCounter = o->toolCounter = 3;
+    o->done = o->hovered = o->toolUsed = true;
+    o->image = std::make_unique<StaticImage>();
+    o->Reset();
+    EXPECT_EQ(o->alpha, 1.0f);
+    EXPECT_EQ(o->clickCounter, -1);
+    EXPECT_EQ(o->toolCounter, -1);
+    EXPECT_EQ(o->blink, 0.0f);
+    EXPECT_FALSE(o->done || o->locked || o->dummy || o->hovered || o->hideOnClick || o->toolUsed);
+    EXPECT_EQ(o->maxClicks, TObject::kNoLimit);
+    EXPECT_EQ(o->maxClicksTool, TObject::kNoLimit);
+    EXPECT_EQ(o->alphaThreshold, 25) << "on the 0-255 scale, unconverted";
+    EXPECT_TRUE(o->visible);
+    EXPECT_EQ(o->blendMode, 0);
+    EXPECT_EQ(o->image, nullptr);
+
+    o->visible = false;
+    o->clickCounter = 2;
+    o->toolCounter = 1;
+    o->Activate();
+    EXPECT_TRUE(o->visible);
+    EXPECT_EQ(o->clickCounter, -1);
+    EXPECT_EQ(o->toolCounter, -1);
+}
+
+TEST(ObjectStateTest, OnlyAVisibleUnlockedObjectWithAnXoTargetAndNoEffectCanHint) {
+    int deletions = 0;
+    const auto hintable = [] {
+        auto o = std::make_unique<TObject>();
+        o->clickTargets.roomXo = "xo";
+        return o;
+    };
+    EXPECT_TRUE(hintable()->CanHint());
+    auto o = hintable();
+    o->visible = false;
+    EXPECT_FALSE(o->CanHint());
+    o = hintable();
+    o->locked = true;
+    EXPECT_FALSE(o->CanHint());
+    o = hintable();
+    o->clickTargets.roomXo.clear();
+    EXPECT_FALSE(o->CanHint());
+    o = hintable();
+    o->effect = std::make_unique<CountedEffect>(deletions);
+    EXPECT_FALSE(o->CanHint());
 }
