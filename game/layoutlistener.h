@@ -49,9 +49,15 @@ public:
     virtual void OnCombo(int32_t count, TileCell* second) { (void)count, (void)second; }
     virtual void OnTimeBonus(TileCell* second) { (void)second; }
     virtual void Reserved4() {}
-    virtual void Reserved5() {}
-    virtual void Reserved6() {}
-    virtual void Reserved7() {}
+    // No layout calls these three; a room reacts to them.
+    virtual void OnTilesRemoved(const std::vector<int32_t>& tiles, TileCell* tile) {
+        (void)tiles, (void)tile;
+    }
+    virtual void OnChangeTiles(const std::vector<int32_t>& tiles) { (void)tiles; }
+    virtual void OnTilesMoved(const std::vector<int32_t>& tiles,
+                              const std::vector<int32_t>& others) {
+        (void)tiles, (void)others;
+    }
     // `key` tells the rings of one slot apart.
     virtual void OnTileRingAdd(TileCell* tile, int32_t key) { (void)tile, (void)key; }
     virtual void OnTileRingRemove(TileCell* tile, int32_t key) { (void)tile, (void)key; }

@@ -171,6 +171,7 @@ public:
     std::string cursor;
     int32_t boundLeft = 0, boundTop = 0, boundWidth = 0, boundHeight = 0;
     std::string id;
+    std::string type; // the element's "type", set by the scene's reader
     bool locked = false;
     bool visible = true;
     bool dummy = false; // the object's own image is never drawn

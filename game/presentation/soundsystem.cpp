@@ -114,6 +114,15 @@ void TSoundSystem::Update(float dt) {
         list->Update(dt);
 }
 
+namespace {
+GameSoundObserver g_gameSoundObserver = nullptr;
+} // namespace
+
 void PlayGameSound(const std::string& name) {
+    if (g_gameSoundObserver) g_gameSoundObserver(name);
     TSoundSystem::Instance()->PlaySound(name);
+}
+
+void SetGameSoundObserver(GameSoundObserver observer) {
+    g_gameSoundObserver = observer;
 }

@@ -55,3 +55,6 @@ public:
 
 // Plays a game sound by name; whether a list played it is not reported.
 void PlayGameSound(const std::string& name);
+// Tests watch the names handed to PlayGameSound; null stops watching.
+using GameSoundObserver = void (*)(const std::string& name);
+void SetGameSoundObserver(GameSoundObserver observer);

@@ -12,8 +12,8 @@ class TObject;
 
 class TObjectListener {
 public:
-    // Kept in its place so that the others keep theirs; objects never call it.
-    virtual void Reserved() {}
+    // Objects never call it.
+    virtual void OnObjectText(const std::string& text) { (void)text; }
     virtual void OnToolsGiven(const std::vector<std::string>& toolIds, TObject* object) {
         (void)toolIds, (void)object;
     }
@@ -81,8 +81,8 @@ public:
     virtual void OnEffAfterClick(const ObjectActionRow& row, TObject* object) {
         (void)row, (void)object;
     }
-    // Kept in its place as the first one; objects never call it.
-    virtual void Reserved2() {}
+    // Objects never call it.
+    virtual void OnSignal() {}
     virtual void OnTasks(const NameRow& row, TObject* object) { (void)row, (void)object; }
     virtual void OnTasksR(const NameRow& row, TObject* object) { (void)row, (void)object; }
 

@@ -1,0 +1,14 @@
+#include "objectfactory.h"
+
+#include "game/object.h"
+#include "game/scenes/hiddenobject.h"
+#include "game/scenes/switcherobject.h"
+#include "game/scenes/timerobject.h"
+
+std::unique_ptr<TObject> CreateSceneObject(const std::string& type) {
+    if (type.empty()) return std::make_unique<TObject>();
+    if (type == "switcher") return std::make_unique<TSwitcherObject>();
+    if (type == "hidden") return std::make_unique<THiddenObject>();
+    if (type == "timer") return std::make_unique<TTimerObject>();
+    return nullptr;
+}

@@ -1,0 +1,7 @@
+#include "pocket.h"
+
+TPocket::TPocket(const std::string& pocketName) {
+    name = pocketName;
+    x = kPocketX;
+    y = kPocketY;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// A small sub-scene that its room shows over itself: its own objects, state
+// and scene space under the room's, always placed at (279, 209). So far only
+// what the room's reader and state need.
+
+#include <string>
+
+#include "game/scenes/room.h"
+
+class TPocket : public TRoom {
+public:
+    explicit TPocket(const std::string& pocketName);
+
+    bool onceOpened = false;
+};
