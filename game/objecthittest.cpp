@@ -33,8 +33,8 @@ TRect RotatedBounds(StaticImage* image) {
         right = std::max(right, corner.x);
         bottom = std::max(bottom, corner.y);
     }
-    return TRect{static_cast<int32_t>(left), static_cast<int32_t>(top),
-                 static_cast<int32_t>(right), static_cast<int32_t>(bottom)};
+    return TRect{static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(right),
+                 static_cast<int32_t>(bottom)};
 }
 
 // Renders the image so that (x, y) lands on the probe pixel of the target.
@@ -75,9 +75,8 @@ bool TObject::GetLastHit(int32_t, int32_t, bool respectLock) {
 
 bool TObject::HitTestPixel(int32_t px, int32_t py) {
     if (angle != 0.0f) return HitTestRotated(px, py);
-    const bool inside = visible && alpha > 0.0f && boundLeft <= px &&
-                        px < boundLeft + boundWidth && boundTop <= py &&
-                        py < boundTop + boundHeight;
+    const bool inside = visible && alpha > 0.0f && boundLeft <= px && px < boundLeft + boundWidth &&
+                        boundTop <= py && py < boundTop + boundHeight;
     if (alphaThreshold == 0) return inside;
     if (!inside || !image) return false;
     return image->HitTestAlpha(px - x, py - y, alphaThreshold);

@@ -62,8 +62,7 @@ public:
     // The layout's reports.
     void OnPairRemoved(TileCell* second, Layout_t* layout) override;
     void OnTileSelected(TileCell* tile, Layout_t* layout) override;
-    void OnSwapBonus(TileCell* first, TileCell* second, TileCell* bonus,
-                     Layout_t* layout) override;
+    void OnSwapBonus(TileCell* first, TileCell* second, TileCell* bonus, Layout_t* layout) override;
     void OnRemoverBonus(const std::vector<int32_t>& tiles, TileCell* bonus,
                         Layout_t* layout) override;
     // Without a layout the room's own is used; without either no effect runs.

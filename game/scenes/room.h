@@ -69,8 +69,7 @@ public:
                             int32_t y) override;
     void OnHideAfterClick(const ObjectActionRow& row, int32_t number, int32_t x,
                           int32_t y) override;
-    void OnHideAfterTool(const ObjectActionRow& row, int32_t number, int32_t x,
-                         int32_t y) override;
+    void OnHideAfterTool(const ObjectActionRow& row, int32_t number, int32_t x, int32_t y) override;
     void OnVisibleAfterClickCf(const ObjectActionRow& row, int32_t number, int32_t x,
                                int32_t y) override;
     void OnVisibleAfterToolCf(const ObjectActionRow& row, int32_t number, int32_t x,

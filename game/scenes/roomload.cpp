@@ -80,8 +80,7 @@ void TRoom::ReadCommon(TiXmlElement* common) {
     ReadRows(common, "directions", directionRows);
     directions = {GetXmlBool(common, "left", false), GetXmlBool(common, "top", false),
                   GetXmlBool(common, "right", false)};
-    directionRooms = {Text(common, "leftroom"), Text(common, "toproom"),
-                      Text(common, "rightroom")};
+    directionRooms = {Text(common, "leftroom"), Text(common, "toproom"), Text(common, "rightroom")};
     x = GetXmlInt(common, "x", x);
     y = GetXmlInt(common, "y", y);
 }

@@ -72,8 +72,8 @@ void TBaseRoom::OnPairRemoved(TileCell*, Layout_t* layout) {
     for (TileCell* tile : {first, second})
         if (tile) AddFadingCopy(*tile, 0.0f, kCopyLife);
     for (TileCell* tile : {first, second})
-        removalEffects.Add(
-            new EffectMultiply(tile ? CentreX(*tile) : 0, tile ? CentreY(*tile) : 0), 0);
+        removalEffects.Add(new EffectMultiply(tile ? CentreX(*tile) : 0, tile ? CentreY(*tile) : 0),
+                           0);
     if (owner) owner->OnLayoutPairRemoved(layout);
 }
 
@@ -121,8 +121,8 @@ void TBaseRoom::OnRemoverBonus(const std::vector<int32_t>& tiles, TileCell* bonu
         std::vector<RemoverTarget> targets;
         for (int32_t tile : tiles)
             if (ValidTile(tile))
-                targets.push_back({int32_t(layout->Tile(tile).centreX),
-                                   int32_t(layout->Tile(tile).centreY)});
+                targets.push_back(
+                    {int32_t(layout->Tile(tile).centreX), int32_t(layout->Tile(tile).centreY)});
         removalEffects.Add(
             new EffectRemover(targets, CentreX(*bonus), CentreY(*bonus) - kRemoverRise, this, 0),
             0);

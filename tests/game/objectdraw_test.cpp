@@ -154,11 +154,8 @@ TEST_F(ObjectDrawTest, AnimationStepsOneFramePerDelay) {
     };
     // Steps of 0.05 s with a delay of 0.1 s.
     const Case cases[] = {
-        {TObject::kAnimOnce, 9, 3},
-        {TObject::kAnimOnce, 30, 3},
-        {TObject::kAnimLoop, 8, 0},
-        {TObject::kAnimLoop, 10, 1},
-        {TObject::kAnimNone, 10, 0},
+        {TObject::kAnimOnce, 9, 3},  {TObject::kAnimOnce, 30, 3}, {TObject::kAnimLoop, 8, 0},
+        {TObject::kAnimLoop, 10, 1}, {TObject::kAnimNone, 10, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.steps));
@@ -229,8 +226,10 @@ TEST_F(ObjectDrawTest, UprightHitsUseTheBoundsThenThePixelAlpha) {
         bool hit;
     };
     const Case cases[] = {
-        {"alpha 64", 102, 201, true},  {"alpha 62", 102, 202, false},
-        {"transparent", 100, 200, false}, {"outside", 104, 201, false},
+        {"alpha 64", 102, 201, true},
+        {"alpha 62", 102, 202, false},
+        {"transparent", 100, 200, false},
+        {"outside", 104, 201, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -124,9 +124,7 @@ public:
         return false;
     }
     void OnObjectUpdate(TObject*, float) override { log.push_back("exe update"); }
-    std::string OnObjectMessage(TObject*, int32_t, int32_t, int32_t) override {
-        return "exe hint";
-    }
+    std::string OnObjectMessage(TObject*, int32_t, int32_t, int32_t) override { return "exe hint"; }
 
     CallLog& log;
     bool acceptTools = true;

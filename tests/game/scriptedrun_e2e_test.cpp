@@ -206,7 +206,7 @@ TEST_F(ScriptedRun, AClickOnTheMainMenuShowsTheLevelAndTheFirstPairCanBeRemoved)
     ASSERT_EQ(
         Play("timeout 60\nseed 5\nlevel 0 5\nwait screen 5\nwait still\nclick 512 384\nwait screen "
              "4\nwait still\nwait modal 333\nclick 512 384\nwait nomodal\nmove 1010 740\nwait "
-             "1.2\ntiles\nfaces 3\nshot " +
+             "1.2\nwait calm\ntiles\nfaces 3\nshot " +
              before + "\npair\nwait 0.3\ntiles\nquit\n"),
         0)
         << Log();
@@ -237,7 +237,7 @@ TEST_P(VariantRun, TheDemoLevelShowsItsSlotsAndIsCleared) {
                          std::to_string(c.level) +
                          "\nwait screen 5\nwait still\nclick 512 384\nwait screen 4\nwait "
                          "still\nwait modal 333\nclick 512 384\nwait nomodal\nmove 1010 740\nwait "
-                         "1.2\nslots\nshot " +
+                         "1.2\nwait calm\nslots\nshot " +
                          dealt + "\ntiles\n";
     // A shuffle takes two seconds, during which the plays wait.
     for (int move = 0; move < c.tiles / 2 + 25; ++move)

@@ -332,9 +332,8 @@ TEST_F(RoomTest, ALevelCompletesOncePerRoom) {
     room.OnLevelComplete(nullptr);
     room.OnLevelComplete(nullptr);
     EXPECT_EQ(sounds.Take(), Lines{"LevelComplete"});
-    EXPECT_EQ(owner.calls,
-              (Lines{"OnLevelComplete", "unlock ..door", "lock ..lamp", "visible ..ghost 0",
-                     "hide ..back 0", "activate ..flame 0"}));
+    EXPECT_EQ(owner.calls, (Lines{"OnLevelComplete", "unlock ..door", "lock ..lamp",
+                                  "visible ..ghost 0", "hide ..back 0", "activate ..flame 0"}));
 }
 
 } // namespace

@@ -18,7 +18,9 @@ public:
     void GoToRoom(const std::string& roomName, TRoom*, int32_t mode) override {
         Note("GoToRoom " + roomName + " " + std::to_string(mode));
     }
-    void GoToXoRoom(const std::string& roomName, TRoom*) override { Note("GoToXoRoom " + roomName); }
+    void GoToXoRoom(const std::string& roomName, TRoom*) override {
+        Note("GoToXoRoom " + roomName);
+    }
     void OnItemFound(TObject*, TRoom*) override { Note("OnItemFound"); }
     void OnRoomLeft(TGameSpace*) override { Note("OnRoomLeft"); }
     void ReleaseTool(int32_t count, int32_t again) override {

@@ -73,11 +73,10 @@ TEST(HiddenObjectTest, ReadsItsAttributesAndHoldsItsAlpha) {
         bool onClick;
     };
     const Case cases[] = {
-        {R"(<o alpha="40" animtype="flipflop" speed="2" onclick="1"/>)",
-         THiddenObject::kFlipFlop, 2.0f, true},
+        {R"(<o alpha="40" animtype="flipflop" speed="2" onclick="1"/>)", THiddenObject::kFlipFlop,
+         2.0f, true},
         {R"(<o alpha="40" animtype="flash"/>)", THiddenObject::kFlash, 1.0f, false},
-        {R"(<o alpha="40" animtype="FlipFlop" onclick="true"/>)", THiddenObject::kOnce, 1.0f,
-         true},
+        {R"(<o alpha="40" animtype="FlipFlop" onclick="true"/>)", THiddenObject::kOnce, 1.0f, true},
         {R"(<o alpha="40"/>)", THiddenObject::kOnce, 1.0f, false},
     };
     for (const Case& c : cases) {
@@ -273,11 +272,11 @@ TEST_F(SwitcherTest, StepRules) {
         int32_t frame;
     };
     const Case cases[] = {
-        {R"(<o names="a;b;c" onclick="1"/>)", 4, 1},                     // looped
-        {R"(<o names="a;b;c" onclick="1" animtype="once"/>)", 4, 2},     // stops
-        {R"(<o names="a;b;c" startcadr="2" onclick="1"/>)", 1, 0},       // wraps
-        {R"(<o names="a;b;c" startcadr="7" onclick="1"/>)", 1, 1},       // outside: 0
-        {R"(<o names="a;b;c" startcadr="-1"/>)", 3, 0},                  // no onclick
+        {R"(<o names="a;b;c" onclick="1"/>)", 4, 1},                 // looped
+        {R"(<o names="a;b;c" onclick="1" animtype="once"/>)", 4, 2}, // stops
+        {R"(<o names="a;b;c" startcadr="2" onclick="1"/>)", 1, 0},   // wraps
+        {R"(<o names="a;b;c" startcadr="7" onclick="1"/>)", 1, 1},   // outside: 0
+        {R"(<o names="a;b;c" startcadr="-1"/>)", 3, 0},              // no onclick
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.xml);

@@ -24,8 +24,8 @@
 // top screen, "wait modal" for the top modal dialog (flown in), "wait nomodal" until
 // there is none, "wait still" until no fader runs and no dialog waits for its
 // show delay, "wait jumptomenu" until the game state asks for the menu,
-// "wait calm" until the board has no bonus armed and no tile effect, "wait
-// board" until the board is in that state (3: the tiles are in play); each
+// "wait calm" until the board has no bonus armed, no tile effect and no dialog
+// shadow, "wait board" until the board is in that state (3: the tiles are in play); each
 // gives up after the timeout (10 s unless set) and ends the run with 3.
 // "state" sets a game-state value, as the game's screens do.
 
@@ -169,10 +169,11 @@ bool Still(int) {
     return !manager->GetActiveFader() && !manager->HasDelayedDialogs();
 }
 
-// No bonus mode armed and no tile effect running on the board.
+// No bonus mode armed, no tile effect running and no dialog shadow left on the board.
 bool BoardCalm(int) {
     TBoardMahjong* board = TBoardMahjong::Instance();
-    return board->ActiveLayout().bonusMode == 0 && board->tileEffects.IsEmpty();
+    return board->ActiveLayout().bonusMode == 0 && board->tileEffects.IsEmpty() &&
+           !board->dialogShadow;
 }
 
 bool JumpToMenu(int) {
