@@ -1,5 +1,24 @@
 #include "executer.h"
 
+#include <map>
+#include <memory>
+
+#include "game/object.h"
+
+namespace {
+
+using Registry = std::map<std::string, std::unique_ptr<TExecuter>>;
+
+Registry MakeRegistry() {
+    Registry registry;
+    registry["tool"] = std::make_unique<TGiveTool>();
+    registry["toolaftertool"] = std::make_unique<TGiveToolAfterTool>();
+    registry["tooltool"] = std::make_unique<TToolToolExecuter>();
+    return registry;
+}
+
+} // namespace
+
 bool TExecuter::CanUseTool(TObject*, const std::string&) {
     return true;
 }
@@ -30,12 +49,37 @@ bool TExecuter::OnObjectMouseUp(TObject*, int32_t, int32_t, TTool*) {
 
 void TExecuter::OnObjectUpdate(TObject*, float) {}
 
-// Stand-in until the objects' hint rules exist: no text.
-std::string TExecuter::OnObjectMessage(TObject*, int32_t, int32_t, int32_t) {
-    return std::string();
+std::string TExecuter::OnObjectMessage(TObject* object, int32_t, int32_t, int32_t) {
+    if (object->wrongTool) return object->GetWrongToolMessage();
+    if (object->locked && !object->hintLocked.empty()) return object->hintLocked;
+    if (!object->acceptedTools.empty() && !object->hintTool.empty() && !object->toolUsed)
+        return object->hintTool;
+    if (object->locked) return std::string();
+    return object->hint;
 }
 
-// Stand-in until the scenes' executers exist: none is registered.
-TExecuter* FindExecuter(const std::string&) {
-    return nullptr;
+bool TGiveTool::OnObjectClicked(TObject* object, int32_t, int32_t, int32_t) {
+    if (object->GiveTool(object->clickCounter) && object->ClicksExhausted())
+        object->visible = false;
+    return true;
+}
+
+bool TGiveToolAfterTool::OnObjectToolUsed(TObject* object, int32_t, int32_t, TTool*) {
+    object->GiveTool(object->toolCounter);
+    object->visible = false;
+    return true;
+}
+
+bool TToolToolExecuter::OnObjectClicked(TObject* object, int32_t, int32_t, int32_t) {
+    return object->GiveTool(object->clickCounter);
+}
+
+bool TToolToolExecuter::OnObjectToolUsed(TObject* object, int32_t, int32_t, TTool*) {
+    return object->GiveTool(object->toolCounter);
+}
+
+TExecuter* FindExecuter(const std::string& name) {
+    static const Registry registry = MakeRegistry();
+    const auto found = registry.find(name);
+    return found == registry.end() ? nullptr : found->second.get();
 }

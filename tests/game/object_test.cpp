@@ -10,6 +10,7 @@
 #include "engine/base/log.h"
 #include "game/basebuffer.h"
 #include "game/presentation/drawobject.h"
+#include "game/scenes/executer.h"
 #include "game/scenes/gamespace.h"
 #include "game/scenes/objectlistener.h"
 #include "game/scenes/tool.h"
@@ -168,7 +169,7 @@ TEST(ObjectTest, GivenToolsSetTheLimitsAndTheExecuter) {
         EXPECT_EQ(o->maxClicks, c.maxClicks);
         EXPECT_EQ(o->executerName, c.executer);
         EXPECT_EQ(o->givenTools.size(), c.given);
-        EXPECT_EQ(o->executer, nullptr) << "no executer is registered yet";
+        EXPECT_EQ(o->executer, FindExecuter(c.executer));
     }
     Loaded o(R"(<o tools="key,true; rope,false; saw,TRUE"/>)");
     ASSERT_EQ(o->givenTools.size(), 3u);
