@@ -51,17 +51,16 @@ void TItemsListItem::Bind(const std::vector<std::unique_ptr<TObject>>& roomObjec
         if (TObject* object = FindLast(roomObjects, id))
             objects.push_back(object);
         else
-            KS50::WriteLog(KS50::KString::Printf(
-                "Warning: find-list item \"%s\" names no object \"%s\"", idsText.c_str(),
-                id.c_str()));
+            KS50::WriteLog(
+                KS50::KString::Printf("Warning: find-list item \"%s\" names no object \"%s\"",
+                                      idsText.c_str(), id.c_str()));
     }
     needed = static_cast<int32_t>(objects.size());
 }
 
 bool TItemsListItem::Update() {
-    found = static_cast<int32_t>(std::count_if(objects.begin(), objects.end(), [](TObject* o) {
-        return o->ClicksExhausted();
-    }));
+    found = static_cast<int32_t>(std::count_if(objects.begin(), objects.end(),
+                                               [](TObject* o) { return o->ClicksExhausted(); }));
     const int32_t missing = std::max(needed - found - 1, 0);
     if (!names.empty() && missing <= static_cast<int32_t>(names.size()) - 1)
         displayName = names[static_cast<size_t>(missing)];
@@ -80,7 +79,8 @@ void TItemsList::Load(TiXmlElement* element) {
     ParseActionTable(lock, Text(element, "lock"), std::string());
     directions.clear();
     ParseNameTable(Text(element, "directions"), directions);
-    const size_t count = static_cast<size_t>(std::max(GetXmlInt(element, "count", kDefaultCount), 0));
+    const size_t count =
+        static_cast<size_t>(std::max(GetXmlInt(element, "count", kDefaultCount), 0));
 
     std::vector<std::unique_ptr<TItemsListItem>> pool;
     std::vector<TiXmlElement*> elements;
@@ -122,8 +122,7 @@ bool TItemsList::IsComplete() {
 
 bool TItemsList::Contains(const TObject* object) const {
     return std::any_of(items.begin(), items.end(), [object](const auto& item) {
-        return std::find(item->objects.begin(), item->objects.end(), object) !=
-               item->objects.end();
+        return std::find(item->objects.begin(), item->objects.end(), object) != item->objects.end();
     });
 }
 

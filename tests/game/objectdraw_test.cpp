@@ -2,50 +2,20 @@
 // recording textures in place of pictures.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <string>
 
-#include "engine/base/kstring.h"
 #include "game/object.h"
 #include "game/presentation/drawobject.h"
 #include "game/scenes/effector.h"
 #include "game/staticimage.h"
 #include "tests/game/objectrecorder.h"
-#include "tests/support/recordingtexture.h"
+#include "tests/game/picturefixture.h"
 
 namespace {
 
-using testsupport::RecordingTexture;
-
-// Every picture name gets its own recording texture; unknown names none.
-std::map<std::string, std::shared_ptr<RecordingTexture>> g_pictures;
-
-class ObjectDrawTest : public testing::Test {
+class ObjectDrawTest : public testsupport::PictureFixture {
 protected:
-    void SetUp() override {
-        g_pictures.clear();
-        TImageTextureMakers makers;
-        makers.get = [](const KS50::KString& name) -> KS50::TTextureRef {
-            const auto found = g_pictures.find(name.CStr());
-            if (found == g_pictures.end()) return nullptr;
-            return found->second;
-        };
-        makers.getWithMask = [](const KS50::KString&, const KS50::KString&) {
-            return KS50::TTextureRef();
-        };
-        SetImageTextureMakers(makers);
-    }
-    void TearDown() override {
-        SetImageTextureMakers(TImageTextureMakers());
-        g_pictures.clear();
-    }
-    std::shared_ptr<RecordingTexture> Picture(const std::string& name, int32_t width,
-                                              int32_t height) {
-        auto texture = std::make_shared<RecordingTexture>(width, height);
-        g_pictures[name] = texture;
-        return texture;
-    }
     // An object at (x, y) showing the picture `name`.
     static std::unique_ptr<TObject> Shown(const std::string& name, int32_t x, int32_t y) {
         auto object = std::make_unique<TObject>();
