@@ -7,6 +7,7 @@
 #include "game/presentation/drawobject.h"
 #include "game/presentation/soundsystem.h"
 #include "game/scenes/commonactions.h"
+#include "game/scenes/itemslist.h"
 #include "game/scenes/objectfactory.h"
 #include "game/scenes/roomowner.h"
 #include "game/xmlhelpers.h"
@@ -96,4 +97,6 @@ Layout_t* TBaseRoom::GetLayout() {
 
 void TBaseRoom::SelectList(int32_t index) {
     currentListIndex = index;
+    const bool inside = index >= 0 && static_cast<size_t>(index) < lists.size();
+    currentList = inside ? lists[static_cast<size_t>(index)].get() : nullptr;
 }

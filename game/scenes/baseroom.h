@@ -19,6 +19,7 @@
 #include "game/scenes/objectsmanager.h"
 
 class DrawObject;
+class TItemsList;
 class TObject;
 class TRoomOwner;
 class TTool;
@@ -91,6 +92,8 @@ public:
     int32_t pocketX = 0, pocketY = 0, pocketWidth = 0, pocketHeight = 0;
     std::vector<std::unique_ptr<TObject>> objects; // index 0 is drawn first
     int32_t currentListIndex = 0;
+    TItemsList* currentList = nullptr; // the list at the index, or null
+    std::vector<std::unique_ptr<TItemsList>> lists;
     bool hasLists = false;
     TObject* clickedObject = nullptr;
     std::string closeFlag;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "game/object.h"
+#include "game/scenes/xoexecuter.h"
 
 namespace {
 
@@ -11,6 +12,7 @@ using Registry = std::map<std::string, std::unique_ptr<TExecuter>>;
 
 Registry MakeRegistry() {
     Registry registry;
+    registry["xo"] = std::make_unique<TXOExecuter>();
     registry["tool"] = std::make_unique<TGiveTool>();
     registry["toolaftertool"] = std::make_unique<TGiveToolAfterTool>();
     registry["tooltool"] = std::make_unique<TToolToolExecuter>();

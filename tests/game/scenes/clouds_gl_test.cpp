@@ -42,8 +42,8 @@ protected:
         int32_t wrong = 0;
         for (int32_t y = 0; y < kHeight; ++y)
             for (int32_t x = 0; x < kWidth; ++x) {
-                const bool inside = x >= rect.left && x < rect.right && y >= rect.top &&
-                                    y < rect.bottom;
+                const bool inside =
+                    x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
                 if (inside == (At(frame, x, y) == kBlack)) ++wrong;
             }
         return wrong;
@@ -63,8 +63,7 @@ TEST_F(CloudsGl, NothingShowsOutsideTheRectangle) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rect);
         TiXmlDocument document;
-        document.Parse(
-            (std::string("<Clouds speed=\"3\" rect=\"") + c.rect + "\"/>").c_str());
+        document.Parse((std::string("<Clouds speed=\"3\" rect=\"") + c.rect + "\"/>").c_str());
         TClouds clouds;
         clouds.Load(document.RootElement());
         Dress(clouds.layers);

@@ -8,8 +8,12 @@
 #include <vector>
 
 #include "game/object.h"
+#include "game/scenes/itemslist.h"
+#include "game/scenes/room.h"
+#include "game/scenes/xoexecuter.h"
 #include "game/scenes/tool.h"
 #include "tests/game/objectrecorder.h"
+#include "tests/game/scenes/roomtestsupport.h"
 
 namespace {
 
@@ -47,7 +51,7 @@ protected:
 } // namespace
 
 TEST(ExecuterRegistryTest, FourNamesAreRegistered) {
-    const char* names[] = {"tool", "toolaftertool", "tooltool"};
+    const char* names[] = {"xo", "tool", "toolaftertool", "tooltool"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         ASSERT_NE(FindExecuter(name), nullptr);
@@ -142,4 +146,75 @@ TEST_F(ExecuterTest, TheBaseHintNeedsAToolListForTheToolHint) {
     const std::string text = wrong.GetHintText(0, 0, 0);
     EXPECT_TRUE(text == "WrongTool1" || text == "WrongTool2") << text;
     EXPECT_FALSE(wrong.wrongTool);
+}
+
+namespace {
+
+// A room whose current find list holds "apple", with the object "apple" in
+// it; the object names the "xo" executer.
+class XoExecuterTest : public testing::Test {
+protected:
+    void SetUp() override {
+        TiXmlDocument document;
+        document.Parse(R"(<list><item ids="apple"/></list>)");
+        room.lists.push_back(std::make_unique<TItemsList>());
+        room.lists[0]->Load(document.RootElement());
+        apple = Add("apple");
+        pear = Add("pear");
+        room.lists[0]->Bind(room.objects);
+        room.SelectList(0);
+        room.owner = &owner;
+    }
+    TObject* Add(const std::string& id) {
+        auto object = std::make_unique<TObject>();
+        object->id = id;
+        object->space = &room;
+        object->executer = FindExecuter("xo");
+        object->boundWidth = object->boundHeight = 10;
+        object->alphaThreshold = 0;
+        room.objects.push_back(std::move(object));
+        return room.objects.back().get();
+    }
+    bool Click(TObject* object) { return object->executer->OnObjectClicked(object, 0, 0, 0); }
+
+    roomtest::SoundLog sounds;
+    roomtest::RecordingOwner owner;
+    TRoom room;
+    TObject* apple = nullptr;
+    TObject* pear = nullptr;
+};
+
+} // namespace
+
+TEST_F(XoExecuterTest, AClickCollectsAListedObject) {
+    ASSERT_NE(dynamic_cast<TXOExecuter*>(FindExecuter("xo")), nullptr);
+    EXPECT_TRUE(apple->OnMouseDown(5, 5, nullptr));
+    EXPECT_FALSE(apple->visible);
+    EXPECT_TRUE(apple->ClicksExhausted());
+    EXPECT_EQ(sounds.Take(), std::vector<std::string>{"item_found"});
+    EXPECT_EQ(owner.calls, std::vector<std::string>{"OnItemFound"});
+    EXPECT_TRUE(room.currentList->IsComplete());
+}
+
+TEST_F(XoExecuterTest, OnlyAnUnlockedObjectOfTheCurrentListIsCollected) {
+    const auto untouched = [this](TObject* object) {
+        EXPECT_TRUE(object->visible);
+        EXPECT_EQ(object->clickCounter, -1);
+        EXPECT_TRUE(sounds.Take().empty());
+        EXPECT_TRUE(owner.calls.empty());
+    };
+    EXPECT_TRUE(Click(pear)) << "not in the list";
+    untouched(pear);
+    apple->locked = true;
+    EXPECT_TRUE(Click(apple));
+    untouched(apple);
+    apple->locked = false;
+    room.SelectList(1);
+    EXPECT_EQ(room.currentList, nullptr);
+    EXPECT_TRUE(Click(apple)) << "no current list";
+    untouched(apple);
+    room.SelectList(0);
+    room.owner = nullptr;
+    EXPECT_TRUE(Click(apple));
+    EXPECT_FALSE(apple->visible) << "collected without an owner too";
 }
