@@ -7,7 +7,6 @@
 #include "game/presentation/drawobject.h"
 #include "game/presentation/soundsystem.h"
 #include "game/scenes/commonactions.h"
-#include "game/scenes/itemslist.h"
 #include "game/scenes/objectfactory.h"
 #include "game/scenes/roomowner.h"
 #include "game/xmlhelpers.h"

@@ -15,11 +15,11 @@
 #include "game/presentation/effectremover.h"
 #include "game/presentation/effectsinus.h"
 #include "game/scenes/gamespace.h"
+#include "game/scenes/itemslist.h"
 #include "game/scenes/objectlistener.h"
 #include "game/scenes/objectsmanager.h"
 
 class DrawObject;
-class TItemsList;
 class TObject;
 class TRoomOwner;
 class TTool;
@@ -27,6 +27,7 @@ struct TileCell;
 
 class TBaseRoom : public TObjectListener,
                   public TGameSpace,
+                  public TItemsListListener,
                   public LayoutListener,
                   public EffectRemoverListener,
                   public SwapListener,

@@ -72,11 +72,11 @@ bool TItemsListItem::Update() {
 void TItemsList::Load(TiXmlElement* element) {
     Clear();
     tool = Text(element, "tool");
-    ParseActionTable(unlock, Text(element, "unlock"), std::string());
-    ParseActionTable(activate, Text(element, "activate"), std::string());
-    ParseActionTable(visible, Text(element, "visible"), std::string());
-    ParseActionTable(hide, Text(element, "hide"), std::string());
-    ParseActionTable(lock, Text(element, "lock"), std::string());
+    ParseActionTable(actions.unlock, Text(element, "unlock"), std::string());
+    ParseActionTable(actions.activate, Text(element, "activate"), std::string());
+    ParseActionTable(actions.visible, Text(element, "visible"), std::string());
+    ParseActionTable(actions.hide, Text(element, "hide"), std::string());
+    ParseActionTable(actions.lock, Text(element, "lock"), std::string());
     directions.clear();
     ParseNameTable(Text(element, "directions"), directions);
     const size_t count =

@@ -72,7 +72,10 @@ public:
     std::vector<std::unique_ptr<TItemsListItem>> templates; // every item read, in file order
     TItemsListListener* listener = nullptr;
     std::string tool;
-    ObjectActionTable unlock, lock, activate, visible, hide;
+    // Run by the room on entry once the list is complete.
+    struct Actions {
+        ObjectActionTable unlock, lock, activate, visible, hide;
+    } actions;
     NameTable directions;
 };
 

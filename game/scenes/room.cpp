@@ -4,6 +4,9 @@
 
 #include "game/object.h"
 #include "game/presentation/shadow.h"
+#include "game/scenes/clouds.h"
+#include "game/scenes/commonactions.h"
+#include "game/scenes/itemslist.h"
 #include "game/scenes/pocket.h"
 #include "game/scenes/roommessage.h"
 #include "game/scenes/roomowner.h"
@@ -61,9 +64,16 @@ void TRoom::Leave() {
 }
 
 void TRoom::RunEntryActions() {
-    if (!owner) return;
-    RunCommonActions();
-    if (!directionRows.empty()) ApplyDirections(directionRows[0]);
+    // A room with lists waits for its current one.
+    const bool listDone = currentList && currentList->IsComplete();
+    if (owner) {
+        if (hasLists && !listDone) return;
+        RunCommonActions();
+        if (!directionRows.empty()) ApplyDirections(directionRows[0]);
+    }
+    if (!hasLists || !listDone) return;
+    RunFirstRows(currentList->actions, *static_cast<TObjectListener*>(this));
+    if (!currentList->directions.empty()) ApplyDirections(currentList->directions[0]);
 }
 
 void TRoom::InitOnce() {
@@ -72,6 +82,8 @@ void TRoom::InitOnce() {
 }
 
 void TRoom::Draw() {
+    for (const auto& layer : clouds)
+        layer->Draw();
     for (const auto& object : objects)
         object->DrawSelf();
     if (shadow) shadow->Draw();
@@ -82,10 +94,14 @@ void TRoom::Draw() {
 }
 
 void TRoom::Update(float dt) {
+    for (const auto& layer : clouds)
+        layer->Update(dt);
     AddTime(dt);
     if (owner) owner->OnRoomUpdate(this);
     for (const auto& object : objects)
         object->Update(dt);
+    SelectList(currentListIndex);
+    if (currentList && !currentList->items.empty()) currentList->Check();
     if (bonusEffect) {
         bonusEffect->Update(dt);
         if (bonusEffect->IsFinished()) bonusEffect.reset();
@@ -113,6 +129,8 @@ void TRoom::AfterLoad() {
     measured = true;
     for (const auto& pocket : pockets)
         pocket->AfterLoad();
+    for (const auto& layer : clouds)
+        layer->LoadImages();
     LoadToolImages();
 }
 
@@ -121,6 +139,8 @@ void TRoom::ReleaseImages() {
         object->FreeSprite();
     for (const auto& pocket : pockets)
         pocket->ReleaseImages();
+    for (const auto& layer : clouds)
+        layer->UnloadImages();
     UnloadToolImages();
     measured = false;
 }

@@ -10,6 +10,7 @@
 
 #include "game/scenes/baseroom.h"
 
+class TClouds;
 class TPocket;
 class TShadow;
 struct ObjectTargets;
@@ -100,10 +101,16 @@ public:
     std::vector<std::unique_ptr<TPocket>> pockets;
     TPocket* openPocket = nullptr;
     std::unique_ptr<TShadow> shadow;
+    std::vector<std::unique_ptr<TClouds>> clouds; // drawn beneath the objects
 
 private:
     void ReadCommon(TiXmlElement* common);
     void ReadPockets(TiXmlElement* root);
+    // The "list" elements of "lists", the first current; the "Clouds" elements.
+    void ReadLists(TiXmlElement* root);
+    void ReadClouds(TiXmlElement* root);
+    // Binds the lists to the objects; listed objects with a limit take one click.
+    void BindLists();
     void CompleteActionTargets();
     void CompleteTargets(TObject& object);
     // The first that applies of a pocket, a room, an XO room, a mini-game and a dialog.

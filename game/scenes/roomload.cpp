@@ -4,7 +4,9 @@
 
 #include "game/object.h"
 #include "game/objecttables.h"
+#include "game/scenes/clouds.h"
 #include "game/scenes/effector.h"
+#include "game/scenes/itemslist.h"
 #include "game/scenes/pocket.h"
 #include "game/scenes/room.h"
 #include "game/scenes/tool.h"
@@ -46,8 +48,11 @@ void TRoom::LoadRoot(TiXmlElement* root) {
     ReadCommon(XmlFirstChild(root, "Common"));
     ReadObjects(XmlFirstChild(root, "Objects"), nullptr);
     ListenToObjects();
+    ReadLists(root);
+    ReadClouds(root);
     ReadPockets(root);
     if (!objects.empty()) objects.front()->Lock();
+    BindLists();
     CompleteActionTargets();
     LoadTools(root);
     MoveBy(x, y);
@@ -83,6 +88,34 @@ void TRoom::ReadCommon(TiXmlElement* common) {
     directionRooms = {Text(common, "leftroom"), Text(common, "toproom"), Text(common, "rightroom")};
     x = GetXmlInt(common, "x", x);
     y = GetXmlInt(common, "y", y);
+}
+
+void TRoom::ReadLists(TiXmlElement* root) {
+    std::vector<TiXmlElement*> elements;
+    XmlChildren(XmlFirstChild(root, "lists"), "list", elements);
+    for (TiXmlElement* element : elements) {
+        lists.push_back(std::make_unique<TItemsList>());
+        lists.back()->Load(element);
+    }
+    SelectList(currentListIndex);
+}
+
+void TRoom::ReadClouds(TiXmlElement* root) {
+    std::vector<TiXmlElement*> elements;
+    XmlChildren(root, "Clouds", elements);
+    for (TiXmlElement* element : elements) {
+        clouds.push_back(std::make_unique<TClouds>());
+        clouds.back()->Load(element);
+    }
+}
+
+void TRoom::BindLists() {
+    for (const auto& list : lists) {
+        list->Bind(objects);
+        list->listener = this;
+    }
+    hasLists = !lists.empty();
+    if (hasLists) LimitListedClicks(lists, objects);
 }
 
 void TRoom::ReadPockets(TiXmlElement* root) {

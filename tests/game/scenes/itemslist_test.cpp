@@ -70,8 +70,8 @@ TEST_F(ItemsListTest, FixedItemsPlayAndRandomOnesFillUpToTheCount) {
     EXPECT_EQ(list.templates.size(), 4u);
     EXPECT_EQ(list.templates[1]->idsText, "fixed");
     EXPECT_EQ(list.tool, "t");
-    ASSERT_EQ(list.unlock.size(), 1u);
-    EXPECT_EQ(list.unlock[0][0].last, "b");
+    ASSERT_EQ(list.actions.unlock.size(), 1u);
+    EXPECT_EQ(list.actions.unlock[0][0].last, "b");
     EXPECT_EQ(list.directions, (NameTable{{"left"}, {"right"}}));
 
     // The same seed draws the same items in the same order.
