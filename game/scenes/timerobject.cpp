@@ -33,6 +33,8 @@ void TTimerObject::Update(float seconds) {
 // What a counted click runs, at the point (0, 0).
 void TTimerObject::Fire() {
     RunClickActions(0, 0);
+    GiveTool(clickCounter);
+    RunActionRow(clickMessages, this, clickCounter);
     if (executer) executer->OnObjectClicked(this, 0, 0, 0);
     if (listener) listener->OnObjectUsed(this);
 }

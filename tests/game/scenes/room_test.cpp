@@ -122,6 +122,26 @@ TEST_F(RoomTest, ActionTargetsNamingOnlyAnObjectAreCompleted) {
               "hall.drawer.key");
 }
 
+TEST_F(RoomTest, TheCommonOffsetMovesTheObjectsAndPocketsKeepTheirPlace) {
+    TRoom room;
+    room.LoadFromFile(Fixture("room.xml"));
+    TObject& lamp = Find(room, "lamp");
+    EXPECT_EQ(lamp.x, 110);
+    EXPECT_EQ(lamp.y, 70);
+    EXPECT_EQ(lamp.children[0]->x, 101);
+    EXPECT_EQ(lamp.children[0]->y, 52);
+    EXPECT_EQ(Find(room, "back").x, 100);
+    TObject& key = *room.pockets[0]->objects[1];
+    EXPECT_EQ(key.x, 289);
+    EXPECT_EQ(key.y, 219);
+    room.MoveBy(0, 0);
+    room.MoveBy(-10, 5);
+    EXPECT_EQ(lamp.x, 100);
+    EXPECT_EQ(lamp.y, 75);
+    EXPECT_EQ(key.x, 289);
+    EXPECT_EQ(key.y, 219);
+}
+
 TEST_F(RoomTest, AFileThatCannotBeReadChangesNothing) {
     testsupport::TempFolder folder;
     folder.Write("broken.xml", "<scene><Common name=\"other\"/><Objects><object id=\"a\"/>");

@@ -316,20 +316,30 @@ TEST_F(SwitcherTest, WithoutNamesItIsAPlainObject) {
 
 struct ClickCounter : TObjectListener {
     void OnObjectUsed(TObject*) override { ++clicks; }
+    void OnActivateAfterClick(const ObjectActionRow& row, int32_t number, int32_t,
+                              int32_t) override {
+        rows.push_back(row.at(0).last + " " + std::to_string(number));
+    }
+    void QueueRoomMessage(const std::string& name, int32_t) override { messages.push_back(name); }
     int clicks = 0;
+    std::vector<std::string> rows, messages;
 };
 
-TEST(TimerObjectTest, StartsAtMostMaxActiveTimesAndFiresOneClickEach) {
+TEST(TimerObjectTest, StartsAtMostMaxActiveTimesAndFiresItsRowsInTurn) {
     struct Case {
         const char* xml;
         int starts;
-        int fired;
+        std::vector<std::string> rows;
     };
     const Case cases[] = {
-        {R"(<o time="1"/>)", 2, 1},
-        {R"(<o time="1" maxactive="3"/>)", 3, 3},
-        {R"(<o time="1" maxactive="3"/>)", 5, 3},
-        {R"(<o time="1" maxactive="0"/>)", 1, 0},
+        {R"(<o time="1" activateafterclick="r0;r1;r2"/>)", 2, {"r0 1"}},
+        {R"(<o time="1" maxactive="3" activateafterclick="r0;r1;r2"/>)",
+         3,
+         {"r0 1", "r1 2", "r2 3"}},
+        {R"(<o time="1" maxactive="3" activateafterclick="r0;r1;r2"/>)",
+         5,
+         {"r0 1", "r1 2", "r2 3"}},
+        {R"(<o time="1" maxactive="0" activateafterclick="r0"/>)", 1, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.xml);
@@ -337,19 +347,29 @@ TEST(TimerObjectTest, StartsAtMostMaxActiveTimesAndFiresOneClickEach) {
         ClickCounter listener;
         timer.listener = &listener;
         Load(timer, c.xml);
-        std::vector<int32_t> rows;
         for (int i = 0; i < c.starts; ++i) {
             timer.OnToolApplied(0, 0, 0);
-            const int before = listener.clicks;
             Advance(timer, 1.0f, 4);
-            if (listener.clicks > before) rows.push_back(timer.clickCounter);
         }
-        std::vector<int32_t> expected;
-        for (int32_t row = 0; row < c.fired; ++row)
-            expected.push_back(row);
-        EXPECT_EQ(rows, expected);
-        EXPECT_EQ(timer.activations, c.fired);
+        EXPECT_EQ(listener.rows, c.rows);
+        EXPECT_EQ(listener.clicks, int(c.rows.size()));
+        EXPECT_EQ(timer.activations, int(c.rows.size()));
     }
+}
+
+TEST(TimerObjectTest, AFiringPostsItsFlagsRowAndHandsOutItsTool) {
+    TTimerObject timer;
+    ClickCounter listener;
+    timer.listener = &listener;
+    Load(timer, R"(<o time="0.5" maxactive="2" flags="ding;dong" tools="saw,true;axe,true"/>)");
+    GivenToolNames().clear();
+    for (int i = 0; i < 2; ++i) {
+        timer.OnToolApplied(0, 0, 0);
+        Advance(timer, 0.5f, 1);
+    }
+    EXPECT_EQ(listener.messages, (std::vector<std::string>{"ding", "dong"}));
+    EXPECT_EQ(GivenToolNames(), (std::vector<std::string>{"saw", "axe"}));
+    GivenToolNames().clear();
 }
 
 TEST(TimerObjectTest, AnActiveTimerStartsAtLoadAndIgnoresStartsWhileRunning) {
