@@ -10,8 +10,10 @@
 #include "game/basebuffer.h"
 #include "game/object.h"
 #include "game/presentation/shadow.h"
+#include "game/scenes/effector.h"
 #include "game/scenes/pocket.h"
 #include "game/scenes/roommessage.h"
+#include "game/scenes/switcherobject.h"
 #include "game/scenes/timerobject.h"
 #include "tests/game/scenes/roomtestsupport.h"
 #include "tests/support/tempfolder.h"
@@ -354,6 +356,31 @@ TEST_F(RoomTest, ALevelCompletesOncePerRoom) {
     EXPECT_EQ(sounds.Take(), Lines{"LevelComplete"});
     EXPECT_EQ(owner.calls, (Lines{"OnLevelComplete", "unlock ..door", "lock ..lamp",
                                   "visible ..ghost 0", "hide ..back 0", "activate ..flame 0"}));
+}
+
+TEST_F(RoomTest, TheMainMenuSceneLoads) {
+    TRoom room;
+    room.LoadFromFile("::" QX_SOURCE_DIR "/assets/mainmenu.xml");
+    EXPECT_EQ(room.name, "mainmenu");
+    EXPECT_EQ(room.folder, "textures/mainmenu/");
+    EXPECT_EQ(Ids(room.objects),
+              (Lines{"", "pagodalight", "boat", "lantern1", "lantern2", "crane", "moonflash"}));
+    EXPECT_TRUE(room.objects[0]->locked);
+    EXPECT_EQ(room.objects[0]->imageName, "textures/mainmenu/landscape");
+    auto* pagoda = dynamic_cast<TSwitcherObject*>(&Find(room, "pagodalight"));
+    ASSERT_NE(pagoda, nullptr);
+    EXPECT_EQ(pagoda->frameCount, 2);
+    EXPECT_EQ(Find(room, "moonflash").GetKind(), 1);
+    ASSERT_EQ(room.effectors.size(), 4u);
+    for (const char* id : {"boat", "lantern1", "lantern2", "crane"}) {
+        SCOPED_TRACE(id);
+        ASSERT_NE(Find(room, id).effector, nullptr);
+        EXPECT_EQ(Find(room, id).effector->target, &Find(room, id));
+    }
+    EXPECT_TRUE(room.pockets.empty());
+    // The main menu only updates and draws it.
+    room.Update(0.016f);
+    room.Draw();
 }
 
 } // namespace

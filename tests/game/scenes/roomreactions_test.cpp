@@ -55,8 +55,7 @@ protected:
     Layout_t& Place(const std::vector<int32_t>& faces) {
         auto owned = std::make_unique<Layout_t>();
         Layout_t& layout = *owned;
-        LoadTileLines(layout, folder, {"0;0;0;1;0", "0;0;4;1;0", "0;0;8;1;0", "0;0;12;1;0"},
-                      faces);
+        LoadTileLines(layout, folder, {"0;0;0;1;0", "0;0;4;1;0", "0;0;8;1;0", "0;0;12;1;0"}, faces);
         layout.layoutListener = &room;
         room.objects.push_back(std::move(owned));
         return layout;
