@@ -61,6 +61,21 @@ public:
     // The first object whose kind is 3, or null.
     Layout_t* GetLayout() override;
 
+    // Input, offered from the last object (drawn on top) to the first. A
+    // press goes only to objects whose clicks are not used up.
+    bool OnMouseDown(int32_t x, int32_t y, TTool* tool) override;
+    // Only the first object hit is marked hovered.
+    bool OnMouseMove(int32_t x, int32_t y, TTool* tool) override;
+    bool OnMouseUp(int32_t x, int32_t y, TTool* tool) override;
+    TObject* GetHoveredObject() override;
+    // The topmost object hit at the cursor, locked ones left out; the first
+    // object is never tested.
+    TObject* GetObjectUnderCursor() override;
+    // The same with locked objects.
+    virtual TObject* GetClickTarget();
+    // A find-list object, the layout's pair or a "blink" object gets a hint.
+    void ShowHint() override;
+
     // The layout's reports.
     void OnPairRemoved(TileCell* second, Layout_t* layout) override;
     void OnTileSelected(TileCell* tile, Layout_t* layout) override;
@@ -114,6 +129,11 @@ public:
     float matchShowTime = 0.0f;
 
 protected:
+    // The cursor's point, moved by the offset of the tool in hand.
+    void CursorPoint(int32_t& px, int32_t& py) const;
+    TObject* TopmostHit(bool respectLock);
+    // The object's cursor over a visible, unlocked object, else the default.
+    void UpdateCursor();
     // The room listens to its top-level objects and their direct children.
     void ListenToObjects();
     // The first rows of the Common actions, through the room's own action operations.
@@ -126,4 +146,7 @@ private:
     void AddFadingCopy(TileCell& tile, float delay, float fadeTime);
     void AddFadingCopies(const std::vector<int32_t>& tiles, float delay, float fadeTime);
     void AddRing(const TileCell& tile);
+    void AddMarker(const TileCell& tile);
+    // False when the layout cannot give a hint now.
+    bool ShowLayoutHint(Layout_t& layout);
 };

@@ -11,5 +11,12 @@ class TPocket : public TRoom {
 public:
     explicit TPocket(const std::string& pocketName);
 
+    // A pocket's objects take no mouse input.
+    bool OnMouseDown(int32_t, int32_t, TTool*) override { return false; }
+    bool OnMouseMove(int32_t, int32_t, TTool*) override { return false; }
+    bool OnMouseUp(int32_t, int32_t, TTool*) override { return false; }
+    // Once its close flag has been shown.
+    bool ShouldClose() override;
+
     bool onceOpened = false;
 };

@@ -49,6 +49,15 @@ public:
     // Moves the room's objects; pockets keep their place.
     void MoveBy(int32_t dx, int32_t dy) override;
     void ClearEffects() override;
+    // With a pocket open the pocket decides inside its rectangle; a press
+    // outside it asks for the pocket to close. The hint text follows the
+    // click target.
+    bool OnMouseDown(int32_t x, int32_t y, TTool* tool) override;
+    bool OnMouseMove(int32_t x, int32_t y, TTool* tool) override;
+    bool OnMouseUp(int32_t x, int32_t y, TTool* tool) override;
+    TObject* GetHoveredObject() override;
+    TObject* GetObjectUnderCursor() override;
+    TObject* GetClickTarget() override;
 
     // A click: the object's pocket, room, XO room, mini-game or dialog.
     void OnObjectUsed(TObject* object) override;
@@ -116,4 +125,5 @@ private:
     // The first that applies of a pocket, a room, an XO room, a mini-game and a dialog.
     void GoToTarget(const ObjectTargets& targets);
     void LoadRoot(TiXmlElement* root);
+    void TakeHintText(int32_t x, int32_t y, TTool* tool);
 };
