@@ -16,6 +16,7 @@
 #include "game/progress.h"
 #include "game/rewardconnector.h"
 #include "game/rewards.h"
+#include "game/scenes/pocket.h"
 #include "game/scenes/tool.h"
 #include "game/stages.h"
 #include "game/termins.h"
@@ -213,6 +214,7 @@ void GameShutdown() {
     TFontTable::Instance()->Destroy();
     platform::SetDisplayKeptAwake(false);
     TMyWindowManager::FreeInstance();
+    TPocket::FreeCloseButton();
     Tools().clear(); // after the scenes, before the engine that holds their images
     g_gameApp.reset();
 }

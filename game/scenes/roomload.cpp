@@ -127,6 +127,8 @@ void TRoom::ReadPockets(TiXmlElement* root) {
         pocket->closeFlag = Text(element, "closeflag");
         pocket->x = kPocketX;
         pocket->y = kPocketY;
+        pocket->backX = GetXmlInt(element, "backimagex", pocket->backX);
+        pocket->backY = GetXmlInt(element, "backimagey", pocket->backY);
         pocket->folder = folder;
         pocket->owner = owner;
         pocket->ReadObjects(element, nullptr);

@@ -24,9 +24,9 @@ struct Box {
 
 // Objects of the input scene hit-tested by these bounds alone.
 const std::map<std::string, Box> kBoxes = {
-    {"floor", {0, 0, 400, 400}},   {"low", {10, 10, 50, 50}},  {"under", {100, 100, 50, 50}},
-    {"high", {30, 30, 50, 50}},    {"used", {100, 100, 50, 50}}, {"shut", {200, 200, 50, 50}},
-    {"lamp", {300, 300, 20, 40}},  {"exit", {350, 350, 10, 10}}, {"opener", {0, 300, 10, 10}},
+    {"floor", {0, 0, 400, 400}},  {"low", {10, 10, 50, 50}},    {"under", {100, 100, 50, 50}},
+    {"high", {30, 30, 50, 50}},   {"used", {100, 100, 50, 50}}, {"shut", {200, 200, 50, 50}},
+    {"lamp", {300, 300, 20, 40}}, {"exit", {350, 350, 10, 10}}, {"opener", {0, 300, 10, 10}},
 };
 
 class RoomInputTest : public testing::Test {
@@ -85,11 +85,11 @@ TEST_F(RoomInputTest, PressesGoToTheTopmostObjectThatTakesThem) {
         const char* hint;
     };
     const Case cases[] = {
-        {40, 40, true, "high", "high", "high"},  // over low and high: the later one
-        {15, 15, true, "low", "low", "low"},     // only low
-        {120, 120, true, "under", "used", ""},   // used up: the one beneath takes it
-        {5, 5, false, "none", "none", ""},       // the first object is never the target
-        {210, 210, false, "none", "shut", ""},   // locked: no press, but the target
+        {40, 40, true, "high", "high", "high"}, // over low and high: the later one
+        {15, 15, true, "low", "low", "low"},    // only low
+        {120, 120, true, "under", "used", ""},  // used up: the one beneath takes it
+        {5, 5, false, "none", "none", ""},      // the first object is never the target
+        {210, 210, false, "none", "shut", ""},  // locked: no press, but the target
         {390, 10, false, "none", "none", ""},
     };
     for (const Case& c : cases) {
