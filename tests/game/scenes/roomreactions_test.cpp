@@ -192,4 +192,25 @@ TEST_F(RoomLayoutTest, TileSelectionShowsTheMatchesWhileTheFreeTilesBonusRuns) {
     EXPECT_TRUE(room.hintEffects.IsEmpty());
 }
 
+TEST_F(RoomLayoutTest, AHintMarksTheSelectedTilesPartnerFirstThenAWholePair) {
+    Layout_t& layout = Place({5, 5, 6, 6});
+    Click(layout, 0);
+    sounds.Take();
+    struct Markers : ObjectsManagerListener {
+        void OnObjectAdded(DrawObject*) override { ++added; }
+        int added = 0;
+    } markers;
+    room.hintEffects.listener = &markers;
+    room.ShowHint();
+    EXPECT_EQ(markers.added, 1);
+    EXPECT_TRUE(room.hintShown);
+    room.ShowHint();
+    EXPECT_EQ(markers.added, 3);
+    room.hintEffects.listener = nullptr;
+    EXPECT_EQ(sounds.Take(), (Lines{"hint", "hint"}));
+    layout.done = true;
+    room.ShowHint(); // a finished layout gives no hint, nor does anything else here
+    EXPECT_TRUE(sounds.Take().empty());
+}
+
 } // namespace
