@@ -131,6 +131,12 @@ public:
     bool OnClick();
     // Reports the selected tile; a bonus tile starts its mode.
     void NotifySelection();
+    // The candidate, a bonus tile, starts its bonus (the free-tiles bonus
+    // leaves the board as an undo step); selected and candidate become none.
+    void ActivateBonusTile();
+    // Change and remover tiles become ordinary; with an odd number of them the
+    // first other special tile (not type 6) too, so that the count stays even.
+    void MakeChangeAndRemoverOrdinary();
     // The number of chain tiles removed because their locks are gone.
     int32_t UnlockChain(int32_t first, int32_t second);
     // The tiles between the tile and its partner lock of that type are all
@@ -258,6 +264,13 @@ public:
     std::vector<LayoutSlot> slots;
     int32_t SlotPanelKind = 0; // the bottom panel's picture: 0 none, 4 four slots, else one
 
+protected:
+    struct SavedTile {
+        bool present;
+        int32_t type;
+    };
+    void RestoreTiles(const TileGrid& savedGrid, const std::vector<SavedTile>& savedTiles);
+
 private:
     void DrawTile(int32_t tile);
     void PlaceHoverImage(int32_t tile);
@@ -283,13 +296,8 @@ private:
     void LoadUndoState(TBaseBuffer& buffer);
     void MarkTileCells(int32_t tile, int32_t value);
     // One attempt of the deal, from the saved tiles.
-    struct SavedTile {
-        bool present;
-        int32_t type;
-    };
     void DealAttempt(const DealRule& rule, const TileGrid& savedGrid,
                      const std::vector<SavedTile>& savedTiles);
-    void RestoreTiles(const TileGrid& savedGrid, const std::vector<SavedTile>& savedTiles);
     bool LoadXmlTiles(const std::string& path, const TiXmlElement* info,
                       const std::vector<TiXmlElement*>& lines);
     bool CheckCounts(const std::string& path);

@@ -2,6 +2,12 @@
 // step that also brings the bonus tile back.
 #include "layout.h"
 
+namespace {
+
+constexpr int32_t kChangeType = 2, kRemoverType = 4, kPairOnlyType = 6;
+
+} // namespace
+
 void Layout_t::StartSwap() {
     swapTiles[0] = selected;
     swapTiles[1] = candidate;
@@ -81,4 +87,21 @@ void Layout_t::OnRemoverDone() {
 TileCell* Layout_t::RemoverEntryTile(const std::vector<int32_t>& list, int32_t i) {
     if (i < 0 || static_cast<size_t>(i) >= list.size()) return nullptr;
     return &Tile(list[static_cast<size_t>(i)]);
+}
+
+void Layout_t::MakeChangeAndRemoverOrdinary() {
+    bool odd = false;
+    for (int32_t tile = 0; tile < itemCount; ++tile) {
+        const TileCell& first = Tile(tile);
+        if (!first.image || (first.type != kChangeType && first.type != kRemoverType)) continue;
+        SetTileType(tile, 0);
+        odd = !odd;
+    }
+    if (!odd) return;
+    for (int32_t tile = 0; tile < itemCount; ++tile) {
+        const TileCell& first = Tile(tile);
+        if (!first.image || first.type == 0 || first.type == kPairOnlyType) continue;
+        SetTileType(tile, 0);
+        return;
+    }
 }

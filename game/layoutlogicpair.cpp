@@ -7,7 +7,6 @@
 namespace {
 
 constexpr int32_t kPairOnlyType = 6;
-constexpr int32_t kChangeType = 2, kRemoverType = 4;
 
 } // namespace
 
@@ -56,18 +55,5 @@ bool LayoutLogicPair_t::Matches(int32_t a, int32_t b, bool byFace) {
 }
 
 void LayoutLogicPair_t::FixSpecialTiles() {
-    bool odd = false;
-    for (int32_t tile = 0; tile < itemCount; ++tile) {
-        const TileCell& first = Tile(tile);
-        if (!first.image || (first.type != kChangeType && first.type != kRemoverType)) continue;
-        SetTileType(tile, 0);
-        odd = !odd;
-    }
-    if (!odd) return;
-    for (int32_t tile = 0; tile < itemCount; ++tile) {
-        const TileCell& first = Tile(tile);
-        if (!first.image || first.type == 0 || first.type == kPairOnlyType) continue;
-        SetTileType(tile, 0);
-        return;
-    }
+    MakeChangeAndRemoverOrdinary();
 }

@@ -79,14 +79,7 @@ bool Layout_t::PickTile() {
     }
     const int32_t type = Tile(candidate).type;
     if (IsBonusType(type)) {
-        currentStep.clear();
-        if (type == 5) {
-            RemoveTile(candidate, UndoRecord::kFreeTilesBonus, true, true);
-            undoHistory.push_back(currentStep);
-        }
-        selected = candidate;
-        NotifySelection();
-        selected = candidate = -1;
+        ActivateBonusTile();
         return false;
     }
     if (type == kTargetType) messageText = "needcollhere";
@@ -94,6 +87,17 @@ bool Layout_t::PickTile() {
     candidate = -1;
     NotifySelection();
     return true;
+}
+
+void Layout_t::ActivateBonusTile() {
+    currentStep.clear();
+    if (Tile(candidate).type == 5) {
+        RemoveTile(candidate, UndoRecord::kFreeTilesBonus, true, true);
+        undoHistory.push_back(currentStep);
+    }
+    selected = candidate;
+    NotifySelection();
+    selected = candidate = -1;
 }
 
 bool Layout_t::PickBonusFirst() {

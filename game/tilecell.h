@@ -37,6 +37,7 @@ struct TileCell {
     std::unique_ptr<DrawObject> attached;
     bool drawn = true;                 // present and not hidden
     int32_t slotValues[3] = {0, 0, 0}; // the variants' slot records only
+    float slotTimer = 0.0f;            // the variants' slot records only, seconds
     TTween tween;                      // the variants' slot records only
 };
 

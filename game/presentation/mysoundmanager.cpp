@@ -1,22 +1,41 @@
 #include "mysoundmanager.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/base/kstring.h"
 #include "engine/sound/sound.h"
-#include "game/standincalls.h"
+#include "engine/sound/soundinstance.h"
+#include "engine/sound/soundmanager.h"
+#include "game/shuffle.h"
 #include "game/stringhelpers.h"
 #include "game/xmlhelpers.h"
 
+namespace {
+
+constexpr int32_t kSceneGroup = 0, kMusicGroup = 1;
+constexpr int32_t kDefaultTracks = 9;
+
+float GroupVolume(int32_t group) {
+    const KS50::TSoundManager* engine = KS50::TSoundManager::Instance();
+    return engine ? engine->GetVolume(group) : 1.0f;
+}
+
+} // namespace
+
+TMySoundManager::TMySoundManager() : musicVolume(GroupVolume(kMusicGroup)) {
+    fade.Set(musicVolume);
+}
+
 TMySoundManager& TMySoundManager::Instance() {
-    static TMySoundManager manager;
-    return manager;
+    // Never freed: scenes may hand it records until the process ends.
+    static TMySoundManager* manager = new TMySoundManager;
+    return *manager;
 }
 
 TMySoundInfo* TMySoundManager::ReadSound(const TiXmlElement* element) {
     auto* info = new TMySoundInfo;
-    // Scene sounds play in sound group 0.
-    info->assetName = GetXmlString(element, "name", "") + "?group=0";
+    info->assetName = GetXmlString(element, "name", "") + "?group=" + std::to_string(kSceneGroup);
     info->sound = KS50::TSound::Get(KS50::KString(info->assetName.c_str()), false);
     info->id = GetXmlString(element, "id", "");
     info->loopCount = GetXmlInt(element, "loop", 1);
@@ -31,20 +50,41 @@ TMySoundInfo* TMySoundManager::ReadSound(const TiXmlElement* element) {
     return info;
 }
 
-// Stand-in until the scene music exists: the list is kept, not shuffled, and
-// the call is recorded.
 void TMySoundManager::SetMusicList(const std::vector<std::string>& names, bool shuffle) {
     musicList = names;
-    std::string argument;
-    for (const std::string& name : names)
-        argument += (argument.empty() ? "" : ",") + name;
-    argument += shuffle ? " shuffled" : "";
-    NoteStandInCall("TMySoundManager::SetMusicList", KS50::KString(argument.c_str()));
+    if (musicList.empty()) {
+        for (int32_t n = 1; n <= kDefaultTracks; ++n) {
+            char name[16];
+            std::snprintf(name, sizeof name, "music%d", n);
+            if (musicRegistry.count(name)) musicList.push_back(name);
+        }
+    }
+    if (shuffle) StandardShuffle(musicList);
 }
 
-// Stand-in until the scene music exists: starts nothing, records the call.
-void TMySoundManager::PlayMusic(bool switchByFading, bool startNow) {
-    const std::string argument =
-        std::string(switchByFading ? "fade" : "cut") + (startNow ? " now" : " later");
-    NoteStandInCall("TMySoundManager::PlayMusic", KS50::KString(argument.c_str()));
+void TMySoundManager::PlayMusic(bool, bool) {
+    trackIndex = 0;
+    if (musicList.empty()) {
+        musicState = kIdle;
+        return;
+    }
+    musicState = kStarting;
+    fade.Start(0.0f, GroupVolume(kMusicGroup), kFadeTime, true);
+    StartTrack(musicList[static_cast<size_t>(trackIndex)]);
+}
+
+void TMySoundManager::StartTrack(const std::string& name) {
+    const KS50::TSoundRef& sound = musicRegistry[name];
+    if (!sound) return;
+    trackName = name;
+    musicInstance = sound->Play(false, 0.0f);
+    if (!musicInstance) return;
+    musicInstance->SetCallBack(this);
+    musicInstance->SetVolume(0.0f);
+}
+
+void TMySoundManager::OnSoundEvent(const KS50::TSoundInstanceRef& instance, int32_t kind) {
+    if (!instance || instance != musicInstance || kind != kDone) return;
+    musicInstance.reset();
+    trackName.clear();
 }

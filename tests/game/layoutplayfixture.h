@@ -51,6 +51,11 @@ public:
         Add("Combo " + std::to_string(count), second);
     }
     void OnTimeBonus(TileCell* second) override { Add("TimeBonus", second); }
+    void OnTileRingAdd(TileCell*, int32_t key) override { Add("RingAdd " + std::to_string(key)); }
+    void OnTileRingRemove(TileCell*, int32_t key) override {
+        Add("RingRemove " + std::to_string(key));
+    }
+    void OnTileBonusPoints(TileCell*) override { Add("BonusPoints"); }
 
     std::vector<std::string> lines;
     bool hovers = false; // hovers are written down only when asked

@@ -62,8 +62,9 @@ protected:
     // The mouse moves to the tile's picture centre and clicks there.
     bool Click(int32_t tile) {
         const TileCell& t = layout.Tile(tile);
-        layout.OnHover(static_cast<int32_t>(t.centreX), static_cast<int32_t>(t.centreY));
-        return layout.OnClick();
+        const int32_t x = static_cast<int32_t>(t.centreX), y = static_cast<int32_t>(t.centreY);
+        layout.OnHover(x, y);
+        return layout.OnClick(x, y, nullptr);
     }
     bool RemovePair(int32_t first, int32_t second) {
         Click(first);

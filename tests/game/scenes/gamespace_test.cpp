@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -17,7 +18,6 @@
 #include "game/presentation/mysoundmanager.h"
 #include "game/scenes/effector.h"
 #include "game/scenes/roommessage.h"
-#include "game/standincalls.h"
 #include "platform/audio/device.h"
 #include "tests/support/oggwriter.h"
 #include "tests/support/tempfolder.h"
@@ -44,19 +44,21 @@ TEST(GameSpaceTest, EnteringTwiceRunsInitOnceOnceAndHandsOverTheMusic) {
     CountingSpace space;
     WithElement(R"(<m music="a, ,b," StartMusicNow="1"/>)",
                 [&](TiXmlElement* e) { space.LoadMusic(e); });
-    ClearStandInCalls();
-    space.Enter();
-    space.AddTime(2.5f);
+    TMySoundManager& manager = TMySoundManager::Instance();
+    for (int visit = 1; visit <= 2; ++visit) {
+        manager.musicList.clear();
+        manager.musicState = TMySoundManager::kIdle;
+        space.Enter();
+        space.AddTime(2.5f);
+        std::vector<std::string> list = manager.musicList;
+        std::sort(list.begin(), list.end());
+        EXPECT_EQ(list, (std::vector<std::string>{"a", "b"})) << visit;
+        EXPECT_EQ(manager.musicState, TMySoundManager::kStarting) << visit;
+    }
     space.Enter();
     EXPECT_EQ(space.inits, 1);
-    EXPECT_EQ(space.visits, 2);
+    EXPECT_EQ(space.visits, 3);
     EXPECT_EQ(space.time, 0.0f);
-    const std::vector<std::string> handOver = {"TMySoundManager::SetMusicList a,b shuffled",
-                                               "TMySoundManager::PlayMusic fade now"};
-    std::vector<std::string> twice = handOver;
-    twice.insert(twice.end(), handOver.begin(), handOver.end());
-    EXPECT_EQ(StandInCalls(), twice);
-    ClearStandInCalls();
 }
 
 TEST(GameSpaceTest, MusicAttributes) {
@@ -279,7 +281,6 @@ TEST_F(SceneSoundTest, RunSoundsStartOnEntry) {
     EXPECT_EQ(Peak(0.05), 0.0f);
     m_space->Enter();
     EXPECT_GT(Peak(0.05), 0.1f);
-    ClearStandInCalls();
 }
 
 TEST_F(SceneSoundTest, TheVolumeIsTheRecordsTimesTheGroupsVolume) {
