@@ -1,6 +1,8 @@
 // The layout's deal on the 144-tile demo pile, beside a plain depth-first
 // solvable deal: free pairs removed in simulation with backtracking, faces
-// given afterwards.
+// given afterwards. The crossed-lines deal, whose search for crossing double
+// pairs is four loops deep, beside the base deal on its own demo pile and on
+// the 144-tile one.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +13,7 @@
 
 #include "engine/base/crtrandom.h"
 #include "game/layout.h"
+#include "game/layoutcrossedlines.h"
 #include "game/tilesets.h"
 
 namespace {
@@ -40,7 +43,8 @@ void PrepareTileset() {
     (void)prepared;
 }
 
-const std::string kPile = "::" + std::string(QX_SOURCE_DIR) + "/assets/layouts/lantern.xml";
+const std::string kLayouts = "::" + std::string(QX_SOURCE_DIR) + "/assets/layouts/";
+const std::string kPile = kLayouts + "lantern.xml";
 
 void PutBack(Layout_t& layout, int32_t tile) {
     layout.Tile(tile).SetPresent(true);
@@ -109,5 +113,30 @@ void BM_DepthFirstDeal(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DepthFirstDeal)->Unit(benchmark::kMicrosecond);
+
+// One deal after another on the named pile, each required to leave a move.
+template <typename Variant> void DealOf(benchmark::State& state, const char* pile) {
+    PrepareTileset();
+    Variant layout;
+    if (!layout.LoadXml(kLayouts + pile)) state.SkipWithError("the pile does not load");
+    KS50::SeedRand(1);
+    int64_t withoutMove = 0;
+    for (auto _ : state) {
+        layout.Deal(true);
+        if (layout.pairs.empty()) ++withoutMove;
+    }
+    state.counters["without a move"] = static_cast<double>(withoutMove);
+}
+
+void BM_BaseDeal(benchmark::State& state, const char* pile) {
+    DealOf<Layout_t>(state, pile);
+}
+void BM_CrossedLinesDeal(benchmark::State& state, const char* pile) {
+    DealOf<LayoutCrossedLines_t>(state, pile);
+}
+BENCHMARK_CAPTURE(BM_BaseDeal, crossroads, "crossroads.xml")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CrossedLinesDeal, crossroads, "crossroads.xml")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BaseDeal, lantern, "lantern.xml")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CrossedLinesDeal, lantern, "lantern.xml")->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "game/ui/mywindowmanager.h"
 #include "game/ui/standartregeneratebutton.h"
 #include "game/ui/windowids.h"
+#include "tests/support/stubtexture.h"
 #include "tests/support/tempfolder.h"
 
 namespace {
@@ -467,6 +468,58 @@ TEST_F(BoardLevelTest, RestartingFromTheMenuDuringAChangeBonusCompletesNothing) 
     EXPECT_EQ(Record().m_levels[0].bestScore, 0);
     board.reset();
     EXPECT_EQ(Totals().m_completedLevels, 0) << "nor does the board's end";
+}
+
+// Stage 3 holds one level of each given game type, on the four free tiles.
+class BoardVariantTest : public BoardLevelTest {
+protected:
+    void UseGameTypes(const std::vector<int32_t>& types) {
+        AddStage(std::vector<std::string>(types.size(), "four.xml"));
+        auto& levels = TStages::Instance().m_stages.back()->m_levels;
+        for (size_t i = 0; i < types.size(); ++i)
+            static_cast<TLevelInfoMahjong&>(*levels[i]).m_layType = types[i];
+    }
+};
+
+TEST_F(BoardVariantTest, TheBottomPanelShowsFourSlotsOnlyForTheCardGame) {
+    const auto one = std::make_shared<testsupport::StubTexture>();
+    const auto four = std::make_shared<testsupport::StubTexture>();
+    board->panelOne.SetTexture(one);
+    board->panelFour.SetTexture(four);
+    const struct {
+        int32_t gameType;
+        KS50::TTextureRef panel; // empty: no panel shown
+        float x;
+    } cases[] = {{0, nullptr, 0}, {19, four, 408}, {20, one, 508}, {22, one, 508}};
+    UseGameTypes({0, 19, 20, 22});
+    for (int32_t level = 0; level < 4; ++level) {
+        const auto& c = cases[level];
+        SCOPED_TRACE(c.gameType);
+        ResetProgress(2, level);
+        Start();
+        ASSERT_EQ(board->gameType, c.gameType);
+        if (!c.panel) {
+            EXPECT_EQ(board->bottomPanel.alpha, 0.0f);
+            continue;
+        }
+        EXPECT_EQ(board->bottomPanel.texture, c.panel);
+        EXPECT_EQ(board->bottomPanel.x, c.x);
+        EXPECT_EQ(board->bottomPanel.y, 678.0f);
+    }
+}
+
+TEST_F(BoardVariantTest, RestartingOrClosingTheLevelEmptiesTheSlots) {
+    UseGameTypes({22});
+    ResetProgress(2, 0);
+    Start();
+    const LayoutSlot& slot = board->bottomRemoveLayout.slots[0];
+    ASSERT_NE(slot.face, -1);
+    board->OnDialogResult(nullptr, WindowId::GameMenu, TGameMenuWindow::kRestart);
+    EXPECT_EQ(slot.face, -1) << "restart";
+    Start();
+    ASSERT_NE(slot.face, -1);
+    board->OnDialogResult(nullptr, WindowId::LevelComplete, TLevelCompleteWindow::kMainMenu);
+    EXPECT_EQ(slot.face, -1) << "the level-complete window closed";
 }
 
 TEST_F(BoardLevelTest, StartLevelNeverReadsOutsideTheCatalogue) {

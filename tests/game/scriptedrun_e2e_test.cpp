@@ -220,8 +220,9 @@ TEST_F(ScriptedRun, AClickOnTheMainMenuShowsTheLevelAndTheFirstPairCanBeRemoved)
 }
 
 // The variants' demo levels: after the deal the slots show their pictures in
-// place (the four top cards, one target), and playing the first available
-// pair, shuffling when none is left, clears the board.
+// place (the four top cards, one target, one picture), and playing the first
+// available move, shuffling when none is left, clears the board and shows the
+// level-complete dialog.
 struct VariantLevel {
     int stage, level;
     size_t slots;
@@ -237,12 +238,13 @@ TEST_P(VariantRun, TheDemoLevelShowsItsSlotsAndIsCleared) {
                          std::to_string(c.level) +
                          "\nwait screen 5\nwait still\nclick 512 384\nwait screen 4\nwait "
                          "still\nwait modal 333\nclick 512 384\nwait nomodal\nmove 1010 740\nwait "
-                         "1.2\nwait calm\nslots\nshot " +
+                         "1.2\nwait slots\nslots\nshot " +
                          dealt + "\ntiles\n";
-    // A shuffle takes two seconds, during which the plays wait.
-    for (int move = 0; move < c.tiles / 2 + 25; ++move)
+    // A shuffle takes two seconds, during which the plays wait; a move takes
+    // one tile at least.
+    for (int move = 0; move < c.tiles + 25; ++move)
         script += "play\nwait 0.1\n";
-    ASSERT_EQ(Play(script + "tiles\nquit\n"), 0) << Log();
+    ASSERT_EQ(Play(script + "tiles\nwait modal 111\nquit\n"), 0) << Log();
     const std::string log = Log();
     EXPECT_EQ(LogLines(log, "Scripted run: tiles "),
               (std::vector<std::string>{std::to_string(c.tiles), "0"}))
@@ -263,13 +265,15 @@ TEST_P(VariantRun, TheDemoLevelShowsItsSlotsAndIsCleared) {
 }
 
 std::string VariantName(const testing::TestParamInfo<VariantLevel>& info) {
-    const char* names[] = {"LogicalPairs", "SolitaireThree", "FindNumber", "OneMinute"};
+    const char* names[] = {"LogicalPairs", "SolitaireThree", "FindNumber",
+                           "OneMinute",    "BottomRemove",   "CrossedLines"};
     return names[info.index];
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, VariantRun,
                          testing::Values(VariantLevel{1, 0, 0, 36}, VariantLevel{1, 1, 4, 40},
-                                         VariantLevel{1, 2, 1, 32}, VariantLevel{2, 0, 0, 40}),
+                                         VariantLevel{1, 2, 1, 32}, VariantLevel{2, 0, 0, 40},
+                                         VariantLevel{2, 1, 1, 36}, VariantLevel{2, 2, 0, 36}),
                          VariantName);
 
 // The first level played to its end shows the level-complete dialog and

@@ -3,13 +3,13 @@
 //   orvane_scripted <script> [switches...]
 // It runs in the source folder, so that it plays the game's own assets.
 // One step per line: seed <n>, wait <s>, wait screen <id>, wait modal <id>,
-// wait nomodal, wait still, wait jumptomenu, wait calm, wait board <state>,
+// wait nomodal, wait still, wait jumptomenu, wait calm, wait slots, wait board <state>,
 // timeout <s>, move x y, click x y,
 // rclick x y, key <name>, type <text>, state <name> <value>, shot <file>.png,
 // screen <file> (a description file pushed as a screen over the others),
 // dialog <file> (one flown in as a dialog), quit; and, looking into the board: level <stage>
-// <level> (the progress record's level), pair (clicks the two tiles of the board's first available
-// pair), play (the same, or a shuffle when there is no pair), tiles (logs
+// <level> (the progress record's level), pair (clicks the tiles of the board's first available
+// move), play (the same, or a shuffle when there is no move), tiles (logs
 // "Scripted run: tiles <present>"), faces <n> (logs "Scripted run: face
 // <sprite> at <x> <y>" for the first n free tiles), slots (the same,
 // "slot", for the layout's filled slots), bonus <type> (clicks the free
@@ -25,7 +25,9 @@
 // there is none, "wait still" until no fader runs and no dialog waits for its
 // show delay, "wait jumptomenu" until the game state asks for the menu,
 // "wait calm" until the board has no bonus armed, no tile effect and no dialog
-// shadow, "wait board" until the board is in that state (3: the tiles are in play); each
+// shadow, "wait slots" until the layout's filled slots have faded in and no
+// dialog shadow is left, "wait board" until the board is in that state (3:
+// the tiles are in play); each
 // gives up after the timeout (10 s unless set) and ends the run with 3.
 // "state" sets a game-state value, as the game's screens do.
 
@@ -56,6 +58,7 @@
 #include "game/ui/classicwindow.h"
 #include "game/ui/flywindow.h"
 #include "game/ui/mywindowmanager.h"
+#include "game/ui/windowids.h"
 #include "platform/frame/framelayer.h"
 #include "platform/gpu/device.h"
 #include "platform/os/currentfolder.h"
@@ -160,6 +163,15 @@ bool TopModalIs(int id) {
     return !flying || flying->m_state == TFlyWindow::Shown;
 }
 
+// Every filled slot has faded in and no dialog shadow darkens it: the
+// game's clock lags the wall clock under load.
+bool SlotsShown(int) {
+    TBoardMahjong* board = TBoardMahjong::Instance();
+    for (const LayoutSlot& slot : board->ActiveLayout().slots)
+        if (slot.face != -1 && !slot.tween.finished) return false;
+    return !board->dialogShadow;
+}
+
 bool NoModal(int) {
     return !TMyWindowManager::Instance()->GetTopModal();
 }
@@ -198,6 +210,8 @@ bool StartWait(std::istringstream& in, const std::string& what) {
         g_runner.condition = Still;
     else if (what == "jumptomenu")
         g_runner.condition = JumpToMenu;
+    else if (what == "slots")
+        g_runner.condition = SlotsShown;
     else if (what == "calm")
         g_runner.condition = BoardCalm;
     else if (what == "board" && in >> g_runner.waitId)
@@ -213,12 +227,14 @@ void ClickTile(const TileCell& tile) {
     PushClick(int(tile.centreX), int(tile.centreY), SDL_BUTTON_LEFT);
 }
 
-bool ClickFirstPair() {
+// Every tile of the first available move: a pair, one tile alone or two
+// crossing pairs.
+bool ClickFirstMove() {
     Layout_t& layout = TBoardMahjong::Instance()->ActiveLayout();
     if (layout.pairs.empty() || layout.pairs[0].empty()) return false;
-    const auto [first, second] = layout.pairs[0][0];
-    ClickTile(layout.Tile(first));
-    ClickTile(layout.Tile(second));
+    for (const auto& [first, second] : layout.pairs[0])
+        for (int32_t tile : {first, second})
+            if (tile >= 0) ClickTile(layout.Tile(tile));
     return true;
 }
 
@@ -251,11 +267,24 @@ void LogSlots() {
             LogPicture("slot", slot.entry, int(slot.image->x), int(slot.image->y));
 }
 
-// The first available pair, or a shuffle when there is none; nothing while
-// a shuffle runs or once the board is empty.
+// The no-moves dialog's OK, once the dialog has arrived; false without it.
+bool CloseNoMovesDialog() {
+    if (!TopModalIs(WindowId::NoMoves)) return false;
+    if (TMyWindow* ok = TMyWindowManager::Instance()->GetTopModal()->FindChild("ok")) {
+        int32_t x = 0, y = 0;
+        ok->GetScreenPosition(x, y);
+        PushClick(x + ok->GetWidth() / 2, y + ok->GetHeight() / 2, SDL_BUTTON_LEFT);
+    }
+    return true;
+}
+
+// The first available move, or a shuffle when there is none; nothing while
+// a shuffle runs, a dialog flies in or once the board is empty. The no-moves
+// dialog, which stands the board still, is closed first.
 void Play() {
     Layout_t& layout = TBoardMahjong::Instance()->ActiveLayout();
-    if (layout.presentCount == 0 || layout.effectKind == 1 || ClickFirstPair()) return;
+    if (CloseNoMovesDialog() || TMyWindowManager::Instance()->GetTopModal()) return;
+    if (layout.presentCount == 0 || layout.effectKind == 1 || ClickFirstMove()) return;
     layout.StartShuffle();
 }
 
@@ -281,7 +310,7 @@ void LogSavedProgress() {
     TPlayerProfiles* profiles = GetPlayerProfiles();
     if (!profiles) return End(kTimedOut, "no player profiles to read");
     profiles->LoadProgress();
-    const TBoardMahjong* board = TBoardMahjong::Instance();
+    TBoardMahjong* board = TBoardMahjong::Instance();
     const TProgressRecord& record = TProgress::Instance().Current();
     const int32_t index =
         TStages::Instance().GlobalLevelIndex(board->stageIndex, board->levelIndex);
@@ -350,7 +379,7 @@ bool RunStep(const std::string& line) {
         TProgress::Instance().Current().m_stage = x;
         TProgress::Instance().Current().m_level = y;
     } else if (word == "pair") {
-        if (!ClickFirstPair()) End(kTimedOut, "no pair to click");
+        if (!ClickFirstMove()) End(kTimedOut, "no pair to click");
     } else if (word == "tiles") {
         LogTiles();
     } else if (word == "faces" && in >> x) {
