@@ -1,34 +1,189 @@
 #include "game/ui/mainmenu.h"
 
-#include "engine/app/keycodes.h"
+#include "engine/app/platform.h"
+#include "engine/base/log.h"
+#include "game/boardmahjong.h"
+#include "game/formatstring.h"
+#include "game/gamefunctions.h"
+#include "game/playerprofiles.h"
+#include "game/presentation/shadow.h"
+#include "game/presentation/soundsystem.h"
+#include "game/progress.h"
+#include "game/scenes/gamespace.h"
+#include "game/ui/helpwindow.h"
+#include "game/ui/mapwindow.h"
+#include "game/ui/messagebox.h"
+#include "game/ui/moregameswindow.h"
+#include "game/ui/mybutton.h"
 #include "game/ui/mywindowmanager.h"
-#include "game/ui/roomwindow.h"
+#include "game/ui/optionswindow.h"
+#include "game/ui/selectuserwindow.h"
+#include "game/ui/simpletextimage.h"
+#include "game/ui/usernamewindow.h"
 #include "game/ui/windowids.h"
 
 namespace {
+
+constexpr const char* kMenuFile = "ui/mainmenu.xml";
+constexpr const char* kSceneFile = "mainmenu.xml";
 constexpr int kShadowFader = 1;
+constexpr float kButtonThreshold = 0.9f;
+constexpr int32_t kPlayerSelectionId = 305;
+constexpr int32_t kConfirmed = 1;
+
+bool HasPlayers() {
+    TPlayerProfiles* profiles = GetPlayerProfiles();
+    return profiles && profiles->Database().GetUserCount() > 0;
+}
+
+void ShowScreen(TMyWindow* screen) {
+    TMyWindowManager::Instance()->ShowScreen(screen, true, kShadowFader);
+}
+
 } // namespace
 
-TMainMenu::TMainMenu() {
+bool TMainMenu::s_firstShow = true;
+
+TMainMenu::TMainMenu() : TClassicWindow(kMenuFile, true) {
     m_windowId = WindowId::MainMenu;
     m_deleteOnClose = true;
-    SetGeometry(0, 0, 1024, 768);
+    if (TPlayerProfiles* profiles = GetPlayerProfiles()) profiles->LoadProgress();
+    m_play = FindButton("main_play", true);
+    m_help = FindButton("main_help", true);
+    m_options = FindButton("main_options", true);
+    m_exit = FindButton("main_exit", true);
+    m_moreGames = FindButton("main_moregames", false);
+    m_nameLabel = dynamic_cast<TSimpleTextImage*>(FindChild("namelbl"));
+    if (m_nameLabel) m_nameLabel->ClearText();
+    m_notYou = FindChild("notyoulbl");
+    if (m_notYou) m_notYou->SetListener(this);
+    m_scene = LoadScene();
 }
 
-void TMainMenu::OnMouseUp(int x, int y, int button) {
-    TMyWindow::OnMouseUp(x, y, button);
-    if (button == TMyWindowManager::kLeftButton) ShowRoom();
+TMainMenu::~TMainMenu() = default;
+
+TMyButton* TMainMenu::FindButton(const char* name, bool required) {
+    auto* button = dynamic_cast<TMyButton*>(FindChild(name));
+    if (button)
+        button->m_alphaThreshold = kButtonThreshold;
+    else if (required)
+        KS50::WriteLog(FormatString("%s has no button \"%s\"", kMenuFile, name).c_str());
+    return button;
 }
 
-bool TMainMenu::OnKeyDown(int key) {
-    if (key != KS50::TKeyCode::Enter) return TMyWindow::OnKeyDown(key);
-    ShowRoom();
-    return true;
+std::unique_ptr<TGameSpace> TMainMenu::LoadScene() {
+    auto scene = std::make_unique<TGameSpace>();
+    scene->LoadFromFile(kSceneFile);
+    scene->AfterLoad();
+    return scene;
 }
 
-// Once: further clicks while the fader runs would queue more rooms.
-void TMainMenu::ShowRoom() {
-    if (m_leaving) return;
-    m_leaving = true;
-    TMyWindowManager::Instance()->ShowScreen(new TRoomWindow(), true, kShadowFader);
+bool TMainMenu::Update(float dt) {
+    const bool closed = TClassicWindow::Update(dt);
+    if (m_shadow && m_shadow->Update(dt)) m_shadow.reset();
+    m_scene->Update(dt);
+    ShowPlayerName();
+    CheckPlayer();
+    return closed;
+}
+
+void TMainMenu::ShowPlayerName() {
+    if (!m_nameLabel) return;
+    TPlayerProfiles* profiles = GetPlayerProfiles();
+    if (!HasPlayers()) {
+        m_nameLabel->ClearText();
+        return;
+    }
+    m_nameLabel->SetText(profiles->GetUserName(profiles->Database().GetCurrentUser()));
+}
+
+void TMainMenu::CheckPlayer() {
+    if (!m_needPlayerCheck || HasPlayers()) return;
+    const TMyWindowManager* manager = TMyWindowManager::Instance();
+    if (manager->FindWindow(TUserNameWindow::kWindowId) || manager->FindWindow(kPlayerSelectionId))
+        return;
+    m_needPlayerCheck = false;
+    ShowUserNameWindow(this);
+}
+
+void TMainMenu::DrawSelf() {
+    TClassicWindow::DrawSelf();
+    m_scene->Draw();
+}
+
+void TMainMenu::DrawOver() {
+    if (m_shadow) m_shadow->Draw();
+}
+
+void TMainMenu::OnShow() {
+    TClassicWindow::OnShow();
+    if (s_firstShow) {
+        PlayGameSound("gamename");
+        s_firstShow = false;
+    }
+    TSoundSystem* sounds = TSoundSystem::Instance();
+    if (!sounds->IsMusicPlaying("mainmenu")) sounds->PlayMusic("mainmenu");
+}
+
+void TMainMenu::OnClick(int, TMyWindow*, int, TMyButton* button) {
+    TMyWindowManager* manager = TMyWindowManager::Instance();
+    if (!button) return;
+    if (button == m_play)
+        Play();
+    else if (button == m_options)
+        manager->AddDialog(new TOptionsWindow(this));
+    else if (button == m_help)
+        manager->AddDialog(new THelpWindow(this));
+    else if (button == m_exit)
+        manager->AddDialog(new TMessageBoxOkCancelWindow(this, "quit", "sureexit", kExitBoxId));
+    else if (button == m_moreGames)
+        ShowScreen(new TMoreGamesWindow());
+}
+
+void TMainMenu::Play() {
+    if (!HasPlayers()) {
+        ShowUserNameWindow(this);
+        return;
+    }
+    TProgress& progress = TProgress::Instance();
+    progress.m_modeIndex = 0;
+    if (progress.Current().m_levelStartedOnce)
+        ShowScreen(new TMapWindow());
+    else
+        StartNewGame();
+}
+
+void TMainMenu::StartNewGame() {
+    TProgress::Instance().m_modeIndex = 0;
+    TBoardMahjong::Instance()->background.Reset();
+    if (TPlayerProfiles* profiles = GetPlayerProfiles()) profiles->ResetProgress();
+    ShowScreen(new TMapWindow());
+}
+
+void TMainMenu::OnResult(TFlyWindow* dialog, int id, int result) {
+    if (result != kConfirmed) return;
+    if (id == kExitBoxId) {
+        KS50::TPlatform::Instance()->Quit(0);
+    } else if (id == TUserNameWindow::kWindowId) {
+        TPlayerProfiles* profiles = GetPlayerProfiles();
+        auto* names = dynamic_cast<TUserNameWindow*>(dialog);
+        if (!profiles || !names) return;
+        profiles->CreateUser(names->GetTypedName());
+        profiles->LoadProgress();
+        StartNewGame();
+    }
+}
+
+void TMainMenu::OnShow(TFlyWindow*, int) {
+    m_shadow = std::make_unique<TShadow>();
+    m_shadow->FadeIn(kShadowAlpha);
+}
+
+void TMainMenu::OnHide(TFlyWindow*, int) {
+    if (m_shadow) m_shadow->FadeOut();
+}
+
+void TMainMenu::OnMouseUp(TMyWindow* window, int, int, int) {
+    if (window == m_notYou && m_notYou)
+        TMyWindowManager::Instance()->AddDialog(new TSelectUserWindow(this));
 }

@@ -279,8 +279,11 @@ TEST_F(GameApp, TheFirstScreenIsTheLogosOnlyWithASplashPictureThenTheMainMenu) {
         TMyWindow* first = manager->GetTopScreen();
         EXPECT_EQ(dynamic_cast<TLogosWindow*>(first) != nullptr, splash);
         EXPECT_EQ(dynamic_cast<TMainMenu*>(first) != nullptr, !splash);
-        for (int i = 0; i < 40; ++i)
+        // The logos start with their first drawing; one logo takes 4 s.
+        for (int i = 0; i < 60; ++i) {
+            manager->Draw();
             manager->Update(0.1f);
+        }
         EXPECT_NE(dynamic_cast<TMainMenu*>(manager->GetTopScreen()), nullptr)
             << "the logos step aside for the main menu";
         platform::SetCurrentFolder(previous);

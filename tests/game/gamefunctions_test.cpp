@@ -11,6 +11,7 @@
 
 #include "engine/render/renderer.h"
 #include "game/progress.h"
+#include "game/ui/flywindowlistener.h"
 #include "game/ui/mywindowmanager.h"
 #include "game/ui/tipwindow.h"
 #include "game/ui/usernamewindow.h"
@@ -135,6 +136,6 @@ TEST_F(TipsTest, TheNameDialogReportsToItsListener) {
     ShowUserNameWindow(&listener);
     auto* dialog = dynamic_cast<TUserNameWindow*>(TMyWindowManager::Instance()->FindWindow(101));
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->m_listener, &listener);
+    EXPECT_EQ(dialog->m_flyListener, &listener);
     EXPECT_EQ(TMyWindowManager::Instance()->GetTopScreen(), nullptr) << "a dialog, not a screen";
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "engine/render/pngcodec.h"
+#include "game/ui/uielements.h"
+#include "game/ui/uiinfoholder.h"
 #include "tests/support/childprocess.h"
 #include "tests/support/imagefixtures.h"
 #include "tests/support/tempfolder.h"
@@ -60,13 +63,63 @@ protected:
     testsupport::TempFolder folder;
 };
 
+const std::string kAssets = std::string(QX_SOURCE_DIR) + "/assets/";
+
+// An element of a screen file on the screen: its record's rectangle, moved
+// by the dialog's corner when the file is a dialog resting on the centre.
+struct Box {
+    int x = 0, y = 0, width = 0, height = 0;
+    std::string image;
+    std::string Centre() const {
+        return std::to_string(x + width / 2) + " " + std::to_string(y + height / 2);
+    }
+};
+
+// The width and height of a picture of the assets; 0, 0 when it does not read.
+std::pair<int, int> PictureSize(const std::string& name) {
+    uint8_t* pixels = nullptr;
+    int32_t width = 0, height = 0;
+    bool alpha = false;
+    if (!KS50::LoadPngPixels(KS50::KString(("::" + kAssets + name + ".png").c_str()), pixels, width,
+                             height, alpha))
+        return {0, 0};
+    KS50::ReleasePngPixels(pixels);
+    return {width, height};
+}
+
+Box ElementBox(const std::string& file, const std::string& name) {
+    TUIInfoHolder holder;
+    holder.LoadFile(KS50::KString(("::" + kAssets + file).c_str()));
+    Box box;
+    const auto* record = dynamic_cast<const TUIMyButton*>(holder.Find(name));
+    if (!record) return box;
+    box = {record->x, record->y, record->width, record->height, record->image};
+    if (const auto* dialog = dynamic_cast<const TUIFlyWindow*>(holder.Find("window"))) {
+        const auto [width, height] = PictureSize(dialog->image);
+        box.x += 512 - width / 2;
+        box.y += 384 - height / 2;
+    }
+    return box;
+}
+
+// From a fresh start to the main menu: a player, so that no name dialog
+// opens, and a click that skips the splash logos.
+const std::string kToTheMenu = "player tester\nwait 1\nclick 512 384\nwait screen 5\nwait still\n";
+
+// On to the room through "main_play" and the map. A new game resets the
+// progress, so the steps that choose the level come on the map.
+std::string ToTheRoom(const std::string& onTheMap) {
+    return kToTheMenu + "click " + ElementBox("ui/mainmenu.xml", "main_play").Centre() +
+           "\nwait screen 306\n" + onTheMap + "wait still\nclick 512 384\nwait screen 4\n";
+}
+
 } // namespace
 
 TEST_F(ScriptedRun, StepsPlayThroughThePlatformAndQuitEndsWithZero) {
     const std::string shot = folder / "shot.png";
-    EXPECT_EQ(Play("seed 7\nwait 0.2\nwait screen 5\nwait still\nwait nomodal\nmove 100 100\nclick "
-                   "512 384\nrclick 10 "
-                   "10\nkey escape\ntype hello\nwait 0.1\nshot " +
+    EXPECT_EQ(Play("seed 7\n" + kToTheMenu +
+                   "wait nomodal\nmove 100 100\nclick 512 384\nrclick 10 10\nkey escape\ntype "
+                   "hello\nwait 0.1\nshot " +
                    shot + "\nquit\n"),
               0);
     uint8_t* pixels = nullptr;
@@ -146,8 +199,7 @@ TEST_F(ScriptedRun, WaitStillGivesUpWhileTheFirstScreenFadesIn) {
 }
 
 TEST_F(ScriptedRun, WithoutASoundDeviceTheGamePlaysSilentlyAndQuitsWithZero) {
-    EXPECT_EQ(Play("wait 0.2\nwait screen 5\nclick 512 384\nwait 0.3\nquit\n", {}, "nonexistent"),
-              0);
+    EXPECT_EQ(Play(kToTheMenu + "click 512 384\nwait 0.3\nquit\n", {}, "nonexistent"), 0);
     const std::string log = Log();
     EXPECT_NE(log.find("Sound: no sound device"), std::string::npos) << log;
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
@@ -203,12 +255,11 @@ void ScriptedRun::ExpectPictures(const std::string& shotFile, const std::vector<
 // board dealt them, and clicking the first available pair takes it off.
 TEST_F(ScriptedRun, AClickOnTheMainMenuShowsTheLevelAndTheFirstPairCanBeRemoved) {
     const std::string before = folder / "before.png";
-    ASSERT_EQ(
-        Play("timeout 60\nseed 5\nlevel 0 5\nwait screen 5\nwait still\nclick 512 384\nwait screen "
-             "4\nwait still\nwait modal 333\nclick 512 384\nwait nomodal\nmove 1010 740\nwait "
-             "1.2\nwait calm\ntiles\nfaces 3\nshot " +
-             before + "\npair\nwait 0.3\ntiles\nquit\n"),
-        0)
+    ASSERT_EQ(Play("timeout 60\n" + ToTheRoom("seed 5\nlevel 0 5\n") +
+                   "wait still\nwait modal 333\nclick 512 384\nwait nomodal\nmove 1010 740\nwait "
+                   "1.2\nwait calm\ntiles\nfaces 3\nshot " +
+                   before + "\npair\nwait 0.3\ntiles\nquit\n"),
+              0)
         << Log();
     const std::string log = Log();
     EXPECT_EQ(LogLines(log, "Scripted run: tiles "), (std::vector<std::string>{"144", "142"}))
@@ -234,12 +285,13 @@ class VariantRun : public ScriptedRun, public testing::WithParamInterface<Varian
 TEST_P(VariantRun, TheDemoLevelShowsItsSlotsAndIsCleared) {
     const VariantLevel& c = GetParam();
     const std::string dealt = folder / "dealt.png";
-    std::string script = "timeout 60\nseed 5\nlevel " + std::to_string(c.stage) + " " +
-                         std::to_string(c.level) +
-                         "\nwait screen 5\nwait still\nclick 512 384\nwait screen 4\nwait "
-                         "still\nwait modal 333\nclick 512 384\nwait nomodal\nmove 1010 740\nwait "
-                         "1.2\nwait slots\nslots\nshot " +
-                         dealt + "\ntiles\n";
+    std::string script =
+        "timeout 60\n" +
+        ToTheRoom("seed 5\nlevel " + std::to_string(c.stage) + " " + std::to_string(c.level) +
+                  "\n") +
+        "wait still\nwait modal 333\nclick 512 384\nwait nomodal\nmove 1010 740\nwait "
+        "1.2\nwait slots\nslots\nshot " +
+        dealt + "\ntiles\n";
     // A shuffle takes two seconds, during which the plays wait; a move takes
     // one tile at least.
     for (int move = 0; move < c.tiles + 25; ++move)
@@ -279,9 +331,8 @@ INSTANTIATE_TEST_SUITE_P(Variants, VariantRun,
 // The first level played to its end shows the level-complete dialog and
 // saves its result.
 TEST_F(ScriptedRun, TheFirstLevelPlayedToItsEndIsSavedAndShowsItsDialog) {
-    std::string script =
-        "timeout 60\nseed 5\nwait screen 5\nplayer tester\nwait still\nclick 512 384\nwait "
-        "screen 4\nwait still\nwait modal 333\nclick 512 384\nwait nomodal\ntiles\n";
+    std::string script = "timeout 60\n" + ToTheRoom("seed 5\n") +
+                         "wait still\nwait modal 333\nclick 512 384\nwait nomodal\ntiles\n";
     for (int pair = 0; pair < 8; ++pair)
         script += "pair\nwait 0.5\n";
     script += "tiles\nwait modal 111\nsaved\nquit\n";
@@ -306,8 +357,8 @@ TEST_F(ScriptedRun, TheFirstLevelPlayedToItsEndIsSavedAndShowsItsDialog) {
 // takes the bonus tile and every tile of the picked face; the swap takes its
 // bonus tile and exchanges two faces.
 TEST_F(ScriptedRun, TheRemoverAndTheSwapBonusPlayOutOnTheBoard) {
-    ASSERT_EQ(Play("timeout 60\nseed 5\nwait screen 5\nplayer tester\nlevel 0 3\nwait still\nclick "
-                   "512 384\nwait screen 4\nwait still\nwait modal 333\nclick 512 384\nwait "
+    ASSERT_EQ(Play("timeout 60\n" + ToTheRoom("seed 5\nlevel 0 3\n") +
+                   "wait still\nwait modal 333\nclick 512 384\nwait "
                    "nomodal\ntiles\nbonus 4\nwait 0.1\nwait calm\ntiles\nbonus 1\nwait 0.1\nwait "
                    "calm\ntiles\nquit\n"),
               0)
@@ -331,14 +382,13 @@ TEST_F(ScriptedRun, TheRemoverAndTheSwapBonusPlayOutOnTheBoard) {
 // before the layout is dealt: the early shot finds no tile yet.
 TEST_F(ScriptedRun, DISABLED_TheTilesOfANewLevelAppearOneByOne) {
     const std::string early = folder / "early.png", late = folder / "late.png";
-    ASSERT_EQ(
-        Play("timeout 60\nseed 5\nlevel 0 5\nwait screen 5\nwait still\nclick 512 "
-             "384\nwait screen 4\nwait still\nwait board 3\nwait modal 333\nclick 512 384\nwait "
-             "nomodal\nkey F12\nkey F5\nwait board 1\nwait 0.05\nshot " +
-                 early + "\ncentres\nwait board 3\nmove 1010 740\nwait 0.3\nshot " + late +
-                 "\nquit\n",
-             {"options=debugkeys=1"}),
-        0)
+    ASSERT_EQ(Play("timeout 60\n" + ToTheRoom("seed 5\nlevel 0 5\n") +
+                       "wait still\nwait board 3\nwait modal 333\nclick 512 384\nwait "
+                       "nomodal\nkey F12\nkey F5\nwait board 1\nwait 0.05\nshot " +
+                       early + "\ncentres\nwait board 3\nmove 1010 740\nwait 0.3\nshot " + late +
+                       "\nquit\n",
+                   {"options=debugkeys=1"}),
+              0)
         << Log();
     const std::vector<std::string> centres = LogLines(Log(), "Scripted run: centre ");
     ASSERT_EQ(centres.size(), 144u);
@@ -363,4 +413,61 @@ TEST_F(ScriptedRun, DISABLED_TheTilesOfANewLevelAppearOneByOne) {
         shown += same;
     }
     EXPECT_LT(shown, 144 / 4);
+}
+
+// A fresh start: the first logo, a click that skips the logos, the name
+// dialog that the menu opens by itself, cancelled; the menu with its buttons
+// and its moving scene; the exit box, whose OK ends the run with 0.
+TEST_F(ScriptedRun, FromTheLogosThroughTheMenuToTheExitBox) {
+    const Box ok = ElementBox("ui/username.xml", "ok");
+    const Box cancel = ElementBox("ui/username.xml", "cancel");
+    const Box exitOk = ElementBox("ui/mbokcancel.xml", "ok");
+    const char* const buttons[] = {"main_play", "main_options", "main_help", "main_moregames",
+                                   "main_exit"};
+    ASSERT_GT(ok.width, 0);
+    ASSERT_GT(exitOk.width, 0);
+    const std::string logo = folder / "logo.png", name = folder / "name.png";
+    const std::string menu1 = folder / "menu1.png", menu2 = folder / "menu2.png";
+    // A run that does not end at the exit box's OK times out with 3.
+    EXPECT_EQ(Play("wait 2\nshot " + logo +
+                   "\nclick 512 384\nwait screen 5\nwait modal 101\nwait still\nshot " + name +
+                   "\nclick " + cancel.Centre() +
+                   "\nwait nomodal\nwait still\nmove 20 740\nwait 1.2\nshot " + menu1 +
+                   "\nwait 1\nshot " + menu2 + "\nclick " +
+                   ElementBox("ui/mainmenu.xml", "main_exit").Centre() + "\nwait modal 20\nclick " +
+                   exitOk.Centre() + "\ntimeout 5\nwait screen 99\n"),
+              0)
+        << Log();
+    EXPECT_EQ(Log().find("ERROR"), std::string::npos) << Log();
+
+    Shot shot, splash;
+    ASSERT_TRUE(Read(logo, shot));
+    ASSERT_TRUE(Read(kAssets + "branding/splash1.png", splash));
+    const auto drawn = MeanAround(shot.pixels, shot.width, 512, 384);
+    const auto expected = MeanAround(splash.pixels, splash.width, 512, 384);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_NEAR(drawn[i], expected[i], 12) << "channel " << i;
+    int brightest = 0;
+    for (int y = 0; y < shot.height; y += 4)
+        for (int x = 0; x < shot.width; x += 4)
+            brightest = std::max(brightest, int(shot.At(x, y)[1]));
+    EXPECT_GT(brightest, 100) << "the logo is not blank";
+
+    // A button shows its normal frame, the top one, at its place: a point
+    // beside its caption.
+    const auto expectButton = [this](const std::string& file, const Box& box) {
+        SCOPED_TRACE(file + " " + box.image);
+        Shot state, picture;
+        ASSERT_TRUE(Read(file, state));
+        ASSERT_TRUE(Read(kAssets + box.image + ".png", picture));
+        const int dx = 14, dy = box.height / 2;
+        const auto seen = MeanAround(state.pixels, state.width, box.x + dx, box.y + dy);
+        const auto frame = MeanAround(picture.pixels, picture.width, dx, dy);
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_NEAR(seen[i], frame[i], 12) << "channel " << i;
+    };
+    expectButton(name, ok);
+    for (const std::string& file : {menu1, menu2})
+        for (const char* button : buttons)
+            expectButton(file, ElementBox("ui/mainmenu.xml", button));
 }

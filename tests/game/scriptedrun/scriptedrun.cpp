@@ -30,6 +30,9 @@
 // the tiles are in play); each
 // gives up after the timeout (10 s unless set) and ends the run with 3.
 // "state" sets a game-state value, as the game's screens do.
+// Seconds are those of the game's screens: a frame longer than 0.05 s counts
+// 0.016 s, as the game steps its windows, so that a slow machine plays the
+// same script.
 
 #include <SDL.h>
 
@@ -69,12 +72,13 @@ using namespace KS50;
 namespace {
 
 constexpr double kDefaultTimeout = 10.0;
+constexpr float kLongestWindowStep = 0.05f, kClampedWindowStep = 0.016f;
 constexpr int kTimedOut = 3;
 
 struct Runner {
     std::vector<std::string> steps;
     size_t next = 0;
-    double clock = 0.0;     // game seconds since the first frame
+    double clock = 0.0;     // window seconds since the first frame
     double waitUntil = 0.0; // "wait <s>"
     std::string waitFor;    // the rest of a "wait screen/modal/nomodal/still" step
     bool (*condition)(int id) = nullptr;
@@ -421,7 +425,7 @@ bool Waiting() {
 }
 
 void OnFrame(float elapsed) {
-    g_runner.clock += elapsed;
+    g_runner.clock += elapsed > kLongestWindowStep ? kClampedWindowStep : elapsed;
     if (Waiting() || g_runner.clock < g_runner.waitUntil) return;
     while (g_runner.next < g_runner.steps.size())
         if (!RunStep(g_runner.steps[g_runner.next++])) return;
