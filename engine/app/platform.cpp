@@ -1,7 +1,9 @@
 #include "platform.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <string>
 #include <thread>
 
 #include "engine/app/computerid.h"
@@ -58,7 +60,15 @@ KString SwitchValue(const char* name) {
     return value;
 }
 
+bool IsControl(char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+}
+
+// An http or https address without control characters, which an opener
+// could read as the end of the address or as more arguments.
 bool IsWebAddress(const KString& address) {
+    for (const char* c = address.CStr(); *c; ++c)
+        if (IsControl(*c)) return false;
     return address.Find("http://", KStringFlags::IgnoreCase | KStringFlags::Anchored, 0) == 0 ||
            address.Find("https://", KStringFlags::IgnoreCase | KStringFlags::Anchored, 0) == 0;
 }
@@ -283,7 +293,10 @@ void TPlatform::Sleep(uint32_t milliseconds) {
 
 void TPlatform::OpenUrl(const KString& address) {
     if (!IsWebAddress(address)) {
-        WriteLog(Format("Refused to open %s: only web addresses are opened", address));
+        // One log line, whatever the address holds.
+        std::string shown = address.CStr();
+        std::replace_if(shown.begin(), shown.end(), IsControl, '?');
+        WriteLog(Format("Refused to open %s: only web addresses are opened", shown.c_str()));
         return;
     }
     const KString host = m_data->m_hosted ? SwitchValue("-host=").Mid(0, 259) : KString();

@@ -56,7 +56,8 @@ TEST_F(Facade, OnlyWebAddressesAreOpened) {
         started.push_back({program, address});
         return true;
     });
-    for (const char* refused : {"file:///etc/passwd", "javascript:x", "/usr/bin/xterm", ""})
+    for (const char* refused : {"file:///etc/passwd", "javascript:x", "/usr/bin/xterm", "",
+                                "https://example.org/\n--help", "https://example.org/\x7f"})
         TPlatform::Instance()->OpenUrl(refused);
     TPlatform::Instance()->OpenUrl("https://example.org/a b");
     TPlatform::Instance()->OpenUrl("HTTP://example.org/");
@@ -68,6 +69,7 @@ TEST_F(Facade, OnlyWebAddressesAreOpened) {
     const std::string log = logs.Read("logfile.txt");
     EXPECT_NE(log.find("Refused to open file:///etc/passwd"), std::string::npos);
     EXPECT_NE(log.find("Refused to open javascript:x"), std::string::npos);
+    EXPECT_NE(log.find("Refused to open https://example.org/?--help:"), std::string::npos);
 }
 
 TEST_F(Facade, HostedLinksGoToTheHostProgram) {
