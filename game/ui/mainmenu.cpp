@@ -9,7 +9,7 @@
 #include "game/presentation/shadow.h"
 #include "game/presentation/soundsystem.h"
 #include "game/progress.h"
-#include "game/scenes/gamespace.h"
+#include "game/scenes/room.h"
 #include "game/ui/helpwindow.h"
 #include "game/ui/mapwindow.h"
 #include "game/ui/messagebox.h"
@@ -72,7 +72,7 @@ TMyButton* TMainMenu::FindButton(const char* name, bool required) {
 }
 
 std::unique_ptr<TGameSpace> TMainMenu::LoadScene() {
-    auto scene = std::make_unique<TGameSpace>();
+    auto scene = std::make_unique<TRoom>();
     scene->LoadFromFile(kSceneFile);
     scene->AfterLoad();
     return scene;

@@ -1,9 +1,11 @@
 // The game end to end, played by scripts on the offscreen driver.
 
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -415,6 +417,37 @@ TEST_F(ScriptedRun, DISABLED_TheTilesOfANewLevelAppearOneByOne) {
     EXPECT_LT(shown, 144 / 4);
 }
 
+namespace {
+
+// The "rect" of the scene file's first cloud layer: left, top, width, height.
+std::array<int, 4> CloudRect() {
+    std::array<int, 4> rect{};
+    TiXmlDocument document((kAssets + "mainmenu.xml").c_str());
+    const TiXmlElement* clouds =
+        document.LoadFile() ? document.RootElement()->FirstChildElement("Clouds") : nullptr;
+    if (clouds && clouds->Attribute("rect"))
+        std::sscanf(clouds->Attribute("rect"), "%d,%d,%d,%d", &rect[0], &rect[1], &rect[2],
+                    &rect[3]);
+    return rect;
+}
+
+// The pixels of the rectangle whose colour differs between the shots by more
+// than a rounding.
+int ChangedPixels(const uint8_t* a, const uint8_t* b, int32_t width, const std::array<int, 4>& r) {
+    int changed = 0;
+    for (int y = r[1]; y < r[1] + r[3]; ++y)
+        for (int x = r[0]; x < r[0] + r[2]; ++x) {
+            const size_t at = (size_t(y) * width + x) * 4;
+            bool differs = false;
+            for (size_t i = 0; i < 3; ++i)
+                differs = differs || std::abs(int(a[at + i]) - int(b[at + i])) > 16;
+            changed += differs;
+        }
+    return changed;
+}
+
+} // namespace
+
 // A fresh start: the first logo, a click that skips the logos, the name
 // dialog that the menu opens by itself, cancelled; the menu with its buttons
 // and its moving scene; the exit box, whose OK ends the run with 0.
@@ -470,4 +503,11 @@ TEST_F(ScriptedRun, FromTheLogosThroughTheMenuToTheExitBox) {
     for (const std::string& file : {menu1, menu2})
         for (const char* button : buttons)
             expectButton(file, ElementBox("ui/mainmenu.xml", button));
+    Shot first, second;
+    ASSERT_TRUE(Read(menu1, first));
+    ASSERT_TRUE(Read(menu2, second));
+    const std::array<int, 4> clouds = CloudRect();
+    ASSERT_GT(clouds[2] * clouds[3], 0);
+    EXPECT_GT(ChangedPixels(first.pixels, second.pixels, first.width, clouds), 50)
+        << "the scene moves";
 }
