@@ -10,21 +10,20 @@ namespace {
 
 constexpr float kTipCloseDelay = 5.0f;
 
-// The seen flag of a tip in the current record; null for a number without one.
-bool* TipSeenFlag(int32_t tip) {
-    if (tip < 0 || tip >= TProgressRecord::kTipCount) return nullptr;
-    return &TProgress::Instance().Current().m_tipsSeen[tip];
+// True for a tip number with a seen flag that is set.
+bool TipSeen(int32_t tip) {
+    return tip >= 0 && tip < TProgressRecord::kTipCount &&
+           TProgress::Instance().Current().m_tipsSeen[tip];
 }
 
 } // namespace
 
 TipWindow* ShowTipWindow(int32_t tip, int32_t x, int32_t y, bool force, bool playSound) {
     if (TProgress::Instance().m_modeIndex != 0) return nullptr;
-    const bool* seen = TipSeenFlag(tip);
-    if (!force && seen && *seen) return nullptr;
+    if (!force && TipSeen(tip)) return nullptr;
     TMyWindowManager* manager = TMyWindowManager::Instance();
     if (TMyWindow* open = manager->FindWindow(TipWindow::kWindowId))
-        return static_cast<TipWindow*>(open);
+        return dynamic_cast<TipWindow*>(open);
     auto* window = new TipWindow(GetTipKey(tip));
     window->m_sound = playSound;
     window->m_tip = tip;
@@ -35,9 +34,9 @@ TipWindow* ShowTipWindow(int32_t tip, int32_t x, int32_t y, bool force, bool pla
 
 void CloseTipWindow(bool onlyAfterDelay) {
     TMyWindowManager* manager = TMyWindowManager::Instance();
-    auto* window = static_cast<TipWindow*>(manager->FindWindow(TipWindow::kWindowId));
+    auto* window = dynamic_cast<TipWindow*>(manager->FindWindow(TipWindow::kWindowId));
     if (!window || (onlyAfterDelay && window->m_shownSeconds <= kTipCloseDelay)) return;
-    if (bool* seen = TipSeenFlag(window->m_tip)) *seen = true;
+    window->MarkSeen();
     manager->CloseAndDelete(TipWindow::kWindowId);
 }
 

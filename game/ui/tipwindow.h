@@ -1,30 +1,62 @@
 #pragma once
-// Stand-in for the tip window until the screens land: it keeps its text key,
-// tip number, sound choice, the point it was placed at and the seconds it has
-// been shown, and draws nothing.
+// A tip: a small window with a text from the text table and an arrow that
+// points at something on the screen. Pushed as a screen of its own over the
+// current one; any of its buttons marks the tip seen and closes it.
 
 #include <cstdint>
 #include <string>
 
-#include "game/ui/mywindow.h"
+#include "engine/base/matrix.h"
+#include "game/staticimage.h"
+#include "game/ui/classicwindow.h"
+#include "game/ui/mywindowlistener.h"
 
-class TipWindow : public TMyWindow {
+class TMyButton;
+class TSimpleTextImage;
+
+class TipWindow : public TClassicWindow, public TMyWindowListener {
 public:
     static constexpr int32_t kWindowId = 1024;
+    static constexpr int32_t kArrowGap = 80;
 
+    // Loads "ui/tip.xml" and the arrow; arrow, sound and hit test on.
     explicit TipWindow(const std::string& textKey);
-    bool Update(float dt) override {
-        m_shownSeconds += dt;
-        return TMyWindow::Update(dt);
-    }
-    // The point the tip is about.
-    void PlaceAt(int32_t x, int32_t y);
 
-    std::string m_textKey;
+    // Shown time counts; closed once a result is set.
+    bool Update(float dt) override;
+    // The arrow under the window, so that the window covers its root.
+    void DrawSelf() override;
+    // Only while hit-testable; left and top edges inclusive.
+    bool HitTest(int x, int y) override;
+    // The children follow the window's hit-testable flag.
+    bool AcceptsHit(TMyWindow*, int, int) override { return m_hitTestable; }
+    void OnClick(int parentId, TMyWindow* parent, int id, TMyButton* button) override;
+
+    void SetTextKey(const std::string& key);
+    // Places the window beside the point (x, y) the tip is about, the arrow
+    // pointing at it from the side facing the screen's middle; centred on the
+    // point without an arrow. Plays "tipwindow" with the sound flag.
+    void PlaceAt(int32_t x, int32_t y);
+    // Sets the tip's seen flag in the current progress record; numbers
+    // without a flag have none to set.
+    void MarkSeen();
+
+    TSimpleTextImage* m_textLabel = nullptr;
+    TMyButton* m_okButton = nullptr;
     int32_t m_tip = 0;
-    bool m_sound = true;
     float m_shownSeconds = 0.0f;
-    int32_t m_placeX = 0, m_placeY = 0;
+    StaticImage m_arrow;
+    // Mirroring writes -1 into it and nothing writes it back.
+    KS50::TMat3 m_arrowTransform;
+    int32_t m_arrowOffsetX = 0, m_arrowOffsetY = 0;
+    int32_t m_arrowGap = kArrowGap;
+    bool m_arrowShown = true;
+    bool m_sound = true;
+    bool m_hitTestable = true;
+
+private:
+    // The window's top-left corner and the arrow's offset for the point.
+    void PlaceWithArrow(int32_t x, int32_t y, int32_t& left, int32_t& top);
 };
 
 // The text key of a tip number; empty for a number without a tip.

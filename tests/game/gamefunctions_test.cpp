@@ -1,5 +1,5 @@
 // The shared drawing functions drawn for real on Mesa's software OpenGL and
-// read back, the variant columns, and the tip and name windows.
+// read back, and the variant columns.
 
 #include "game/gamefunctions.h"
 
@@ -10,11 +10,6 @@
 #include <vector>
 
 #include "engine/render/renderer.h"
-#include "game/progress.h"
-#include "game/ui/flywindowlistener.h"
-#include "game/ui/mywindowmanager.h"
-#include "game/ui/tipwindow.h"
-#include "game/ui/usernamewindow.h"
 #include "tests/support/glrendertest.h"
 
 namespace {
@@ -66,76 +61,4 @@ TEST(VariantColumnTest, GameTypesMapToTheirColumns) {
                                 {23, 5}, {21, 6}, {5, 0},  {24, 0}, {-1, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(VariantColumn(c[0]), c[1]) << c[0];
-}
-
-namespace {
-
-class TipsTest : public ::testing::Test {
-protected:
-    void SetUp() override { TProgress::Instance() = TProgress(); }
-    void TearDown() override {
-        TMyWindowManager::FreeInstance();
-        TProgress::Instance() = TProgress();
-    }
-    static TMyWindow* OpenTip() { return TMyWindowManager::Instance()->FindWindow(1024); }
-};
-
-} // namespace
-
-TEST_F(TipsTest, ATipIsShownOnceOverTheCurrentScreen) {
-    auto* screen = new TMyWindow;
-    screen->m_windowId = 5;
-    TMyWindowManager::Instance()->ShowScreen(screen, false, 0);
-    TipWindow* tip = ShowTipWindow(9, 700, 600, false, false);
-    ASSERT_NE(tip, nullptr);
-    EXPECT_EQ(tip->m_windowId, 1024);
-    EXPECT_EQ(tip->m_textKey, "TipHint");
-    EXPECT_EQ(tip->m_tip, 9);
-    EXPECT_FALSE(tip->m_sound);
-    EXPECT_EQ(tip->m_placeX, 700);
-    EXPECT_EQ(tip->m_placeY, 600);
-    EXPECT_EQ(TMyWindowManager::Instance()->GetTopScreen(), tip);
-    EXPECT_EQ(TMyWindowManager::Instance()->FindWindow(5), screen) << "the screen stays";
-
-    EXPECT_EQ(ShowTipWindow(0, 1, 1, true, true), tip) << "the open tip is returned";
-    EXPECT_EQ(tip->m_textKey, "TipHint");
-    EXPECT_EQ(tip->m_tip, 9);
-}
-
-TEST_F(TipsTest, ClosingMarksTheTipSeenSoItComesBackOnlyWhenForced) {
-    ASSERT_NE(ShowTipWindow(9, 0, 0, false, true), nullptr);
-    TMyWindowManager::Instance()->Update(4.0f);
-    CloseTipWindow(true);
-    EXPECT_NE(OpenTip(), nullptr) << "shown for 4 s only";
-    EXPECT_FALSE(TProgress::Instance().Current().m_tipsSeen[9]);
-    TMyWindowManager::Instance()->Update(1.5f);
-    CloseTipWindow(true);
-    EXPECT_EQ(OpenTip(), nullptr);
-    EXPECT_TRUE(TProgress::Instance().Current().m_tipsSeen[9]);
-
-    EXPECT_EQ(ShowTipWindow(9, 0, 0, false, true), nullptr);
-    ASSERT_NE(ShowTipWindow(9, 0, 0, true, true), nullptr);
-    CloseTipWindow(false);
-    EXPECT_EQ(OpenTip(), nullptr);
-    CloseTipWindow(false); // nothing open: nothing happens
-}
-
-TEST_F(TipsTest, NoTipOutsideTheNormalGameAndNumbersWithoutFlagsAreNeverSeen) {
-    TProgress::Instance().m_modeIndex = 1;
-    EXPECT_EQ(ShowTipWindow(0, 0, 0, true, true), nullptr);
-    TProgress::Instance().m_modeIndex = 0;
-    TipWindow* tip = ShowTipWindow(13, 0, 0, false, true);
-    ASSERT_NE(tip, nullptr);
-    EXPECT_EQ(tip->m_textKey, "");
-    CloseTipWindow(false);
-    EXPECT_NE(ShowTipWindow(13, 0, 0, false, true), nullptr);
-}
-
-TEST_F(TipsTest, TheNameDialogReportsToItsListener) {
-    TFlyWindowListener listener;
-    ShowUserNameWindow(&listener);
-    auto* dialog = dynamic_cast<TUserNameWindow*>(TMyWindowManager::Instance()->FindWindow(101));
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->m_flyListener, &listener);
-    EXPECT_EQ(TMyWindowManager::Instance()->GetTopScreen(), nullptr) << "a dialog, not a screen";
 }

@@ -358,7 +358,7 @@ def selectuser():
                             "image": PANELS + "listwell"})
     for k in range(1, 8):
         screen.add(f"name{k}", {"type": "textselectuser", "rect": rect(64, 60 + 36 * k, 352, 32),
-                                "style": "textselectuser", "flags": 2})
+                                "style": "textselectuser", "font": "default", "flags": 2})
     screen.buttons_row(392, [("create", 3, "BtnNewPlayer", "New Player"),
                              ("delete", 1, "BtnDelete", "Delete")], w=184)
     screen.buttons_row(456, [("cancel", 4, "BtnDone", "Done")], w=184)
