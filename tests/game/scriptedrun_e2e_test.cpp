@@ -511,3 +511,14 @@ TEST_F(ScriptedRun, FromTheLogosThroughTheMenuToTheExitBox) {
     EXPECT_GT(ChangedPixels(first.pixels, second.pixels, first.width, clouds), 50)
         << "the scene moves";
 }
+
+// The board's hint tip comes up over the board after a pair is taken and
+// goes away by its own button.
+TEST_F(ScriptedRun, TheBoardsTipComesUpAfterAPairAndItsButtonClosesIt) {
+    ASSERT_EQ(Play("timeout 60\n" + ToTheRoom("seed 5\n") +
+                   "wait still\nwait modal 333\nclick 512 384\nwait nomodal\npair\nwait "
+                   "screen 1024\nrect ok\nclickon ok\nwait screen 4\nquit\n"),
+              0)
+        << Log();
+    EXPECT_EQ(LogLines(Log(), "Scripted run: rect ok ").size(), 1u) << Log();
+}

@@ -19,7 +19,9 @@
 // progress back and logs "Scripted run: saved <stage> <level> best <score>
 // stars <stars>": the record's level and the result of the level the board
 // played last), centres (logs "Scripted run: centre <x> <y>" for every present
-// tile).
+// tile), clickon <name> (clicks the middle of the window of that name under the
+// top modal dialog, else under the top screen), rect <name> (logs "Scripted run:
+// rect <name> <x> <y> <width> <height>" for that window, on the screen).
 // Coordinates are in the virtual 1024x768 screen. "wait screen" waits for the
 // top screen, "wait modal" for the top modal dialog (flown in), "wait nomodal" until
 // there is none, "wait still" until no fader runs and no dialog waits for its
@@ -348,6 +350,33 @@ void OpenDescription(bool dialog, const std::string& path) {
     manager->ShowScreen(window, false, 0);
 }
 
+TMyWindow* FindNamedIn(TMyWindow* window, const std::string& name) {
+    if (!window || window->m_name == name) return window;
+    for (TMyWindow* child : window->m_children)
+        if (TMyWindow* found = FindNamedIn(child, name)) return found;
+    return nullptr;
+}
+
+// The window of that name under the top modal dialog, else the top screen.
+TMyWindow* FindNamed(const std::string& name) {
+    TMyWindowManager* manager = TMyWindowManager::Instance();
+    TMyWindow* found = FindNamedIn(manager->GetTopModal(), name);
+    return found ? found : FindNamedIn(manager->GetTopScreen(), name);
+}
+
+// Clicks the named window's middle, or logs where it is.
+void UseNamed(const std::string& name, bool click) {
+    TMyWindow* window = FindNamed(name);
+    if (!window) return End(kTimedOut, "no window named " + name);
+    int32_t x = 0, y = 0;
+    window->GetScreenPosition(x, y);
+    if (click)
+        PushClick(x + window->m_width / 2, y + window->m_height / 2, SDL_BUTTON_LEFT);
+    else
+        WriteLog(KString::Printf("Scripted run: rect %s %d %d %d %d", name.c_str(), x, y,
+                                 window->m_width, window->m_height));
+}
+
 bool RunStep(const std::string& line) {
     std::istringstream in(line);
     std::string word, rest;
@@ -400,6 +429,8 @@ bool RunStep(const std::string& line) {
         LogSavedProgress();
     } else if (word == "centres") {
         LogCentres();
+    } else if ((word == "clickon" || word == "rect") && in >> rest) {
+        UseNamed(rest, word == "clickon");
     } else if (word == "quit") {
         End(0, "");
         return false;

@@ -90,7 +90,8 @@ protected:
     // The message key of the open OK box; empty without one.
     static std::string OkBoxMessage() {
         const auto* box = dynamic_cast<TFlyWindow*>(Open(-1));
-        const auto* message = box ? dynamic_cast<TSimpleTextImage*>(box->FindChild("mess")) : nullptr;
+        const auto* message =
+            box ? dynamic_cast<TSimpleTextImage*>(box->FindChild("mess")) : nullptr;
         return message ? message->m_textKey : std::string();
     }
     static std::vector<std::string> Lines(const TSelectUserWindow& dialog) {
@@ -99,7 +100,9 @@ protected:
             lines.push_back(ToNarrow(line->GetText()) + (line->m_lineSelected ? " *" : ""));
         return lines;
     }
-    static void Press(TFlyWindow& dialog, int id) { dialog.OnClick(dialog.m_windowId, &dialog, id, nullptr); }
+    static void Press(TFlyWindow& dialog, int id) {
+        dialog.OnClick(dialog.m_windowId, &dialog, id, nullptr);
+    }
 
     ResultLog menu;
 };
@@ -129,8 +132,8 @@ TEST_F(NameDialogTest, OnlyAsciiLettersAndDigitsAreTaken) {
     EXPECT_EQ(dialog->m_windowId, 101);
     EXPECT_EQ(dialog->m_edit->m_maxLength, 10);
     const std::pair<char16_t, bool> cases[] = {
-        {u'a', true},  {u'Z', true},  {u'0', true},  {u'9', true},  {u' ', false},
-        {u'.', false}, {u'!', false}, {u'_', false}, {u'-', false}, {u'\u00e9', false},
+        {u'a', true},       {u'Z', true},       {u'0', true},  {u'9', true},  {u' ', false},
+        {u'.', false},      {u'!', false},      {u'_', false}, {u'-', false}, {u'\u00e9', false},
         {u'\u00df', false}, {u'\u0416', false}, {u'@', false}, {u'[', false}, {u'`', false},
     };
     for (const auto& [c, taken] : cases) {
@@ -179,7 +182,8 @@ TEST_F(PlayerDialogsTest, TheSelectionHoldersLinesTakeTheirStylesColours) {
     const auto* line = dynamic_cast<const TUITextSelected*>(holder.Find("name1"));
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->typeCode, 7);
-    const auto* style = dynamic_cast<const TUISelectedTextStyle*>(holder.FindStyle("textselectuser"));
+    const auto* style =
+        dynamic_cast<const TUISelectedTextStyle*>(holder.FindStyle("textselectuser"));
     ASSERT_NE(style, nullptr);
     for (const auto& [own, given] : {std::pair{line->overColor, style->overColor},
                                      {line->backColor, style->backColor},

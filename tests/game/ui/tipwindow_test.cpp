@@ -181,8 +181,9 @@ TEST_F(TipWindowTest, TheMapsTooltipIsCentredAndNeverTakesAClickFromTheScreenBel
     EXPECT_EQ(tooltip->GetY(), 300 - kTipHeight / 2);
 
     TMyWindow* text = tooltip->m_textLabel;
-    for (const auto& [x, y] : {std::pair{400, 300}, {text->GetX() + tooltip->GetX() + 2,
-                                                     text->GetY() + tooltip->GetY() + 2}}) {
+    for (const auto& [x, y] :
+         {std::pair{400, 300},
+          {text->GetX() + tooltip->GetX() + 2, text->GetY() + tooltip->GetY() + 2}}) {
         SCOPED_TRACE(testing::Message() << x << ", " << y);
         int localX = 0, localY = 0;
         EXPECT_EQ(manager->WindowAt(x, y, localX, localY), screen);
