@@ -150,7 +150,8 @@ void TSelectUserWindow::CreatePlayer(const TFlyWindow* nameDialog) {
     if (!names || !profiles) return;
     const KS50::KString name = names->GetTypedName();
     if (profiles->UserExists(name)) {
-        TMyWindowManager::Instance()->AddDialog(new TMessageBoxOkWindow(this, "", "EnterCorrectName"));
+        TMyWindowManager::Instance()->AddDialog(
+            new TMessageBoxOkWindow(this, "", "EnterCorrectName"));
         return;
     }
     profiles->CreateUser(name);

@@ -15,9 +15,7 @@
 class TMyButton;
 class TSimpleTextSelected;
 
-class TSelectUserWindow : public TFlyWindow,
-                          public TFlyWindowListener,
-                          public TMyWindowListener {
+class TSelectUserWindow : public TFlyWindow, public TFlyWindowListener, public TMyWindowListener {
 public:
     static constexpr int32_t kWindowId = 305;
     static constexpr int32_t kLineCount = 7;
