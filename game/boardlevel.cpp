@@ -307,7 +307,8 @@ void TBoardMahjong::EvaluateLevel() {
 }
 
 void TBoardMahjong::OpenLevelComplete() {
-    auto* dialog = new TLevelCompleteWindow(finalScore, this);
+    auto* dialog = new TLevelCompleteWindow(
+        this, {finalScore, levelTime, levelTileCount, levelGameType, stars, newBest ? 1 : 0});
     if (TMyWindow* next = dialog->FindChild("nextlevel"))
         next->m_disabled = levelOutcome == kOutcomeLastLevel;
     TMyWindowManager::Instance()->AddDialog(dialog);

@@ -140,7 +140,7 @@ void TBoardMahjong::FinishLevel() {
 }
 
 void TBoardMahjong::NotifyListener() {
-    if (listener) listener->OnGameNext(this);
+    if (listener) listener->OnNextLevel(this);
 }
 
 // ---- buttons and labels

@@ -10,7 +10,7 @@ class TGameBase;
 // Told by a game screen that its level is over and the next one should start.
 class TGameBaseListener {
 public:
-    virtual void OnGameNext(TGameBase* game) { (void)game; }
+    virtual void OnNextLevel(TGameBase* game) { (void)game; }
 
 protected:
     ~TGameBaseListener() = default;
@@ -37,7 +37,9 @@ public:
     virtual void OnMouseButton(int32_t x, int32_t y, int32_t button) {
         (void)x, (void)y, (void)button;
     }
-    virtual void Reserved2(int32_t, int32_t, int32_t) {}
+    virtual void OnMouseDown(int32_t x, int32_t y, int32_t button) {
+        (void)x, (void)y, (void)button;
+    }
     virtual void Reserved3(int32_t, int32_t) {}
     virtual void OnKeyDown(int32_t key) { (void)key; }
     virtual void Reserved4(int32_t) {}

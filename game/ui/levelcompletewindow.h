@@ -1,34 +1,58 @@
 #pragma once
-// The level-complete dialog. For now it keeps the score and its flags, and
-// a click answers "next level" (3), or "main menu" (2) when "nextlevel" is
-// disabled.
+// The level-complete dialog: the score counts up, then the earned stars come
+// one by one, then a new best shows its badge; beside them the player's
+// totals. Its buttons close it with their ids: 1 repeat, 2 main menu, 3 next.
 
+#include <array>
 #include <cstdint>
 
+#include "game/staticimage.h"
 #include "game/ui/flywindow.h"
-#include "game/ui/mybutton.h"
-#include "game/ui/windowids.h"
+#include "game/ui/tween.h"
+
+class TSimpleTextImage;
 
 class TLevelCompleteWindow : public TFlyWindow {
 public:
     static constexpr int32_t kReplay = 1, kMainMenu = 2, kNextLevel = 3;
+    static constexpr int32_t kStarCount = 3;
+    // The result's slots the dialog reads.
+    static constexpr size_t kScore = 0, kStars = 4, kNewBest = 5;
+    // Waiting for the fly-in, counting the score, giving stars, done.
+    enum CountState : int32_t { kCounting = 0, kGivingStars = 1, kDone = 2, kWaiting = 3 };
 
-    TLevelCompleteWindow(int32_t finalScore, TFlyWindowListener* listener)
-        : TFlyWindow(true, "ui/levelcomplete.xml", listener), m_score(finalScore) {
-        m_windowId = WindowId::LevelComplete;
-        if (!FindChild("nextlevel")) {
-            auto* next = new TMyButton(this);
-            next->m_name = "nextlevel";
-            next->SetGeometry(0, 0, 0, 0);
-        }
-    }
+    TLevelCompleteWindow(TFlyWindowListener* listener, const std::array<int32_t, 6>& result);
 
-    void OnMouseUp(int x, int y, int button) override {
-        TFlyWindow::OnMouseUp(x, y, button);
-        const TMyWindow* next = FindChild("nextlevel");
-        if (m_state != FlyingOut) SetResult(next && next->m_disabled ? kMainMenu : kNextLevel);
-    }
+    // Counting starts once the dialog has arrived.
+    void HookShown(TFlyWindow* window, int id) override;
+    bool Update(float dt) override;
+    // The background, then the grey stars and the gold ones shown so far.
+    void DrawSelf() override;
+    // The badge, over the children.
+    void DrawOver() override;
 
-    int32_t m_score;
+    std::array<int32_t, 6> m_levelResult;
+    int32_t m_countState = kWaiting;
+    int32_t m_shownScore = 0;
+    int32_t m_scoreStep = 0;
+    int32_t m_starsShown = 0;
+    float m_starTimer = 0.0f;
+    float m_starInterval = 0.5f;
     bool m_rewardEarned = false;
+    std::array<StaticImage, kStarCount> m_greyStars;
+    std::array<StaticImage, kStarCount> m_goldStars;
+    StaticImage m_badge;
+    TTween m_badgeScale;
+    TSimpleTextImage* m_scoreLabel = nullptr;
+
+private:
+    void PlaceImages();
+    void CountScore();
+    void GiveStars(float dt);
+    void ShowScore();
+    void FillStatistics();
+    // The six labels placed down the box, the gap shared out evenly.
+    void LayoutLabelColumn(const char* boxName, const char* const* labelNames);
+    // Draws the image at the dialog's place and alpha.
+    void DrawHere(StaticImage& image);
 };

@@ -1,30 +1,23 @@
 #pragma once
-// The level-name banner shown before a level. For now it keeps what it
-// would show and answers on its first update.
+// The level-name banner shown before a level: the stage and level numbers
+// and the game type. It flies in, stays for its description's time, flies
+// out by itself and then answers its listener.
 
 #include <cstdint>
 #include <string>
 
 #include "game/ui/flywindow.h"
-#include "game/ui/windowids.h"
+
+class TSimpleTextImage;
 
 class TLevelNameWindow : public TFlyWindow {
 public:
-    explicit TLevelNameWindow(TFlyWindowListener* listener)
-        : TFlyWindow(true, "ui/levelname.xml", listener) {
-        m_windowId = WindowId::LevelName;
-    }
+    explicit TLevelNameWindow(TFlyWindowListener* listener);
 
-    void SetLevel(int32_t stage, int32_t level, const std::string& gameTypeKey) {
-        m_stage = stage;
-        m_level = level;
-        m_gameTypeKey = gameTypeKey;
-    }
-    bool Update(float dt) override {
-        if (m_state != FlyingOut) SetResult(0);
-        return TFlyWindow::Update(dt);
-    }
+    // The caption "<Stage> s-<Level> l" in the text table's words, and the
+    // game type's text key.
+    void SetLevel(int32_t stage, int32_t level, const std::string& gameTypeKey);
 
-    int32_t m_stage = 0, m_level = 0;
-    std::string m_gameTypeKey;
+    TSimpleTextImage* m_caption = nullptr;
+    TSimpleTextImage* m_gameType = nullptr;
 };

@@ -35,18 +35,24 @@ TMyWindowManager* TMyWindowManager::Instance() {
     return g_instance.get();
 }
 
+// The manager stays reachable while it deletes its windows: a window may
+// take another out of the lists as it goes.
 void TMyWindowManager::FreeInstance() {
-    g_instance.reset();
+    delete g_instance.get();
+    (void)g_instance.release();
 }
 
 // Delayed dialogs belong to their makers unless flagged; a screen still
 // waiting for the fader's midpoint is in no list, so it is deleted here too.
+// Each window leaves its list before it is deleted.
 TMyWindowManager::~TMyWindowManager() {
     if (m_incoming && !IsIn(m_screens, m_incoming)) delete m_incoming;
-    for (TMyWindow* window : m_screens)
-        delete window;
-    for (TMyWindow* window : m_dialogs)
-        delete window;
+    for (std::vector<TMyWindow*>* list : {&m_screens, &m_dialogs})
+        while (!list->empty()) {
+            TMyWindow* window = list->front();
+            list->erase(list->begin());
+            delete window;
+        }
     for (TMyWindow* window : m_delayedDialogs)
         if (window->m_deleteOnClose) delete window;
 }

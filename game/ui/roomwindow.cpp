@@ -1,37 +1,71 @@
 #include "game/ui/roomwindow.h"
 
+#include "engine/base/kstring.h"
+#include "engine/base/log.h"
 #include "game/boardmahjong.h"
+#include "game/levelinfo.h"
 #include "game/playerprofiles.h"
 #include "game/progress.h"
 #include "game/stages.h"
+#include "game/ui/mapwindow.h"
 #include "game/ui/mywindowmanager.h"
 #include "game/ui/windowids.h"
 
-TRoomWindow::TRoomWindow() {
-    m_windowId = WindowId::Room;
-    m_deleteOnClose = true;
-    SetGeometry(0, 0, 1024, 768);
-}
+namespace {
 
-TGameBase* TRoomWindow::ChooseGame() {
-    const TProgressRecord& record = TProgress::Instance().Current();
+constexpr int kShadowFader = 1;
+
+// The catalogue's level, level -1 read as the stage's first; null outside it.
+const TLevelInfo* LevelAt(int32_t stage, int32_t level) {
     const TStages& stages = TStages::Instance();
-    const int32_t level = record.m_level < 0 ? 0 : record.m_level;
-    const TLevelInfo* info = nullptr;
-    if (size_t(record.m_stage) < stages.m_stages.size()) {
-        const TStage& stage = *stages.m_stages[size_t(record.m_stage)];
-        if (size_t(level) < stage.m_levels.size()) info = stage.m_levels[size_t(level)].get();
-    }
-    if (info && info->m_kind == kLevelMahjong) return TBoardMahjong::Instance();
-    return nullptr;
+    if (level < 0) level = 0;
+    if (stage < 0 || size_t(stage) >= stages.m_stages.size()) return nullptr;
+    const TStage& s = *stages.m_stages[size_t(stage)];
+    return size_t(level) < s.m_levels.size() ? s.m_levels[size_t(level)].get() : nullptr;
 }
 
-void TRoomWindow::OnShow() {
-    TMyWindow::OnShow();
-    TGameBase* game = ChooseGame();
-    if (m_game && m_game != game) m_game->Stop();
+int32_t LevelCountOf(int32_t stage) {
+    const TStages& stages = TStages::Instance();
+    return size_t(stage) < stages.m_stages.size()
+               ? int32_t(stages.m_stages[size_t(stage)]->m_levels.size())
+               : 0;
+}
+
+} // namespace
+
+TRoomWindow::TRoomWindow() : TClassicWindow("board", WindowId::Room) {
+    m_deleteOnClose = true;
+}
+
+TRoomWindow::~TRoomWindow() {
+    if (m_game && m_game->listener == this) m_game->listener = nullptr;
+}
+
+void TRoomWindow::Show() {
+    SetVisible(true);
+    OnShow();
+    StartLevel();
+}
+
+// A level outside the catalogue goes to the board, which starts the first
+// level instead; only a level of a kind without a game is refused here.
+void TRoomWindow::StartLevel() {
+    const TProgressRecord& record = TProgress::Instance().Current();
+    const TLevelInfo* info = LevelAt(record.m_stage, record.m_level);
+    if (info && info->m_kind != kLevelMahjong) {
+        KS50::WriteLog(
+            KS50::KString::Printf("TRoomWindow::StartLevel: level %d of stage %d is of kind %d, "
+                                  "which has no game; back to the map",
+                                  record.m_level, record.m_stage, info->m_kind));
+        m_leaveForMap = true;
+        return;
+    }
+    TGameBase* game = MahjongGame();
+    if (m_game && m_game->active && m_game != game) {
+        m_game->active = false;
+        m_game->Stop();
+    }
     m_game = game;
-    if (!m_game) return;
     m_game->listener = this;
     if (!m_game->active) {
         m_game->active = true;
@@ -40,20 +74,35 @@ void TRoomWindow::OnShow() {
     m_game->Restart();
 }
 
-void TRoomWindow::OnHide() {
-    TMyWindow::OnHide();
-    if (!m_game) return;
-    m_game->Stop();
-    m_game->active = false;
+TGameBase* TRoomWindow::MahjongGame() {
+    return TBoardMahjong::Instance();
+}
+
+void TRoomWindow::Hide() {
+    if (m_game) {
+        m_game->active = false;
+        m_game->Stop();
+    }
+    SetVisible(false);
+    OnHide();
 }
 
 bool TRoomWindow::Update(float dt) {
+    if (m_leaveForMap) LeaveForMap();
     if (m_game) m_game->Update(dt);
-    if (!m_game || m_game->openDialogs == 0) TMyWindow::Update(dt);
-    return m_closed;
+    if (!m_game || m_game->openDialogs == 0) TClassicWindow::Update(dt);
+    return false;
+}
+
+void TRoomWindow::LeaveForMap() {
+    TMyWindowManager* manager = TMyWindowManager::Instance();
+    if (manager->GetActiveFader()) return;
+    m_leaveForMap = false;
+    manager->ShowScreen(new TMapWindow(), true, kShadowFader);
 }
 
 void TRoomWindow::DrawSelf() {
+    TClassicWindow::DrawSelf();
     if (m_game) m_game->Draw();
 }
 
@@ -62,30 +111,40 @@ void TRoomWindow::DrawOver() {
 }
 
 void TRoomWindow::OnMouseMove(int x, int y) {
-    TMyWindow::OnMouseMove(x, y);
+    TClassicWindow::OnMouseMove(x, y);
     if (m_game) m_game->OnMouseMove(x, y);
 }
 
 void TRoomWindow::OnMouseDown(int x, int y, int button) {
-    TMyWindow::OnMouseDown(x, y, button);
-    if (m_game && button == TMyWindowManager::kRightButton) m_game->OnMouseButton(x, y, button);
+    TClassicWindow::OnMouseDown(x, y, button);
+    if (m_game) m_game->OnMouseDown(x, y, button);
 }
 
-// A left click counts when the button is released.
+// The click counts when the button is released.
 void TRoomWindow::OnMouseUp(int x, int y, int button) {
-    TMyWindow::OnMouseUp(x, y, button);
-    if (m_game && button == TMyWindowManager::kLeftButton) m_game->OnMouseButton(x, y, button);
+    TClassicWindow::OnMouseUp(x, y, button);
+    if (m_game) m_game->OnMouseButton(x, y, button);
 }
 
-bool TRoomWindow::OnKeyDown(int key) {
+bool TRoomWindow::OnKeyUp(int key) {
     if (m_game) m_game->OnKeyDown(key);
     return true;
 }
 
-void TRoomWindow::OnGameNext(TGameBase* game) {
+void TRoomWindow::OnNextLevel(TGameBase*) {
     TProgressRecord& record = TProgress::Instance().Current();
     if (record.m_stage == -1) record.m_stage = 0;
-    ++record.m_level;
+    int32_t stage = record.m_stage, level = record.m_level + 1;
+    if (level >= LevelCountOf(stage)) {
+        ++stage;
+        level = 0;
+    }
+    if (size_t(stage) >= TStages::Instance().m_stages.size()) {
+        m_leaveForMap = true;
+        return;
+    }
+    record.m_stage = stage;
+    record.m_level = level;
     if (TPlayerProfiles* profiles = GetPlayerProfiles()) profiles->SaveProgress();
-    game->Restart();
+    StartLevel();
 }

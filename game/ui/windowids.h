@@ -9,6 +9,6 @@ constexpr int LevelName = 77;
 constexpr int NoMoves = 102;
 constexpr int LevelComplete = 111;
 constexpr int Pause = 304;
-constexpr int Map = 306;
+constexpr int RewardTip = 306;
 constexpr int Help = 333;
 } // namespace WindowId

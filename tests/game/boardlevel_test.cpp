@@ -17,10 +17,12 @@
 #include "game/tilesets.h"
 #include "game/ui/gamemenuwindow.h"
 #include "game/ui/levelcompletewindow.h"
+#include "game/ui/mapwindow.h"
 #include "game/ui/mybutton.h"
 #include "game/ui/mywindowmanager.h"
 #include "game/ui/standartregeneratebutton.h"
 #include "game/ui/windowids.h"
+#include "tests/game/ui/screenfixture.h"
 #include "tests/support/stubtexture.h"
 #include "tests/support/tempfolder.h"
 
@@ -127,6 +129,7 @@ protected:
         bool faced = faces.empty();
         // Up to 5 s: the tiles appear over 1.8 s at most.
         for (int i = 0; i < 300 && board->state == TBoardMahjong::kStarting; ++i) {
+            WaitOutBanner();
             manager->Update(0.016f);
             if (board->appearEffect && !faced) {
                 SetFaces(faces);
@@ -134,6 +137,13 @@ protected:
             }
             board->Update(0.016f);
         }
+    }
+    // The banner stays for its description's time (here it has none): the
+    // player waits it out.
+    static void WaitOutBanner() {
+        TMyWindow* window = TMyWindowManager::Instance()->FindWindow(WindowId::LevelName);
+        auto* banner = dynamic_cast<TFlyWindow*>(window);
+        if (banner && banner->m_state != TFlyWindow::FlyingOut) banner->Close();
     }
     void SetFaces(const std::vector<int32_t>& faces) {
         for (size_t tile = 0; tile < faces.size(); ++tile)
@@ -307,7 +317,7 @@ TEST_F(BoardLevelTest, TheFinalScoreIsCappedAndRaisedExceptInTheOneMinuteGame) {
         EXPECT_EQ(Totals().m_currentScore, c.final);
         auto* dialog = TMyWindowManager::Instance()->FindWindow(WindowId::LevelComplete);
         ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(static_cast<TLevelCompleteWindow*>(dialog)->m_score, c.final);
+        EXPECT_EQ(static_cast<TLevelCompleteWindow*>(dialog)->m_levelResult[0], c.final);
         TMyWindowManager::Instance()->CloseAndDelete(WindowId::LevelComplete);
     }
 }
@@ -329,6 +339,7 @@ TEST_F(BoardLevelTest, TheLevelRecordKeepsItsBestScoreAndStarsAndTakesTheLatestT
 }
 
 TEST_F(BoardLevelTest, NextLevelIsDisabledAfterTheLastLevel) {
+    const screentest::RepositoryUi descriptions; // the dialog's buttons
     const struct {
         int32_t stage, level;
         int32_t outcome;
@@ -411,7 +422,7 @@ TEST_F(BoardLevelTest, ReplayAfterTheLastLevelOfAStageStartsTheSameLevel) {
 
 TEST_F(BoardLevelTest, TheLevelCompleteAnswerGoesOnToTheNextLevelTheMapOrTheMenu) {
     struct Room : TGameBaseListener {
-        void OnGameNext(TGameBase*) override { ++nexts; }
+        void OnNextLevel(TGameBase*) override { ++nexts; }
         int nexts = 0;
     };
     const struct {
@@ -420,30 +431,29 @@ TEST_F(BoardLevelTest, TheLevelCompleteAnswerGoesOnToTheNextLevelTheMapOrTheMenu
         bool reward;
         int32_t result;
         int nexts;
-        int screen; // the window id shown on top, 0 for none
+        bool map, menu; // the screen shown
     } cases[] = {
-        {"next level", 1, false, TLevelCompleteWindow::kNextLevel, 1, 0},
-        {"next level with a reward", 0, true, TLevelCompleteWindow::kNextLevel, 0, WindowId::Map},
-        {"after the last level", 2, false, TLevelCompleteWindow::kNextLevel, 0, WindowId::Map},
-        {"main menu", 1, false, TLevelCompleteWindow::kMainMenu, 0, WindowId::MainMenu}};
+        {"next level", 1, false, TLevelCompleteWindow::kNextLevel, 1, false, false},
+        {"next level with a reward", 0, true, TLevelCompleteWindow::kNextLevel, 0, true, false},
+        {"after the last level", 2, false, TLevelCompleteWindow::kNextLevel, 0, true, false},
+        {"main menu", 1, false, TLevelCompleteWindow::kMainMenu, 0, false, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Room listener;
         board->listener = &listener;
         board->state = TBoardMahjong::kEnded;
         board->levelOutcome = c.outcome;
-        TLevelCompleteWindow dialog(500, board.get());
+        TLevelCompleteWindow dialog(board.get(), {500, 0, 0, 0, 1, 0});
         dialog.m_rewardEarned = c.reward;
         board->OnDialogResult(&dialog, WindowId::LevelComplete, c.result);
         EXPECT_EQ(board->state, TBoardMahjong::kIdle);
         EXPECT_EQ(listener.nexts, c.nexts);
         TMyWindowManager* manager = TMyWindowManager::Instance();
         Step(1.0f);
-        EXPECT_EQ(manager->FindWindow(WindowId::Map) != nullptr, c.screen == WindowId::Map);
-        EXPECT_EQ(manager->FindWindow(WindowId::MainMenu) != nullptr,
-                  c.screen == WindowId::MainMenu);
-        for (int id : {WindowId::Map, WindowId::MainMenu})
-            manager->CloseAndDelete(id);
+        TMyWindow* top = manager->GetTopScreen();
+        EXPECT_EQ(dynamic_cast<TMapWindow*>(top) != nullptr, c.map);
+        EXPECT_EQ(manager->FindWindow(WindowId::MainMenu) != nullptr, c.menu);
+        if (top != room) delete manager->Remove(top);
         // Without a fader the room is handed back as it is; it comes back for the next case.
         if (!manager->Contains(room, false)) manager->ShowScreen(room, false, 0);
         board->listener = nullptr;

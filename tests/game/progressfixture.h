@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,17 @@
 #include "game/rewards.h"
 #include "game/stages.h"
 #include "tests/engine/files/filetree.h"
+
+// Stages of these level counts, of mahjong levels, in the program's catalogue.
+inline void SetCatalogue(const std::vector<int>& levelCounts) {
+    TStages& stages = TStages::Instance();
+    stages.Free();
+    for (const int count : levelCounts) {
+        stages.m_stages.push_back(std::make_unique<TStage>());
+        for (int i = 0; i < count; ++i)
+            stages.m_stages.back()->m_levels.push_back(std::make_unique<TLevelInfoMahjong>());
+    }
+}
 
 class ProgressFixture : public LoggedFileTreeTest {
 protected:
@@ -31,16 +43,7 @@ protected:
         KS50::SetSetting("encryptionkey", m_savedKey);
         LoggedFileTreeTest::TearDown();
     }
-    // Stages of these level counts in the program's catalogue.
-    static void SetStages(const std::vector<int>& levelCounts) {
-        TStages& stages = TStages::Instance();
-        stages.Free();
-        for (const int count : levelCounts) {
-            stages.m_stages.push_back(std::make_unique<TStage>());
-            for (int i = 0; i < count; ++i)
-                stages.m_stages.back()->m_levels.push_back(std::make_unique<TLevelInfoMahjong>());
-        }
-    }
+    static void SetStages(const std::vector<int>& levelCounts) { SetCatalogue(levelCounts); }
     // That many "scores" rewards in the program's list.
     static void SetRewards(int count) {
         FreeRewards();

@@ -331,13 +331,15 @@ INSTANTIATE_TEST_SUITE_P(Variants, VariantRun,
                          VariantName);
 
 // The first level played to its end shows the level-complete dialog and
-// saves its result.
-TEST_F(ScriptedRun, TheFirstLevelPlayedToItsEndIsSavedAndShowsItsDialog) {
+// saves its result; the dialog's "next" leads on, here to the map, since the
+// level earns a reward.
+TEST_F(ScriptedRun, TheFirstLevelPlayedToItsEndIsSavedAndItsDialogLeadsOn) {
     std::string script = "timeout 60\n" + ToTheRoom("seed 5\n") +
                          "wait still\nwait modal 333\nclick 512 384\nwait nomodal\ntiles\n";
     for (int pair = 0; pair < 8; ++pair)
         script += "pair\nwait 0.5\n";
-    script += "tiles\nwait modal 111\nsaved\nquit\n";
+    // "nextlevel" lies at (404, 528) in the 608x624 dialog centred on the screen.
+    script += "tiles\nwait modal 111\nsaved\nclick 696 624\nwait nomodal\nwait screen -1\nquit\n";
     ASSERT_EQ(Play(script), 0) << Log();
     const std::string log = Log();
     EXPECT_EQ(LogLines(log, "Scripted run: tiles "), (std::vector<std::string>{"16", "0"})) << log;
@@ -379,42 +381,49 @@ TEST_F(ScriptedRun, TheRemoverAndTheSwapBonusPlayOutOnTheBoard) {
 
 // The tiles fade in one by one when a level starts: hardly any is in at
 // first, every one once play begins. The level is started again by the debug
-// key, so that no screen fade darkens the first shot.
-// Off until the run can wait out the level-name banner, which now comes
-// before the layout is dealt: the early shot finds no tile yet.
-TEST_F(ScriptedRun, DISABLED_TheTilesOfANewLevelAppearOneByOne) {
-    const std::string early = folder / "early.png", late = folder / "late.png";
+// key, so that no screen fade darkens the shots. The board lies under the
+// dialog shadow while the level-name banner stands and for a second after it
+// has gone, so each tile's place is compared with a shot of the board under
+// the banner, before any tile is dealt.
+TEST_F(ScriptedRun, TheTilesOfANewLevelAppearOneByOne) {
+    const std::string veiled = folder / "veiled.png", early = folder / "early.png",
+                      late = folder / "late.png";
     ASSERT_EQ(Play("timeout 60\n" + ToTheRoom("seed 5\nlevel 0 5\n") +
-                       "wait still\nwait board 3\nwait modal 333\nclick 512 384\nwait "
-                       "nomodal\nkey F12\nkey F5\nwait board 1\nwait 0.05\nshot " +
-                       early + "\ncentres\nwait board 3\nmove 1010 740\nwait 0.3\nshot " + late +
+                       "wait still\nwait board 3\nwait modal 333\nclick 512 "
+                       "384\nwait nomodal\nkey F12\nkey F5\nwait board 1\nwait 1.5\nshot " +
+                       veiled + "\nwait screen 4\nwait 0.05\nshot " + early +
+                       "\ncentres\nwait board 3\nmove 1010 740\nwait 0.3\nshot " + late +
                        "\nquit\n",
                    {"options=debugkeys=1"}),
               0)
         << Log();
     const std::vector<std::string> centres = LogLines(Log(), "Scripted run: centre ");
     ASSERT_EQ(centres.size(), 144u);
-    Shot first, last;
+    Shot under, first, last;
+    ASSERT_TRUE(Read(veiled, under));
     ASSERT_TRUE(Read(early, first));
     ASSERT_TRUE(Read(late, last));
-    // Far from the tiles both shots show the same background.
-    const auto backFirst = MeanAround(first.pixels, first.width, 20, 400);
-    const auto backLast = MeanAround(last.pixels, last.width, 20, 400);
-    for (size_t i = 0; i < 3; ++i)
-        EXPECT_NEAR(backFirst[i], backLast[i], 12) << "channel " << i;
-    int shown = 0;
+    const auto differs = [&under](const Shot& shot, int x, int y) {
+        const auto a = MeanAround(under.pixels, under.width, x, y);
+        const auto b = MeanAround(shot.pixels, shot.width, x, y);
+        for (size_t i = 0; i < 3; ++i)
+            if (std::abs(a[i] - b[i]) > 12) return true;
+        return false;
+    };
+    // The banner (512 by 176, centred) hides the tiles behind it in the first shot.
+    int seen = 0, shownFirst = 0, shownLast = 0;
     for (const std::string& line : centres) {
         std::istringstream in(line);
         int x = 0, y = 0;
         ASSERT_TRUE(in >> x >> y);
-        const auto a = MeanAround(first.pixels, first.width, x, y);
-        const auto b = MeanAround(last.pixels, last.width, x, y);
-        bool same = true;
-        for (size_t i = 0; i < 3; ++i)
-            same = same && std::abs(a[i] - b[i]) <= 12;
-        shown += same;
+        if (x > 252 && x < 772 && y > 292 && y < 476) continue;
+        ++seen;
+        shownFirst += differs(first, x, y);
+        shownLast += differs(last, x, y);
     }
-    EXPECT_LT(shown, 144 / 4);
+    ASSERT_GT(seen, 144 / 2);
+    EXPECT_GE(shownLast, seen * 9 / 10) << "every tile is in once play begins";
+    EXPECT_LT(shownFirst, seen / 4);
 }
 
 namespace {

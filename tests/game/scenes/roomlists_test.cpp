@@ -86,8 +86,8 @@ TEST_F(RoomListsTest, EntryActionsWaitForTheCurrentList) {
     EXPECT_FALSE(Object(1).visible);
     owner.calls.clear();
     room.RunEntryActions();
-    EXPECT_EQ(owner.calls,
-              (Lines{"unlock ..gate", "OnDirections north", "unlock ..shed", "OnDirections south"}));
+    EXPECT_EQ(owner.calls, (Lines{"unlock ..gate", "OnDirections north", "unlock ..shed",
+                                  "OnDirections south"}));
     EXPECT_EQ(Waiting(), Lines{"findtool"});
 }
 

@@ -1,0 +1,104 @@
+#pragma once
+// The game's screens on the repository's own descriptions, pictures are recording textures of fixed
+// sizes, and the game sounds asked for are written down. Every singleton a screen touches is
+// emptied again when the test ends.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/files/assetfolders.h"
+#include "engine/files/fileregistry.h"
+#include "game/presentation/soundsystem.h"
+#include "game/progress.h"
+#include "game/rewardconnector.h"
+#include "game/rewards.h"
+#include "game/stages.h"
+#include "game/staticimage.h"
+#include "game/ui/gamecursors.h"
+#include "game/ui/mywindowmanager.h"
+#include "platform/os/currentfolder.h"
+#include "tests/game/progressfixture.h"
+#include "tests/support/recordingtexture.h"
+
+namespace screentest {
+
+// The sizes of the pictures the screens measure; every other is 10 by 10.
+inline KS50::TTextureRef MakeTexture(const KS50::KString& name) {
+    const std::string text = name.CStr();
+    int32_t width = 10, height = 10;
+    if (text.find("textures/map/level") == 0) {
+        width = 100;
+        height = 360;
+    } else if (text.find("textures/map/") == 0 && text.find("star") != std::string::npos) {
+        width = height = 22;
+    }
+    return std::make_shared<testsupport::RecordingTexture>(width, height);
+}
+
+inline KS50::TTextureRef NoMaskedTexture(const KS50::KString&, const KS50::KString&) {
+    return nullptr;
+}
+
+// A sound list that writes down what it is asked to play.
+class SoundNames : public TSoundPlayList {
+public:
+    SoundNames() : TSoundPlayList(nullptr, "sound", true) {}
+    bool Play(const std::string& name) override {
+        plays.push_back(name);
+        return true;
+    }
+    std::vector<std::string> plays;
+};
+
+// While it lives, names without a folder ("ui/map.xml") are read from the
+// repository's "assets/ui", as the game registers them.
+class RepositoryUi {
+public:
+    RepositoryUi() : m_previousFolder(platform::GetCurrentFolder()) {
+        platform::SetCurrentFolder(QX_SOURCE_DIR);
+        KS50::ScanAssetFolder("assets/ui", "");
+    }
+    ~RepositoryUi() {
+        KS50::ClearFileRegistry();
+        platform::SetCurrentFolder(m_previousFolder);
+    }
+    RepositoryUi(const RepositoryUi&) = delete;
+    RepositoryUi& operator=(const RepositoryUi&) = delete;
+
+private:
+    std::string m_previousFolder;
+};
+
+class ScreenFixture : public testing::Test {
+protected:
+    void SetUp() override {
+        m_ui = std::make_unique<RepositoryUi>();
+        SetImageTextureMakers({&MakeTexture, &NoMaskedTexture});
+        sounds = std::make_shared<SoundNames>();
+        TSoundSystem::Instance()->soundLists["sound"] = sounds;
+        TProgress::Instance().Reset();
+    }
+    void TearDown() override {
+        TMyWindowManager::FreeInstance();
+        TGameCursors::FreeInstance();
+        TSoundSystem::Shutdown();
+        FreeRewards();
+        TStages::Instance().Free();
+        TRewardConnector::Instance().Reset();
+        TProgress::Instance() = TProgress();
+        SetImageTextureMakers({});
+        m_ui.reset();
+    }
+    static void SetStages(const std::vector<int>& levelCounts) { SetCatalogue(levelCounts); }
+    static TProgressRecord& Record() { return TProgress::Instance().Current(); }
+
+    std::shared_ptr<SoundNames> sounds;
+
+private:
+    std::unique_ptr<RepositoryUi> m_ui;
+};
+
+} // namespace screentest
