@@ -332,17 +332,20 @@ INSTANTIATE_TEST_SUITE_P(Variants, VariantRun,
 
 // The first level played to its end shows the level-complete dialog and
 // saves its result; the dialog's "next" leads on, here to the map, since the
-// level earns a reward.
+// level earns a reward, and the map's second place to the second level.
 TEST_F(ScriptedRun, TheFirstLevelPlayedToItsEndIsSavedAndItsDialogLeadsOn) {
     std::string script = "timeout 60\n" + ToTheRoom("seed 5\n") +
                          "wait still\nwait modal 333\nclick 512 384\nwait nomodal\ntiles\n";
     for (int pair = 0; pair < 8; ++pair)
         script += "pair\nwait 0.5\n";
-    // "nextlevel" lies at (404, 528) in the 608x624 dialog centred on the screen.
-    script += "tiles\nwait modal 111\nsaved\nclick 696 624\nwait nomodal\nwait screen -1\nquit\n";
+    // "nextlevel" lies at (404, 528) in the 608x624 dialog centred on the screen;
+    // the map's second place is centred at (78 + 128 + 50, 232 + 60).
+    script += "tiles\nwait modal 111\nsaved\nclick 696 624\nwait nomodal\nwait screen "
+              "-1\nwait still\nclick 256 292\nwait screen 4\nwait board 3\ntiles\nquit\n";
     ASSERT_EQ(Play(script), 0) << Log();
     const std::string log = Log();
-    EXPECT_EQ(LogLines(log, "Scripted run: tiles "), (std::vector<std::string>{"16", "0"})) << log;
+    EXPECT_EQ(LogLines(log, "Scripted run: tiles "), (std::vector<std::string>{"16", "0", "36"}))
+        << log;
     const std::vector<std::string> saved = LogLines(log, "Scripted run: saved ");
     ASSERT_EQ(saved.size(), 1u) << log;
     std::istringstream in(saved[0]);
