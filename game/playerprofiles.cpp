@@ -53,6 +53,10 @@ void SetProfileDisplay(const TProfileDisplay& display) {
     g_display = display;
 }
 
+const TProfileDisplay& ProfileDisplay() {
+    return g_display;
+}
+
 TPlayerProfiles* GetPlayerProfiles() {
     return g_profiles.get();
 }

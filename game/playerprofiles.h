@@ -22,6 +22,8 @@ struct TProfileDisplay {
 // The platform facade's calls.
 TProfileDisplay PlatformDisplay();
 void SetProfileDisplay(const TProfileDisplay& display);
+// The display calls in use.
+const TProfileDisplay& ProfileDisplay();
 
 class TPlayerProfiles {
 public:

@@ -1,18 +1,17 @@
 #pragma once
-// The pause dialog. For now a click anywhere answers 0.
+// The pause dialog: nothing on it reacts; a mouse-up anywhere on it, the
+// space bar or Escape closes it with 0.
 
 #include "game/ui/flywindow.h"
-#include "game/ui/windowids.h"
 
 class TPauseWindow : public TFlyWindow {
 public:
-    explicit TPauseWindow(TFlyWindowListener* listener)
-        : TFlyWindow(true, "ui/pause.xml", listener) {
-        m_windowId = WindowId::Pause;
-    }
+    // Loads "ui/pause.xml", id 304, and disables every descendant.
+    explicit TPauseWindow(TFlyWindowListener* listener);
 
-    void OnMouseUp(int x, int y, int button) override {
-        TFlyWindow::OnMouseUp(x, y, button);
-        SetResult(0);
-    }
+    void OnMouseUp(int x, int y, int button) override;
+    void OnChar(int character) override;
+
+private:
+    void CloseOnce();
 };

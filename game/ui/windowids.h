@@ -5,6 +5,7 @@ namespace WindowId {
 constexpr int Room = 4;
 constexpr int MainMenu = 5;
 constexpr int GameMenu = 10;
+constexpr int QuitGame = 44;
 constexpr int LevelName = 77;
 constexpr int NoMoves = 102;
 constexpr int LevelComplete = 111;
