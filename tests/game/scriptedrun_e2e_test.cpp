@@ -258,7 +258,7 @@ void ScriptedRun::ExpectPictures(const std::string& shotFile, const std::vector<
 TEST_F(ScriptedRun, AClickOnTheMainMenuShowsTheLevelAndTheFirstPairCanBeRemoved) {
     const std::string before = folder / "before.png";
     ASSERT_EQ(Play("timeout 60\n" + ToTheRoom("seed 5\nlevel 0 5\n") +
-                   "wait still\nwait modal 333\nclick 512 384\nwait nomodal\nmove 1010 740\nwait "
+                   "wait still\nwait modal 333\nclick 512 616\nwait nomodal\nmove 1010 740\nwait "
                    "1.2\nwait calm\ntiles\nfaces 3\nshot " +
                    before + "\npair\nwait 0.3\ntiles\nquit\n"),
               0)
@@ -291,7 +291,7 @@ TEST_P(VariantRun, TheDemoLevelShowsItsSlotsAndIsCleared) {
         "timeout 60\n" +
         ToTheRoom("seed 5\nlevel " + std::to_string(c.stage) + " " + std::to_string(c.level) +
                   "\n") +
-        "wait still\nwait modal 333\nclick 512 384\nwait nomodal\nmove 1010 740\nwait "
+        "wait still\nwait modal 333\nclick 512 616\nwait nomodal\nmove 1010 740\nwait "
         "1.2\nwait slots\nslots\nshot " +
         dealt + "\ntiles\n";
     // A shuffle takes two seconds, during which the plays wait; a move takes
@@ -335,7 +335,7 @@ INSTANTIATE_TEST_SUITE_P(Variants, VariantRun,
 // level earns a reward, and the map's second place to the second level.
 TEST_F(ScriptedRun, TheFirstLevelPlayedToItsEndIsSavedAndItsDialogLeadsOn) {
     std::string script = "timeout 60\n" + ToTheRoom("seed 5\n") +
-                         "wait still\nwait modal 333\nclick 512 384\nwait nomodal\ntiles\n";
+                         "wait still\nwait modal 333\nclick 512 616\nwait nomodal\ntiles\n";
     for (int pair = 0; pair < 8; ++pair)
         script += "pair\nwait 0.5\n";
     // "nextlevel" lies at (404, 528) in the 608x624 dialog centred on the screen;
@@ -365,7 +365,7 @@ TEST_F(ScriptedRun, TheFirstLevelPlayedToItsEndIsSavedAndItsDialogLeadsOn) {
 // bonus tile and exchanges two faces.
 TEST_F(ScriptedRun, TheRemoverAndTheSwapBonusPlayOutOnTheBoard) {
     ASSERT_EQ(Play("timeout 60\n" + ToTheRoom("seed 5\nlevel 0 3\n") +
-                   "wait still\nwait modal 333\nclick 512 384\nwait "
+                   "wait still\nwait modal 333\nclick 512 616\nwait "
                    "nomodal\ntiles\nbonus 4\nwait 0.1\nwait calm\ntiles\nbonus 1\nwait 0.1\nwait "
                    "calm\ntiles\nquit\n"),
               0)
@@ -393,7 +393,7 @@ TEST_F(ScriptedRun, TheTilesOfANewLevelAppearOneByOne) {
                       late = folder / "late.png";
     ASSERT_EQ(Play("timeout 60\n" + ToTheRoom("seed 5\nlevel 0 5\n") +
                        "wait still\nwait board 3\nwait modal 333\nclick 512 "
-                       "384\nwait nomodal\nkey F12\nkey F5\nwait board 1\nwait 1.5\nshot " +
+                       "616\nwait nomodal\nkey F12\nkey F5\nwait board 1\nwait 1.5\nshot " +
                        veiled + "\nwait screen 4\nwait 0.05\nshot " + early +
                        "\ncentres\nwait board 3\nmove 1010 740\nwait 0.3\nshot " + late +
                        "\nquit\n",
@@ -528,9 +528,65 @@ TEST_F(ScriptedRun, FromTheLogosThroughTheMenuToTheExitBox) {
 // goes away by its own button.
 TEST_F(ScriptedRun, TheBoardsTipComesUpAfterAPairAndItsButtonClosesIt) {
     ASSERT_EQ(Play("timeout 60\n" + ToTheRoom("seed 5\n") +
-                   "wait still\nwait modal 333\nclick 512 384\nwait nomodal\npair\nwait "
+                   "wait still\nwait modal 333\nclick 512 616\nwait nomodal\npair\nwait "
                    "screen 1024\nrect ok\nclickon ok\nwait screen 4\nquit\n"),
               0)
         << Log();
     EXPECT_EQ(LogLines(Log(), "Scripted run: rect ok ").size(), 1u) << Log();
+}
+
+// The game menu's options switch the drawn cursor off, and the choice is kept
+// for the next run. A probe takes two shots, the mouse at (600, 500) and then
+// at (100, 700): a drawn cursor makes their 32x32 boxes at (600, 500) differ.
+class GameMenuRun : public ScriptedRun {
+protected:
+    std::string Probe(const std::string& name) {
+        const std::string at = folder / (name + "-at.png"), away = folder / (name + "-away.png");
+        probes.push_back({at, away});
+        return "move 600 500\nwait 0.2\nshot " + at + "\nmove 100 700\nwait 0.2\nshot " + away +
+               "\n";
+    }
+    // Pixels of the two boxes that differ in some channel by more than 8.
+    int Difference(size_t probe) {
+        Shot at, away;
+        if (!Read(probes[probe].first, at) || !Read(probes[probe].second, away)) return -1;
+        int differing = 0;
+        for (int y = 500; y < 532; ++y)
+            for (int x = 600; x < 632; ++x)
+                for (int i = 0; i < 3; ++i)
+                    if (std::abs(int(at.At(x, y)[i]) - int(away.At(x, y)[i])) > 8) {
+                        ++differing;
+                        break;
+                    }
+        return differing;
+    }
+
+    std::vector<std::pair<std::string, std::string>> probes;
+};
+
+// Centres of the buttons: the board's menu button, the game menu's options
+// and quit, the options' cursor box and close, the quit box's exit, the help
+// page's close.
+constexpr char kOpenMenu[] = "click 60 724\nwait modal 10\nwait 1.2\n";
+
+TEST_F(GameMenuRun, UntickingTheCursorBoxShowsTheSystemCursorNowAndInTheNextRun) {
+    // Made one by one: the probes are numbered in the order they are made.
+    const std::string drawn = Probe("drawn"), system = Probe("system"), kept = Probe("kept");
+    const std::string first =
+        "timeout 60\n" + ToTheRoom("seed 5\n") +
+        "wait still\nwait modal 333\nclick 512 616\nwait nomodal\n" + kOpenMenu + drawn +
+        "click 512 192\nwait modal 0\nclick 472 428\nwait 0.2\nclick 512 556\nwait modal "
+        "10\nwait 0.5\n" +
+        system + "click 512 320\nwait modal 44\nclick 412 484\n";
+    ASSERT_EQ(Play(first), 0) << Log();
+    EXPECT_EQ(Log().find("Scripted run:"), std::string::npos) << Log();
+    // Progress is not read back at start yet, so the level's help page shows again.
+    const std::string second = "timeout 60\n" + ToTheRoom("") +
+                               "wait still\nwait modal 333\nclick 512 616\nwait nomodal\n" +
+                               kOpenMenu + kept + "click 512 320\nwait modal 44\nclick 412 484\n";
+    ASSERT_EQ(Play(second), 0) << Log();
+    EXPECT_GT(Difference(0), 20) << "the drawn cursor is in the first shot only";
+    EXPECT_EQ(Difference(1), 0) << "no cursor is drawn once unticked";
+    EXPECT_EQ(Difference(2), 0) << "the choice was kept";
+    EXPECT_EQ(Log().find("ERROR"), std::string::npos) << Log();
 }
