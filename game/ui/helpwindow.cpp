@@ -80,7 +80,7 @@ void THelpWindow::DrawPage(const THelpPage& page) {
         m_text->SetGeometry(m_originX + block.x, m_originY + block.y, block.width, block.height);
         m_text->SetAlign(block.alignment);
         m_text->SetWideText(block.text);
-        m_text->SetAlpha(1.0f * block.colour.a);
+        m_text->SetAlpha(block.colour.a);
         m_text->DrawSelf();
     }
     for (const THelpImage& picture : page.images) {

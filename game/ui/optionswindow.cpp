@@ -33,12 +33,11 @@ TOptionsWindow::TOptionsWindow(TFlyWindowListener* listener)
     SetSlider(kSound, "soundlevel");
 }
 
-TMyButton* TOptionsWindow::CheckBox(int32_t id, bool checked) {
+void TOptionsWindow::CheckBox(int32_t id, bool checked) {
     auto* box = dynamic_cast<TMyButton*>(FindChildById(id));
-    if (!box) return nullptr;
+    if (!box) return;
     box->m_checkBox = true;
     box->m_checked = checked;
-    return box;
 }
 
 void TOptionsWindow::SetSlider(int32_t id, const char* key) {

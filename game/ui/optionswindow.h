@@ -27,6 +27,7 @@ public:
     void OnSliderRelease(int id, float value) override;
 
 private:
-    TMyButton* CheckBox(int32_t id, bool checked);
+    // Marks the child a check box in that state.
+    void CheckBox(int32_t id, bool checked);
     void SetSlider(int32_t id, const char* key);
 };
