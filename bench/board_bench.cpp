@@ -8,7 +8,6 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -16,9 +15,9 @@
 #include "engine/assets/assetmanager.h"
 #include "engine/base/crtrandom.h"
 #include "engine/files/assetfolders.h"
+#include "engine/render/proxytexture.h"
 #include "engine/render/renderer.h"
 #include "engine/render/rendererimpl.h"
-#include "engine/render/proxytexture.h"
 #include "game/freetilespicture.h"
 #include "game/layout.h"
 #include "game/tilesets.h"
@@ -34,6 +33,27 @@ namespace gpu = platform::gpu;
 constexpr int32_t kWidth = 1024, kHeight = 768;
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 
+// The atlas page a proxy draws from; null for any other texture.
+const TTexture* PageOf(const TTextureRef& texture) {
+    const auto* proxy = dynamic_cast<const TProxyTexture*>(texture.get());
+    return proxy ? proxy->GetTarget().get() : nullptr;
+}
+
+// True when the tile faces and both overlays were packed onto one page, which
+// is what keeps the frame to a few texture switches.
+bool SharesOnePage(const Tileset& tileset) {
+    const TTexture* page = PageOf(tileset.entries.front().picture.GetTexture());
+    if (!page) return false;
+    for (const TileInfo& entry : tileset.entries)
+        if (PageOf(entry.picture.GetTexture()) != page) return false;
+    for (const char* overlay : {"textures/over", "textures/collgrey"}) {
+        StaticImage image;
+        image.Load(overlay);
+        if (PageOf(image.GetTexture()) != page) return false;
+    }
+    return true;
+}
+
 struct Board {
     Board() {
         if (chdir(QX_SOURCE_DIR) != 0) std::abort();
@@ -43,25 +63,14 @@ struct Board {
         renderer->SetOption("initcache", "1");
         renderer->SetViewport(TRect{0, 0, kWidth, kHeight});
         renderer->SetClipRect(TRect{0, 0, kWidth, kHeight});
-        //ConnectAssetHooks();
+        // A load waited for inside a frame lets the renderer's frame mutex go.
+        ConnectAssetHooks();
         ScanAssetFolder("assets", KString());
         Layout_t::InitStatics();
         TTilesets::Load("tilesets/tilesets.xml");
         TTilesets::SelectIndex(0);
         Layout_t::ReloadOverlays();
-        for (int i = 0; i < 500 && TTilesets::Current()->atlas->GetLoadState() == 0; ++i) { manager.ServiceLoader(); usleep(10000); }
-        if (getenv("DUMP")) {
-            auto page = [](const TTextureRef& t) -> const void* {
-                auto* p = dynamic_cast<TProxyTexture*>(t.get());
-                return p ? p->GetTarget().get() : nullptr;
-            };
-            for (auto& e : TTilesets::Current()->entries) fprintf(stderr, "%s %p\n", e.sprite.c_str(), page(e.picture.GetTexture()));
-            fprintf(stderr, "atlas state %d impl %p progress %f mgr %p\n", (int)TTilesets::Current()->atlas->GetLoadState(), (void*)TRendererImpl::Instance(), TTilesets::Current()->atlas->GetBuildProgress(), (void*)TAssetManager::Instance());
-            auto e0 = TTilesets::Current()->entries[0].picture.GetTexture(); fprintf(stderr, "e0 %s\n", e0 ? e0->GetClassName() : "null");
-            auto t = TTexture::Get("tilesets/classic/bamboo1?slow,proxyload"); fprintf(stderr, "opts %s\n", t ? t->GetClassName() : "null"); fprintf(stderr, "get %s\n", t ? t->GetClassName() : "null");
-            StaticImage g; g.Load("textures/collgrey"); fprintf(stderr, "grey %p\n", page(g.GetTexture()));
-            StaticImage o; o.Load("textures/over"); fprintf(stderr, "over %p\n", page(o.GetTexture()));
-        }
+        packed = SharesOnePage(*TTilesets::Current());
         SeedRand(7);
         if (!layout.LoadXml("layouts/lantern.xml") || layout.itemCount != 144) std::abort();
         layout.Deal(true);
@@ -96,7 +105,6 @@ struct Board {
         for (const auto& call : recorder.calls) {
             using Kind = gpu::RecordingDevice::Kind;
             if (call.kind == Kind::Draw || call.kind == Kind::DrawIndexed) ++draws;
-            if (getenv("DUMP") && (call.kind == Kind::Texture || call.kind == Kind::Draw || call.kind == Kind::DrawIndexed)) fprintf(stderr, "%d %u %u\n", (int)call.kind, call.index, call.value);
             if (call.kind == Kind::Texture && call.index == 0 && call.value != bound) {
                 bound = call.value;
                 if (bound != 0) ++switches;
@@ -108,6 +116,7 @@ struct Board {
     TRenderer* renderer = nullptr;
     Layout_t layout;
     FreeTilesPicture freeTiles;
+    bool packed = false;
 };
 
 Board& TheBoard() {
@@ -117,6 +126,10 @@ Board& TheBoard() {
 
 void BM_BoardFrame(benchmark::State& state) {
     Board& board = TheBoard();
+    if (!board.packed) {
+        state.SkipWithError("the tileset and its overlays are not on one atlas page");
+        return;
+    }
     board.Frame();
     for (auto _ : state)
         board.Frame();
