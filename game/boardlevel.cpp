@@ -29,6 +29,7 @@
 #include "game/ui/mywindowmanager.h"
 #include "game/ui/simpletextimage.h"
 #include "game/ui/standartregeneratebutton.h"
+#include "game/ui/windowids.h"
 
 namespace {
 constexpr float kBlinkTime = 60.0f, kBlinkHold = 90.0f;

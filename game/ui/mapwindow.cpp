@@ -112,7 +112,10 @@ TMapWindow::TMapWindow() : TClassicWindow("ui/map.xml", true) {
     m_rewardTip->m_windowId = WindowId::RewardTip;
     m_rewardTip->m_sound = false;
     m_rewardTip->m_deleteOnClose = false;
-    // Not hit: the mouse stays on the reward place under the tip.
+    // No arrow and not hit: the mouse stays on the reward place under the tip.
+    m_rewardTip->m_arrowShown = false;
+    m_rewardTip->m_hitTestable = false;
+    if (m_rewardTip->m_okButton) m_rewardTip->m_okButton->SetVisible(false);
     m_rewardTip->SetListener(this);
     for (size_t i = 0; i < m_typePictures.size(); ++i)
         m_typePictures[i].Load("textures/map/level" + std::to_string(i + 1));
@@ -398,7 +401,7 @@ void TMapWindow::OnMouseEnter(TMyWindow* window) {
         return;
     }
     const TReward& reward = *place->m_reward;
-    m_rewardTip->m_textKey = reward.m_got ? reward.m_completeKey : reward.m_hintKey;
+    m_rewardTip->SetTextKey(reward.m_got ? reward.m_completeKey : reward.m_hintKey);
     m_rewardTip->PlaceAt(reward.m_tipX, reward.m_tipY);
     manager->ShowScreen(m_rewardTip.get(), false, 0);
 }

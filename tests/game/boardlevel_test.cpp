@@ -129,7 +129,7 @@ protected:
         bool faced = faces.empty();
         // Up to 5 s: the tiles appear over 1.8 s at most.
         for (int i = 0; i < 300 && board->state == TBoardMahjong::kStarting; ++i) {
-            WaitOutBanner();
+            screentest::WaitOutLevelNameBanner();
             manager->Update(0.016f);
             if (board->appearEffect && !faced) {
                 SetFaces(faces);
@@ -137,13 +137,6 @@ protected:
             }
             board->Update(0.016f);
         }
-    }
-    // The banner stays for its description's time (here it has none): the
-    // player waits it out.
-    static void WaitOutBanner() {
-        TMyWindow* window = TMyWindowManager::Instance()->FindWindow(WindowId::LevelName);
-        auto* banner = dynamic_cast<TFlyWindow*>(window);
-        if (banner && banner->m_state != TFlyWindow::FlyingOut) banner->Close();
     }
     void SetFaces(const std::vector<int32_t>& faces) {
         for (size_t tile = 0; tile < faces.size(); ++tile)

@@ -108,11 +108,14 @@ Box ElementBox(const std::string& file, const std::string& name) {
 // opens, and a click that skips the splash logos.
 const std::string kToTheMenu = "player tester\nwait 1\nclick 512 384\nwait screen 5\nwait still\n";
 
-// On to the room through "main_play" and the map. A new game resets the
-// progress, so the steps that choose the level come on the map.
+// On to the room through "main_play" and the map, whose first place lies
+// at (128, 292). A new game resets the progress, so the steps that choose the
+// level come on the map; a "level" step plays its level from there.
 std::string ToTheRoom(const std::string& onTheMap) {
+    const bool chosen = onTheMap.find("level ") != std::string::npos;
     return kToTheMenu + "click " + ElementBox("ui/mainmenu.xml", "main_play").Centre() +
-           "\nwait screen 306\n" + onTheMap + "wait still\nclick 512 384\nwait screen 4\n";
+           "\nwait screen -1\nwait still\n" + onTheMap + (chosen ? "" : "click 128 292\n") +
+           "wait screen 4\n";
 }
 
 } // namespace

@@ -8,12 +8,11 @@
 // rclick x y, key <name>, type <text>, state <name> <value>, shot <file>.png,
 // screen <file> (a description file pushed as a screen over the others),
 // dialog <file> (one flown in as a dialog), quit; and, looking into the board: level <stage>
-// <level> (the progress record's level), pair (clicks the tiles of the board's first available
-// move), play (the same, or a shuffle when there is no move), tiles (logs
-// "Scripted run: tiles <present>"), faces <n> (logs "Scripted run: face
-// <sprite> at <x> <y>" for the first n free tiles), slots (the same,
-// "slot", for the layout's filled slots), bonus <type> (clicks the free
-// bonus tile of that tile type, then the first one or two free ordinary
+// <level> (the progress record's level, played at once when the map is shown), pair (clicks the
+// tiles of the board's first available move), play (the same, or a shuffle when there is no move),
+// tiles (logs "Scripted run: tiles <present>"), faces <n> (logs "Scripted run: face <sprite> at <x>
+// <y>" for the first n free tiles), slots (the same, "slot", for the layout's filled slots), bonus
+// <type> (clicks the free bonus tile of that tile type, then the first one or two free ordinary
 // tiles, and logs "Scripted run: bonus <type> at <tile>"), player <name> (adds a player and
 // selects it, so that progress is saved), saved (reads the player's saved
 // progress back and logs "Scripted run: saved <stage> <level> best <score>
@@ -56,13 +55,16 @@
 #include "engine/render/pngcodec.h"
 #include "game/boardmahjong.h"
 #include "game/gameapp.h"
+#include "game/gamefunctions.h"
 #include "game/playerprofiles.h"
 #include "game/progress.h"
 #include "game/stages.h"
 #include "game/tilesets.h"
 #include "game/ui/classicwindow.h"
 #include "game/ui/flywindow.h"
+#include "game/ui/mapwindow.h"
 #include "game/ui/mywindowmanager.h"
+#include "game/ui/roomwindow.h"
 #include "game/ui/windowids.h"
 #include "platform/frame/framelayer.h"
 #include "platform/gpu/device.h"
@@ -227,6 +229,17 @@ bool StartWait(std::istringstream& in, const std::string& what) {
     g_runner.waitFor = what + (g_runner.waitId >= 0 ? " " + std::to_string(g_runner.waitId) : "");
     g_runner.deadline = g_runner.clock + g_runner.timeout;
     return true;
+}
+
+// Sets the record's level; on the map it is played as a click on its place
+// would, in whichever city it lies.
+void ChooseLevel(int stage, int level) {
+    TProgress::Instance().Current().m_stage = stage;
+    TProgress::Instance().Current().m_level = level;
+    CloseTipWindow(false);
+    TMyWindowManager* manager = TMyWindowManager::Instance();
+    if (dynamic_cast<TMapWindow*>(manager->GetTopScreen()))
+        manager->ShowScreen(new TRoomWindow(), true, 1);
 }
 
 void ClickTile(const TileCell& tile) {
@@ -409,8 +422,7 @@ bool RunStep(const std::string& line) {
     } else if ((word == "screen" || word == "dialog") && in >> rest) {
         OpenDescription(word == "dialog", rest);
     } else if (word == "level" && in >> x >> y) {
-        TProgress::Instance().Current().m_stage = x;
-        TProgress::Instance().Current().m_level = y;
+        ChooseLevel(x, y);
     } else if (word == "pair") {
         if (!ClickFirstMove()) End(kTimedOut, "no pair to click");
     } else if (word == "tiles") {

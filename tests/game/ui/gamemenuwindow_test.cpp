@@ -13,6 +13,7 @@
 #include "game/boardmahjong.h"
 #include "game/progress.h"
 #include "game/rewardconnector.h"
+#include "tests/game/ui/screenfixture.h"
 #include "game/stages.h"
 #include "game/tilesets.h"
 #include "game/ui/gamecursors.h"
@@ -89,8 +90,10 @@ protected:
     // Plays the level until its tiles are in play.
     void StartLevel() {
         board->StartLevel();
-        for (int i = 0; i < 600 && board->state == TBoardMahjong::kStarting; ++i)
+        for (int i = 0; i < 600 && board->state == TBoardMahjong::kStarting; ++i) {
+            screentest::WaitOutLevelNameBanner();
             Step(0.016f);
+        }
         ASSERT_EQ(board->state, TBoardMahjong::kPlaying);
     }
     void Step(float dt) {

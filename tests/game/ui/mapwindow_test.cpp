@@ -8,6 +8,7 @@
 #include "game/presentation/flyingreward.h"
 #include "game/ui/fader.h"
 #include "game/ui/mybutton.h"
+#include "game/ui/simpletextimage.h"
 #include "game/ui/tipwindow.h"
 #include "game/ui/windowids.h"
 #include "tests/game/ui/screenfixture.h"
@@ -37,6 +38,14 @@ protected:
         map->m_effects.listener = &rings;
         TMyWindowManager::Instance()->ShowScreen(map, false, 0);
         return map;
+    }
+    // Where a tip about the point lies: as one placed there by itself.
+    static void ExpectPlacedAt(const TipWindow& tip, int32_t x, int32_t y) {
+        TipWindow probe(GetTipKey(tip.m_tip));
+        probe.m_sound = false;
+        probe.PlaceAt(x, y);
+        EXPECT_EQ(tip.m_x, probe.m_x);
+        EXPECT_EQ(tip.m_y, probe.m_y);
     }
     static TipWindow* OpenTip() {
         return static_cast<TipWindow*>(
@@ -103,8 +112,7 @@ TEST_F(MapWindowTest, NextBeforeTheFirstCityIsDoneShowsTheLockedTipInTheMiddleEv
     TipWindow* tip = OpenTip();
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(tip->m_tip, 12);
-    EXPECT_EQ(tip->m_placeX, 512);
-    EXPECT_EQ(tip->m_placeY, 384);
+    ExpectPlacedAt(*tip, 512, 384);
     EXPECT_FALSE(tip->m_sound);
     EXPECT_EQ(map->m_currentCity, 0);
     Record().m_levels[1].bestScore = 100;
@@ -121,8 +129,7 @@ TEST_F(MapWindowTest, TheFirstPlacesTipComesAfterASecondAndAHalf) {
     TipWindow* tip = OpenTip();
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(tip->m_tip, 10);
-    EXPECT_EQ(tip->m_placeX, 78 + 100 / 3);
-    EXPECT_EQ(tip->m_placeY, 232 + 120 - 20);
+    ExpectPlacedAt(*tip, 78 + 100 / 3, 232 + 120 - 20);
 }
 
 TEST_F(MapWindowTest, NewRewardsFlyInFourSecondsApartTheLastFirst) {
@@ -154,8 +161,9 @@ TEST_F(MapWindowTest, TheRewardTipWaitsForTheFlightsAndLeavesTheMapOnTop) {
     place->m_flying.reset();
     map->OnMouseEnter(place);
     ASSERT_EQ(manager->GetTopScreen(), map->m_rewardTip.get());
-    EXPECT_EQ(map->m_rewardTip->m_textKey, "RewardDone");
-    EXPECT_EQ(map->m_rewardTip->m_placeX, 300);
+    ASSERT_NE(map->m_rewardTip->m_textLabel, nullptr);
+    EXPECT_EQ(map->m_rewardTip->m_textLabel->m_textKey, "RewardDone");
+    EXPECT_EQ(map->m_rewardTip->m_x, 300) << "centred on its point, with no arrow";
     map->OnMouseLeave(place);
     EXPECT_EQ(manager->FindWindow(WindowId::RewardTip), nullptr);
     EXPECT_EQ(manager->GetTopScreen(), map);

@@ -17,8 +17,10 @@
 #include "game/rewards.h"
 #include "game/stages.h"
 #include "game/staticimage.h"
+#include "game/ui/flywindow.h"
 #include "game/ui/gamecursors.h"
 #include "game/ui/mywindowmanager.h"
+#include "game/ui/windowids.h"
 #include "platform/os/currentfolder.h"
 #include "tests/game/progressfixture.h"
 #include "tests/support/recordingtexture.h"
@@ -100,5 +102,13 @@ protected:
 private:
     std::unique_ptr<RepositoryUi> m_ui;
 };
+
+// The level-name banner stays for its description's time, which a test's
+// description may not give: the player waits it out.
+inline void WaitOutLevelNameBanner() {
+    TMyWindow* window = TMyWindowManager::Instance()->FindWindow(WindowId::LevelName);
+    auto* banner = dynamic_cast<TFlyWindow*>(window);
+    if (banner && banner->m_state != TFlyWindow::FlyingOut) banner->Close();
+}
 
 } // namespace screentest
