@@ -36,7 +36,9 @@ protected:
                                         "ALSOFT_DRIVERS=" + audioDrivers});
         while (!game.ReadLine(20000).empty()) {
         }
-        return game.Wait(30000);
+        // The script's own timeouts count game time, which a loaded machine
+        // stretches; this only catches a run that hangs.
+        return game.Wait(180000);
     }
     std::string Log() { return folder.Read("data/Halvard Games/Orvane/logfile.txt"); }
     // The shot's pixels, red, green, blue, alpha per pixel, row by row.

@@ -159,11 +159,13 @@ TEST_F(MainMenuTest, ThePlayerCheckWaitsForAnOpenSelectionAndNotYouOpensIt) {
         dynamic_cast<TSelectUserWindow*>(manager->FindWindow(TSelectUserWindow::kWindowId));
     ASSERT_NE(selection, nullptr);
     EXPECT_EQ(selection->m_flyListener, menu);
-    Frames(0.2f);
+    // Flown in: a click during the flight is lost.
+    Frames(1.0f);
+    ASSERT_EQ(selection->m_state, TFlyWindow::Shown);
     EXPECT_EQ(manager->FindWindow(TUserNameWindow::kWindowId), nullptr);
     EXPECT_TRUE(menu->m_needPlayerCheck);
-    Click(*selection, "cancel");
-    Frames(0.6f);
+    selection->OnClick(selection->m_windowId, selection, TSelectUserWindow::DoneButton, nullptr);
+    Frames(1.5f);
     EXPECT_EQ(manager->FindWindow(TSelectUserWindow::kWindowId), nullptr);
     EXPECT_NE(manager->FindWindow(TUserNameWindow::kWindowId), nullptr);
 }

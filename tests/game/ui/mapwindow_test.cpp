@@ -163,7 +163,8 @@ TEST_F(MapWindowTest, TheRewardTipWaitsForTheFlightsAndLeavesTheMapOnTop) {
     ASSERT_EQ(manager->GetTopScreen(), map->m_rewardTip.get());
     ASSERT_NE(map->m_rewardTip->m_textLabel, nullptr);
     EXPECT_EQ(map->m_rewardTip->m_textLabel->m_textKey, "RewardDone");
-    EXPECT_EQ(map->m_rewardTip->m_x, 300) << "centred on its point, with no arrow";
+    EXPECT_EQ(map->m_rewardTip->m_x + map->m_rewardTip->m_width / 2, 300)
+        << "centred on its point, with no arrow";
     map->OnMouseLeave(place);
     EXPECT_EQ(manager->FindWindow(WindowId::RewardTip), nullptr);
     EXPECT_EQ(manager->GetTopScreen(), map);
