@@ -6,6 +6,7 @@
 #include "game/presentation/effecthint.h"
 #include "game/presentation/mahjonghinteffect.h"
 #include "game/presentation/soundsystem.h"
+#include "game/scenes/itemslist.h"
 #include "game/scenes/pocket.h"
 #include "game/scenes/room.h"
 #include "game/scenes/roommessage.h"
@@ -115,13 +116,20 @@ bool TBaseRoom::ShowLayoutHint(Layout_t& layout) {
 }
 
 void TBaseRoom::ShowHint() {
-    Layout_t* layout = GetLayout();
-    if (layout && ShowLayoutHint(*layout)) return;
     std::vector<TObject*> candidates;
-    for (const auto& object : objects)
-        if (object->visible && !object->locked && object->blink != 0.0f &&
-            object->clickTargets.roomXo.empty())
-            candidates.push_back(object.get());
+    if (currentList) {
+        for (const auto& object : objects)
+            if (object->visible && !object->locked && !object->dummy &&
+                !object->ClicksExhausted() && currentList->Contains(object.get()))
+                candidates.push_back(object.get());
+    } else {
+        Layout_t* layout = GetLayout();
+        if (layout && ShowLayoutHint(*layout)) return;
+        for (const auto& object : objects)
+            if (object->visible && !object->locked && object->blink != 0.0f &&
+                object->clickTargets.roomXo.empty())
+                candidates.push_back(object.get());
+    }
     if (candidates.empty()) return;
     TObject* chosen = candidates[size_t(KS50::RandRange(0, int32_t(candidates.size()) - 1))];
     PlayGameSound("hint");

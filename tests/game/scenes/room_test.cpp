@@ -10,6 +10,8 @@
 #include "game/basebuffer.h"
 #include "game/object.h"
 #include "game/presentation/shadow.h"
+#include "game/scenes/clouds.h"
+#include "game/scenes/cloudsobject.h"
 #include "game/scenes/effector.h"
 #include "game/scenes/pocket.h"
 #include "game/scenes/roommessage.h"
@@ -364,7 +366,9 @@ TEST_F(RoomTest, TheMainMenuSceneLoads) {
     EXPECT_EQ(room.name, "mainmenu");
     EXPECT_EQ(room.folder, "textures/mainmenu/");
     EXPECT_EQ(Ids(room.objects),
-              (Lines{"", "pagodalight", "boat", "lantern1", "lantern2", "crane", "moonflash"}));
+              (Lines{"", "", "pagodalight", "boat", "lantern1", "lantern2", "crane", "moonflash"}));
+    EXPECT_NE(dynamic_cast<TCloudsObject*>(room.objects[1].get()), nullptr);
+    EXPECT_EQ(room.clouds.size(), 2u);
     EXPECT_TRUE(room.objects[0]->locked);
     EXPECT_EQ(room.objects[0]->imageName, "textures/mainmenu/landscape");
     auto* pagoda = dynamic_cast<TSwitcherObject*>(&Find(room, "pagodalight"));

@@ -172,4 +172,22 @@ TEST_F(RoomInputTest, WithoutListOrLayoutAHintGoesToABlinkingObject) {
     room.hintEffects.listener = nullptr;
 }
 
+TEST(RoomHintTest, AFindListOffersOnlyItsUncollectedObjects) {
+    roomtest::SoundLog sounds;
+    TRoom room;
+    room.LoadFromFile("::" QX_SOURCE_DIR "/tests/fixtures/scenes/lists.xml");
+    ASSERT_NE(room.currentList, nullptr);
+    AddedHints added;
+    room.hintEffects.listener = &added;
+    room.ShowHint();
+    EXPECT_EQ(added.targets, Lines{"apple"});
+    EXPECT_EQ(sounds.Take(), Lines{"hint"});
+    for (const auto& object : room.objects)
+        if (object->id == "apple") object->ExhaustClicks();
+    room.ShowHint();
+    EXPECT_EQ(added.targets, Lines{"apple"}) << "all collected: nothing more";
+    EXPECT_TRUE(sounds.Take().empty());
+    room.hintEffects.listener = nullptr;
+}
+
 } // namespace

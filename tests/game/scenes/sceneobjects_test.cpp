@@ -361,7 +361,9 @@ TEST(TimerObjectTest, AFiringPostsItsFlagsRowAndHandsOutItsTool) {
     TTimerObject timer;
     ClickCounter listener;
     timer.listener = &listener;
-    Load(timer, R"(<o time="0.5" maxactive="2" flags="ding;dong" tools="saw,true;axe,true"/>)");
+    // An executer that names nothing leaves the handing out to the timer alone.
+    Load(timer,
+         R"(<o time="0.5" maxactive="2" flags="ding;dong" tools="saw,true;axe,true" exe="none"/>)");
     GivenToolNames().clear();
     for (int i = 0; i < 2; ++i) {
         timer.OnToolApplied(0, 0, 0);
