@@ -28,7 +28,6 @@ constexpr const char* kMenuFile = "ui/mainmenu.xml";
 constexpr const char* kSceneFile = "mainmenu.xml";
 constexpr int kShadowFader = 1;
 constexpr float kButtonThreshold = 0.9f;
-constexpr int32_t kPlayerSelectionId = 305;
 constexpr int32_t kConfirmed = 1;
 
 bool HasPlayers() {
@@ -100,7 +99,8 @@ void TMainMenu::ShowPlayerName() {
 void TMainMenu::CheckPlayer() {
     if (!m_needPlayerCheck || HasPlayers()) return;
     const TMyWindowManager* manager = TMyWindowManager::Instance();
-    if (manager->FindWindow(TUserNameWindow::kWindowId) || manager->FindWindow(kPlayerSelectionId))
+    if (manager->FindWindow(TUserNameWindow::kWindowId) ||
+        manager->FindWindow(TSelectUserWindow::kWindowId))
         return;
     m_needPlayerCheck = false;
     ShowUserNameWindow(this);
@@ -163,7 +163,7 @@ void TMainMenu::StartNewGame() {
 void TMainMenu::OnResult(TFlyWindow* dialog, int id, int result) {
     if (result != kConfirmed) return;
     if (id == kExitBoxId) {
-        KS50::TPlatform::Instance()->Quit(0);
+        if (KS50::TPlatform* platform = KS50::TPlatform::Instance()) platform->Quit(0);
     } else if (id == TUserNameWindow::kWindowId) {
         TPlayerProfiles* profiles = GetPlayerProfiles();
         auto* names = dynamic_cast<TUserNameWindow*>(dialog);
