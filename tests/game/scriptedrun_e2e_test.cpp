@@ -24,7 +24,7 @@ namespace {
 
 class ScriptedRun : public testing::Test {
 protected:
-    // Plays the script; the exit code.
+    // Plays the script; the exit code, or -1 when the run hangs.
     int Play(const std::string& script, const std::vector<std::string>& switches = {},
              const std::string& audioDrivers = "null") {
         folder.Write("script.txt", script);

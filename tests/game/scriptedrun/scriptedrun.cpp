@@ -286,14 +286,21 @@ void LogSlots() {
             LogPicture("slot", slot.entry, int(slot.image->x), int(slot.image->y));
 }
 
-// The no-moves dialog's OK, once the dialog has arrived; false without it.
+void ClickChild(TMyWindow* window, const char* name) {
+    TMyWindow* child = window->FindChild(name);
+    if (!child) return;
+    int32_t x = 0, y = 0;
+    child->GetScreenPosition(x, y);
+    PushClick(x + child->GetWidth() / 2, y + child->GetHeight() / 2, SDL_BUTTON_LEFT);
+}
+
+// Once the no-moves dialog has arrived, ticks "don't show again" and closes
+// it, as a player soon does; false without it.
 bool CloseNoMovesDialog() {
     if (!TopModalIs(WindowId::NoMoves)) return false;
-    if (TMyWindow* ok = TMyWindowManager::Instance()->GetTopModal()->FindChild("ok")) {
-        int32_t x = 0, y = 0;
-        ok->GetScreenPosition(x, y);
-        PushClick(x + ok->GetWidth() / 2, y + ok->GetHeight() / 2, SDL_BUTTON_LEFT);
-    }
+    TMyWindow* dialog = TMyWindowManager::Instance()->GetTopModal();
+    ClickChild(dialog, "checkbox");
+    ClickChild(dialog, "ok");
     return true;
 }
 
