@@ -94,6 +94,13 @@ void RunActions(TObject& object, const ActionSet& set, int32_t row, int32_t x, i
 
 constexpr int32_t kResetAlphaThreshold = 25;
 
+// Moves the point by the tool's hot spot, so that the tool's tip is what hits.
+void ApplyHotSpot(int32_t& x, int32_t& y, const TTool* tool) {
+    if (!tool) return;
+    x += tool->hotSpotX;
+    y += tool->hotSpotY;
+}
+
 } // namespace
 
 std::vector<std::string>& GivenToolNames() {
@@ -127,10 +134,7 @@ bool TObject::OnMouseDown(int32_t x, int32_t y, TTool* tool) {
 
 bool TObject::TakePress(int32_t& x, int32_t& y, TTool* tool) {
     wrongTool = false;
-    if (tool) {
-        x += tool->hotSpotX;
-        y += tool->hotSpotY;
-    }
+    ApplyHotSpot(x, y, tool);
     if (!HitTest(x, y, true)) return false;
     if (executer && !executer->OnObjectMouseDown(this, x, y, tool)) return false;
     return clickFreeze <= 0.0f;
@@ -183,10 +187,7 @@ void TObject::PlayOwnSound(const std::string& soundId) const {
 }
 
 bool TObject::OnHover(int32_t x, int32_t y, TTool* tool, bool& hoverTaken) {
-    if (tool) {
-        x += tool->hotSpotX;
-        y += tool->hotSpotY;
-    }
+    ApplyHotSpot(x, y, tool);
     const bool hit = HitTest(x, y, true);
     if (hit && executer) executer->OnObjectHover(this, x, y, tool);
     hovered = false;
@@ -198,10 +199,7 @@ bool TObject::OnHover(int32_t x, int32_t y, TTool* tool, bool& hoverTaken) {
 }
 
 bool TObject::OnClick(int32_t x, int32_t y, TTool* tool) {
-    if (tool) {
-        x += tool->hotSpotX;
-        y += tool->hotSpotY;
-    }
+    ApplyHotSpot(x, y, tool);
     const bool hit = HitTest(x, y, true);
     if (hit && executer) executer->OnObjectMouseUp(this, x, y, tool);
     return hit;
@@ -274,7 +272,7 @@ void TObject::RunActionRow(const RoomMessageTable& table, TObject* object, int32
     if (!HasRow(table, row)) return;
     bool posted = false;
     for (const RoomMessageEntry& entry : table[static_cast<size_t>(row)]) {
-        if (IsMessageShown(entry.name)) continue;
+        if (entry.name.empty() || IsMessageShown(entry.name)) continue;
         posted = true;
         if (object->listener) object->listener->QueueRoomMessage(entry.name, entry.delay);
     }

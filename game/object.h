@@ -118,7 +118,7 @@ public:
     // have reached their limit; ExhaustClicks jumps to it.
     bool ClicksExhausted() const;
     void ExhaustClicks();
-    // Queues the row's messages that were not shown yet with the object's
+    // Queues the row's named messages that were not shown yet with the object's
     // listener; nothing for a row the table does not have.
     static void RunActionRow(const RoomMessageTable& table, TObject* object, int32_t row);
     ObjectActionTable& Actions(ObjectActionTableId id) {

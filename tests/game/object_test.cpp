@@ -562,7 +562,7 @@ TEST_F(ObjectInputTest, AToolUseRunsItsSequenceInOrder) {
 
 TEST_F(ObjectInputTest, MessagesShownAlreadyAreNotQueuedAgain) {
     RoomMessages().shown = {"seen"};
-    Loaded o(R"(<o flags="seen,new;seen"/>)");
+    Loaded o(R"(<o flags="seen,new,x.1.2;seen"/>)");
     Prepare(*o);
     o->OnMouseDown(1, 1, nullptr);
     o->OnMouseDown(1, 1, nullptr);
