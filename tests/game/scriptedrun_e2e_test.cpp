@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/render/pngcodec.h"
+#include "game/layout.h"
 #include "game/ui/uielements.h"
 #include "game/ui/uiinfoholder.h"
 #include "tests/support/childprocess.h"
@@ -63,6 +64,10 @@ protected:
     // there, each channel within the tolerance.
     void ExpectPictures(const std::string& shotFile, const std::vector<std::string>& lines,
                         int tolerance);
+    // The three stars at their points: each nearer in colour to the gold
+    // picture's middle when earned, else to the grey one's.
+    void ExpectStars(const std::string& shotFile, const std::string& folder, int earned,
+                     const int (*at)[2]);
 
     testsupport::TempFolder folder;
 };
@@ -594,4 +599,96 @@ TEST_F(GameMenuRun, UntickingTheCursorBoxShowsTheSystemCursorNowAndInTheNextRun)
     EXPECT_EQ(Difference(1), 0) << "no cursor is drawn once unticked";
     EXPECT_EQ(Difference(2), 0) << "the choice was kept";
     EXPECT_EQ(Log().find("ERROR"), std::string::npos) << Log();
+}
+
+// The main road twice, in one fresh user folder, on the repository's content
+// with a first level of one pair of free tiles. The first run names the
+// player, which leads to the map, plays that level from there and leaves
+// through the main menu and its exit box; the second finds the player and
+// the result kept.
+TEST_F(ScriptedRun, TheMainRoadTwice) {
+    const std::string game = folder / "game";
+    std::filesystem::create_directories(game);
+    std::filesystem::copy(kAssets, game + "/assets", std::filesystem::copy_options::recursive);
+    folder.Write("game/assets/layouts/onepair.xml",
+                 "<layout><info name=\"One Pair\" items=\"2\" layers=\"1\" rows=\"12\" "
+                 "cols=\"23\"/><coll i=\"0;6;6;1;0\"/><coll i=\"0;6;14;1;0\"/></layout>");
+    std::string stages = folder.Read("game/assets/stages.xml");
+    const std::string first = "filename=\"firststeps.xml\"";
+    ASSERT_NE(stages.find(first), std::string::npos);
+    stages.replace(stages.find(first), first.size(), "filename=\"onepair.xml\"");
+    folder.Write("game/assets/stages.xml", stages);
+    // Where the board puts the two tiles.
+    Layout_t::InitStatics();
+    Layout_t layout;
+    ASSERT_TRUE(layout.LoadXml("::" + game + "/assets/layouts/onepair.xml"));
+    std::string tiles;
+    for (int32_t tile = 0; tile < 2; ++tile)
+        tiles += "click " + std::to_string(int(layout.Tile(tile).centreX)) + " " +
+                 std::to_string(int(layout.Tile(tile).centreY)) + "\n";
+    // The map's first place is centred at (78 + 50, 232 + 60).
+    const std::string mapShot = folder / "map.png", doneShot = folder / "done.png",
+                      againShot = folder / "again.png";
+    ASSERT_EQ(Play("timeout 30\nseed 5\nwait 1\nclick 512 384\nwait modal 101\ntype Ann\nclick " +
+                       ElementBox("ui/username.xml", "ok").Centre() +
+                       "\nwait screen -1\nwait still\nshot " + mapShot +
+                       "\nclick 128 292\nwait screen 77\nwait screen 4\nwait modal 333\nclick 512 "
+                       "616\nwait nomodal\n" +
+                       tiles + "wait modal 111\nwait 3\nshot " + doneShot + "\nsaved\nclick " +
+                       ElementBox("ui/levelcomplete.xml", "mainmenu").Centre() +
+                       "\nwait screen 5\nwait still\nclick " +
+                       ElementBox("ui/mainmenu.xml", "main_exit").Centre() +
+                       "\nwait modal 20\nclick " + ElementBox("ui/mbokcancel.xml", "ok").Centre() +
+                       "\ntimeout 5\nwait screen 99\n",
+                   {"-wd=" + game}),
+              0)
+        << Log();
+    const std::vector<std::string> saved = LogLines(Log(), "Scripted run: saved ");
+    ASSERT_EQ(saved.size(), 1u) << Log();
+    std::istringstream in(saved[0]);
+    int stage = -1, level = -1, best = 0, stars = 0;
+    std::string word;
+    ASSERT_TRUE(in >> stage >> level >> word >> best >> word >> stars) << saved[0];
+    EXPECT_GE(stars, 1);
+    EXPECT_EQ(Log().find("ERROR"), std::string::npos) << Log();
+    // Stars are drawn from the top-left corner: the map's place 1 at
+    // (78 + 17, 232 + 92), 22 wide; the dialog's centred on "Star1" to
+    // "Star3", the dialog's corner at (208, 72).
+    const int mapStars[3][2] = {{106, 335}, {128, 335}, {150, 335}};
+    const int dialogStars[3][2] = {{432, 272}, {512, 264}, {592, 272}};
+    ExpectStars(mapShot, "textures/map/", 0, mapStars);
+    ExpectStars(doneShot, "textures/gui/levelcomplete/", stars, dialogStars);
+
+    ASSERT_EQ(Play("timeout 30\nseed 5\nwait 1\nclick 512 384\nwait screen 5\nwait still\nclick " +
+                       ElementBox("ui/mainmenu.xml", "main_play").Centre() +
+                       "\nwait screen -1\nwait still\nshot " + againShot + "\nquit\n",
+                   {"-wd=" + game}),
+              0)
+        << Log();
+    ExpectStars(againShot, "textures/map/", stars, mapStars);
+    EXPECT_EQ(Log().find("ERROR"), std::string::npos) << Log();
+}
+
+void ScriptedRun::ExpectStars(const std::string& shotFile, const std::string& folder, int earned,
+                              const int (*at)[2]) {
+    Shot shot, gold, grey;
+    ASSERT_TRUE(Read(shotFile, shot));
+    ASSERT_TRUE(Read(kAssets + folder + "goldstar.png", gold));
+    ASSERT_TRUE(Read(kAssets + folder + "graystar.png", grey));
+    const auto goldMiddle = MeanAround(gold.pixels, gold.width, gold.width / 2, gold.height / 2);
+    const auto greyMiddle = MeanAround(grey.pixels, grey.width, grey.width / 2, grey.height / 2);
+    const auto distance = [](const std::array<int, 3>& a, const std::array<int, 3>& b) {
+        int sum = 0;
+        for (size_t i = 0; i < 3; ++i)
+            sum += std::abs(a[i] - b[i]);
+        return sum;
+    };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(shotFile + ", star " + std::to_string(i));
+        const auto drawn = MeanAround(shot.pixels, shot.width, at[i][0], at[i][1]);
+        if (i < earned)
+            EXPECT_LT(distance(drawn, goldMiddle), distance(drawn, greyMiddle));
+        else
+            EXPECT_LT(distance(drawn, greyMiddle), distance(drawn, goldMiddle));
+    }
 }
