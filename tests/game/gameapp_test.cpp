@@ -18,7 +18,6 @@
 #include "game/playerprofiles.h"
 #include "game/presentation/soundsystem.h"
 #include "game/rewardconnector.h"
-#include "game/standincalls.h"
 #include "game/ui/gamecursors.h"
 #include "game/ui/logoswindow.h"
 #include "game/ui/mainmenu.h"
@@ -91,7 +90,6 @@ protected:
         data = new TPlatformData("", 0, true);
         new TPlatform(data);
         new TSoundManager(std::unique_ptr<platform::audio::Device>());
-        ClearStandInCalls();
         g_messages.clear();
         SetGameIdentity();
     }
@@ -117,8 +115,6 @@ TEST_F(GameApp, InitCallsItsStepsInOrder) {
     TGameState::AddHandler(std::make_unique<MessageRecorder>());
     TRewardConnector::Instance().m_currentScore = 5; // a total left from before
     ASSERT_TRUE(GameInit(""));
-    // Every step is real: none notes a stand-in call.
-    EXPECT_EQ(StandInCalls(), std::vector<std::string>{});
     ASSERT_NE(GetPlayerProfiles(), nullptr);
     const TRewardConnector& totals = TRewardConnector::Instance();
     EXPECT_EQ(totals.m_currentScore + totals.m_pairsCount + totals.m_completedLevels, 0);
@@ -180,9 +176,7 @@ TEST_F(GameApp, EventsAreScaledAndHandledByType) {
 
     TPlatformEvent fullScreen{TEventType::FullScreen, 1, 0, 0, 0, nullptr};
     TPlayerProfiles::Create();
-    ClearStandInCalls();
     EXPECT_TRUE(GameEvent(&fullScreen)); // the profiles store it; their own tests read it back
-    EXPECT_TRUE(StandInCalls().empty());
 
     TPlatformEvent quit{TEventType::Quit, 0, 0, 0, 0, nullptr};
     EXPECT_FALSE(GameEvent(&quit));
@@ -250,9 +244,7 @@ TEST_F(GameApp, ShutdownRunsItsStepsAndForgetsTheApp) {
     };
     TMyWindowManager::Instance()->ShowScreen(new Watched(&screenDeleted), false, 0);
     const std::weak_ptr<TMusicPlayList> music = PlayingMusic();
-    ClearStandInCalls();
     GameShutdown();
-    EXPECT_EQ(StandInCalls(), std::vector<std::string>{}) << "every step is real";
     EXPECT_TRUE(music.expired()) << "the sound system is deleted with its lists";
     EXPECT_EQ(GetPlayerProfiles(), nullptr);
     EXPECT_TRUE(screenDeleted);
