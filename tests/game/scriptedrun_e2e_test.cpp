@@ -692,3 +692,84 @@ void ScriptedRun::ExpectStars(const std::string& shotFile, const std::string& fo
             EXPECT_LT(distance(drawn, greyMiddle), distance(drawn, goldMiddle));
     }
 }
+
+namespace {
+
+// Two runs on one user folder: the first names a player through the
+// selection dialog, the second finds it.
+class PlayerRun : public ScriptedRun {
+protected:
+    // The last rectangle the run's "rect" step logged for the window.
+    static Box LoggedRect(const std::string& log, const std::string& name) {
+        Box box;
+        for (const std::string& line : LogLines(log, "Scripted run: rect " + name + " ")) {
+            std::istringstream in(line);
+            in >> box.x >> box.y >> box.width >> box.height;
+        }
+        return box;
+    }
+    // Pixels of the box within the tolerance of the colour in every channel.
+    static int PixelsNear(const Shot& shot, const Box& box, std::array<int, 3> colour,
+                          int tolerance) {
+        int count = 0;
+        for (int y = box.y; y < box.y + box.height; ++y)
+            for (int x = box.x; x < box.x + box.width; ++x) {
+                bool near = true;
+                for (size_t i = 0; i < 3; ++i)
+                    near = near && std::abs(shot.At(x, y)[i] - colour[i]) <= tolerance;
+                count += near;
+            }
+        return count;
+    }
+    // The largest difference of a pixel of the box from the box's first pixel.
+    static int Spread(const Shot& shot, const Box& box) {
+        const uint8_t* first = shot.At(box.x, box.y);
+        int spread = 0;
+        for (int y = box.y; y < box.y + box.height; ++y)
+            for (int x = box.x; x < box.x + box.width; ++x)
+                for (size_t i = 0; i < 3; ++i)
+                    spread = std::max(spread, std::abs(shot.At(x, y)[i] - first[i]));
+        return spread;
+    }
+};
+
+// "namelbl" and the selection's lines, as the description files colour them.
+constexpr std::array<int, 3> kNameColour = {212, 172, 92};
+constexpr std::array<int, 3> kSelectedLineColour = {255, 255, 255};
+
+} // namespace
+
+TEST_F(PlayerRun, ANewPlayerNamedThroughTheSelectionIsTheCurrentPlayerOfTheNextRun) {
+    const std::string first = folder / "first.png", created = folder / "created.png",
+                      chosen = folder / "chosen.png", again = folder / "again.png";
+    ASSERT_EQ(Play("timeout 20\nwait modal 101\nrect namelbl\nshot " + first +
+                   "\nclickon cancel\nwait nomodal\nclickon notyoulbl\nwait modal 305\nclickon "
+                   "create\nwait modal 101\ntype Ann 1\nclickon ok\nwait modal 305\nrect "
+                   "name1\nrect name2\nshot " +
+                   created + "\nclickon name1\nclickon cancel\nwait nomodal\nwait 1.2\nshot " +
+                   chosen + "\nquit\n"),
+              0)
+        << Log();
+    const std::string log = Log();
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    const Box name = LoggedRect(log, "namelbl"), line1 = LoggedRect(log, "name1"),
+              line2 = LoggedRect(log, "name2");
+    ASSERT_GT(name.width, 0) << log;
+    ASSERT_GT(line1.width, 0) << log;
+    Shot shot;
+    ASSERT_TRUE(Read(first, shot));
+    EXPECT_LT(Spread(shot, name), 24) << "no player, no name";
+    ASSERT_TRUE(Read(created, shot));
+    EXPECT_GT(PixelsNear(shot, line1, kSelectedLineColour, 40), 20) << "Ann1, highlighted";
+    EXPECT_EQ(PixelsNear(shot, line2, kSelectedLineColour, 40), 0) << "an empty line";
+    ASSERT_TRUE(Read(chosen, shot));
+    EXPECT_GT(PixelsNear(shot, name, kNameColour, 24), 20) << "the menu shows the new name";
+
+    ASSERT_EQ(Play("wait screen 5\nwait 1\ntimeout 0.1\nwait nomodal\nrect namelbl\nshot " + again +
+                   "\nquit\n"),
+              0)
+        << "no name dialog:\n"
+        << Log();
+    ASSERT_TRUE(Read(again, shot));
+    EXPECT_GT(PixelsNear(shot, LoggedRect(Log(), "namelbl"), kNameColour, 24), 20);
+}
