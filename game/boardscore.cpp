@@ -43,13 +43,6 @@ int32_t PointsPerTile(Layout_t& layout, const TileCell& tile) {
     return group == 777 ? 200 : 5;
 }
 
-int32_t CentreX(const TileCell& tile) {
-    return tile.image ? tile.image->GetCenterX() : int32_t(tile.centreX);
-}
-int32_t CentreY(const TileCell& tile) {
-    return tile.image ? tile.image->GetCenterY() : int32_t(tile.centreY);
-}
-
 void StartRecharge(TStandartRegenerateButton* button) {
     if (!button) return;
     button->m_recharge.Start(0.0f, 1.0f, button->m_rechargeTime, true);
@@ -270,16 +263,7 @@ void TBoardMahjong::OnSwapBonus(TileCell* first, TileCell* second, TileCell* bon
     markers.Clear();
     bonusRing.reset();
     if (bonus) AddFadingCopy(*bonus, 0.0f);
-    if (first && second && layout) {
-        auto* there = new EffectSinus(0, nullptr, CentreX(*first), CentreY(*first),
-                                      CentreX(*second), CentreY(*second));
-        auto* back = new EffectSinus(1, this, CentreX(*second), CentreY(*second), CentreX(*first),
-                                     CentreY(*first));
-        if (first->image) there->image.SetTexture(first->image->GetTexture());
-        if (second->image) back->image.SetTexture(second->image->GetTexture());
-        tileEffects.Add(there, 0);
-        tileEffects.Add(back, 0);
-    }
+    if (first && second && layout) AddSwapFlights(tileEffects, *first, *second, this);
     PlayGameSound("swapbonus");
 }
 

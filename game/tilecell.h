@@ -65,3 +65,11 @@ struct TileGrid {
 
     int32_t cells[kCells];
 };
+
+// Where the tile is shown: its picture's centre, else its grid centre.
+inline int32_t CentreX(const TileCell& tile) {
+    return tile.image ? tile.image->GetCenterX() : int32_t(tile.centreX);
+}
+inline int32_t CentreY(const TileCell& tile) {
+    return tile.image ? tile.image->GetCenterY() : int32_t(tile.centreY);
+}

@@ -4,6 +4,8 @@
 
 #include "game/presentation/motionpath.h"
 #include "game/presentation/sparkles.h"
+#include "game/scenes/objectsmanager.h"
+#include "game/tilecell.h"
 
 namespace {
 
@@ -52,4 +54,16 @@ void EffectSinus::Draw() {
         image.Draw(1.0f);
     }
     DrawParticles(sparkles);
+}
+
+void AddSwapFlights(ObjectsManager& list, const TileCell& first, const TileCell& second,
+                    SwapListener* listener) {
+    auto* there = new EffectSinus(0, nullptr, CentreX(first), CentreY(first), CentreX(second),
+                                  CentreY(second));
+    auto* back = new EffectSinus(1, listener, CentreX(second), CentreY(second), CentreX(first),
+                                 CentreY(first));
+    if (first.image) there->image.SetTexture(first.image->GetTexture());
+    if (second.image) back->image.SetTexture(second.image->GetTexture());
+    list.Add(there, 0);
+    list.Add(back, 0);
 }

@@ -12,7 +12,9 @@
 #include "game/presentation/particle.h"
 #include "game/staticimage.h"
 
+class ObjectsManager;
 struct MotionPath;
+struct TileCell;
 
 class SwapListener {
 public:
@@ -43,3 +45,8 @@ public:
     bool arrived = false;
     std::vector<std::unique_ptr<Particle>> sparkles;
 };
+
+// The swap bonus's two flights on the list: the first tile's picture to the
+// second and back; only the flight back (id 1) tells the listener.
+void AddSwapFlights(ObjectsManager& list, const TileCell& first, const TileCell& second,
+                    SwapListener* listener);

@@ -22,13 +22,6 @@ constexpr int32_t kRemoverRise = 20;
 constexpr float kFreeTilesTime = 30.0f;
 constexpr int32_t kBonusSwap = 1, kBonusChange = 2, kBonusRemover = 3, kBonusFreeTiles = 4;
 
-int32_t CentreX(const TileCell& tile) {
-    return tile.image ? tile.image->GetCenterX() : int32_t(tile.centreX);
-}
-int32_t CentreY(const TileCell& tile) {
-    return tile.image ? tile.image->GetCenterY() : int32_t(tile.centreY);
-}
-
 // The tile of a record of the step being removed, or null.
 TileCell* StepTile(Layout_t& layout, size_t index) {
     if (index >= layout.currentStep.size()) return nullptr;
@@ -100,16 +93,7 @@ void TBaseRoom::OnTileSelected(TileCell* tile, Layout_t* layout) {
 void TBaseRoom::OnSwapBonus(TileCell* first, TileCell* second, TileCell* bonus, Layout_t*) {
     bonusEffect.reset();
     if (bonus) AddFadingCopy(*bonus, 0.0f, kCopyLife);
-    if (first && second) {
-        auto* there = new EffectSinus(0, nullptr, CentreX(*first), CentreY(*first),
-                                      CentreX(*second), CentreY(*second));
-        auto* back = new EffectSinus(1, this, CentreX(*second), CentreY(*second), CentreX(*first),
-                                     CentreY(*first));
-        if (first->image) there->image.SetTexture(first->image->GetTexture());
-        if (second->image) back->image.SetTexture(second->image->GetTexture());
-        removalEffects.Add(there, 0);
-        removalEffects.Add(back, 0);
-    }
+    if (first && second) AddSwapFlights(removalEffects, *first, *second, this);
     PlayGameSound("swapbonus");
 }
 
