@@ -8,7 +8,9 @@ namespace {
 constexpr int32_t kDefaultRefreshRate = 60;
 // Half a second of unchanged frames at 60 Hz before the ticks slow down.
 constexpr int32_t kSameFramesBeforeStill = 30;
-constexpr int32_t kStillRefreshRate = 15;
+// Still ticks stay shorter than 0.05 s: a longer frame counts as 0.016 s to the
+// game's windows, and their timers (a logo's time, a dialog's delay) would crawl.
+constexpr int32_t kStillRefreshRate = 25;
 } // namespace
 
 void FramePacer::Start(int32_t refreshRate) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "platform/frame/framelayer.h"
+#include "platform/frame/mainwindow.h"
 #include "platform/os/failurereport.h"
 
 namespace platform {
@@ -108,6 +109,7 @@ bool GlContext::Create(SDL_Window* window) {
         return false;
     }
     g_contextGeneration.fetch_add(1);
+    m_offscreen = IsOffscreenDriver();
     m_caps = ReadCaps();
     int samples = 0;
     SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
@@ -130,12 +132,23 @@ bool GlContext::MakeCurrent(SDL_Window* window) {
     return false;
 }
 
+// The offscreen driver takes any interval and waits for nothing.
 bool GlContext::SetWaitForVerticalBlank(bool wait) {
-    return m_context && SDL_GL_SetSwapInterval(wait ? 1 : 0) == 0;
+    if (!m_context) return false;
+    if (wait && m_offscreen) {
+        SDL_SetError("the offscreen driver has no vertical blank");
+        return false;
+    }
+    return SDL_GL_SetSwapInterval(wait ? 1 : 0) == 0;
 }
 
+// An offscreen swap flushes nothing: the software renderer would gather
+// frames and draw many at once, and the game would measure one long frame
+// after many empty ones. Finishing each frame keeps frame times true.
 void GlContext::Present(SDL_Window* window) {
-    if (m_context) SDL_GL_SwapWindow(window);
+    if (!m_context) return;
+    SDL_GL_SwapWindow(window);
+    if (m_offscreen) glFinish();
 }
 
 } // namespace platform

@@ -42,6 +42,7 @@ private:
     void* m_context = nullptr; // SDL_GLContext
     DeviceCaps m_caps;
     int32_t m_samples = 0;
+    bool m_offscreen = false; // on the offscreen driver
 };
 
 } // namespace platform

@@ -28,11 +28,15 @@ int ToSdlPosition(int32_t position) {
 // The offscreen driver gives a window a GL surface of its size at creation
 // and never resizes it; such a window is re-created at the new size.
 bool SurfaceFollowsWindowSize() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return !driver || std::strcmp(driver, "offscreen") != 0;
+    return !IsOffscreenDriver();
 }
 
 } // namespace
+
+bool IsOffscreenDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "offscreen") == 0;
+}
 
 void MainWindow::Deleter::operator()(SDL_Window* window) const {
     SDL_DestroyWindow(window);

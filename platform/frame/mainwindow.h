@@ -10,6 +10,9 @@ struct SDL_Window;
 
 namespace platform {
 
+// The offscreen video driver: windows that show nothing, for tests and servers.
+bool IsOffscreenDriver();
+
 class MainWindow {
 public:
     // False when the window system cannot make the window.

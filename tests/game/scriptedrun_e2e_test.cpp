@@ -626,7 +626,8 @@ TEST_F(ScriptedRun, TheMainRoadTwice) {
     for (int32_t tile = 0; tile < 2; ++tile)
         tiles += "click " + std::to_string(int(layout.Tile(tile).centreX)) + " " +
                  std::to_string(int(layout.Tile(tile).centreY)) + "\n";
-    // The map's first place is centred at (78 + 50, 232 + 60).
+    // The map's first place is centred at (78 + 50, 232 + 60). The dialog counts
+    // the score over 75 frames, up to 0.05 s each, then gives a star each 0.5 s.
     const std::string mapShot = folder / "map.png", doneShot = folder / "done.png",
                       againShot = folder / "again.png";
     ASSERT_EQ(Play("timeout 30\nseed 5\nwait 1\nclick 512 384\nwait modal 101\ntype Ann\nclick " +
@@ -634,7 +635,7 @@ TEST_F(ScriptedRun, TheMainRoadTwice) {
                        "\nwait screen -1\nwait still\nshot " + mapShot +
                        "\nclick 128 292\nwait screen 77\nwait screen 4\nwait modal 333\nclick 512 "
                        "616\nwait nomodal\n" +
-                       tiles + "wait modal 111\nwait 3\nshot " + doneShot + "\nsaved\nclick " +
+                       tiles + "wait modal 111\nwait 6\nshot " + doneShot + "\nsaved\nclick " +
                        ElementBox("ui/levelcomplete.xml", "mainmenu").Centre() +
                        "\nwait screen 5\nwait still\nclick " +
                        ElementBox("ui/mainmenu.xml", "main_exit").Centre() +

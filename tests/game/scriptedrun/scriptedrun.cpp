@@ -52,6 +52,8 @@
 #include "engine/base/crtrandom.h"
 #include "engine/base/format.h"
 #include "engine/base/log.h"
+#include "engine/base/settingkeys.h"
+#include "engine/base/settingsmap.h"
 #include "engine/render/pngcodec.h"
 #include "game/boardmahjong.h"
 #include "game/gameapp.h"
@@ -495,6 +497,9 @@ int main(int argc, char** argv) {
     // The game's own content, as "./dev run" sees it.
     platform::SetCurrentFolder(QX_SOURCE_DIR);
     LoadSettings();
+    // Frames at the display's rate, as a player sees them, rather than as
+    // many as the software renderer can draw.
+    SetSetting(SettingKeys::VsyncWinMode, "1");
     SetGameIdentity();
     platform::FrameLayer::Get().SetFrameHook(OnFrame);
     return qxRun(commandLine.c_str(), 0, GameInit, GameEvent, GameRender, GameUpdate, GameShutdown,

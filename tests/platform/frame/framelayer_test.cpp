@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -153,6 +154,20 @@ TEST_F(FrameLayerTest, VerticalBlankChangeIsAReset) {
     ASSERT_TRUE(layer.CreateDevice(settings));
     EXPECT_EQ(events, (Events{"lost", "reset"}));
     EXPECT_TRUE(layer.GetDeviceSettings().waitForVerticalBlank);
+}
+
+// The offscreen driver takes a swap interval and waits for nothing, so frames
+// that asked for the vertical blank are paced by waiting instead.
+TEST_F(FrameLayerTest, OffscreenFramesThatAskForTheVerticalBlankArePaced) {
+    DeviceSettings settings = Windowed(64, 64);
+    settings.waitForVerticalBlank = true;
+    ASSERT_TRUE(layer.CreateDevice(settings));
+    const auto start = std::chrono::steady_clock::now();
+    for (int frame = 0; frame < 12; ++frame)
+        layer.RenderFrame();
+    // Eleven waits of a period at least: the offscreen display has 60 Hz or no rate, which
+    // paces to 60 Hz.
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
 }
 
 TEST_F(FrameLayerTest, ForcedCycleMakesANewWorkingContext) {

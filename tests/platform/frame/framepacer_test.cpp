@@ -56,12 +56,12 @@ TEST(FramePacerTest, AStillPictureSlowsTheTicksAndANewOneBringsTheRateBack) {
         EXPECT_EQ(pacer.WaitAfterFrame(now, true), 10ms);
         EXPECT_FALSE(pacer.IsStill());
     }
-    // Then the ticks fall to 15 Hz, started again from the frame that went still.
+    // Then the ticks fall to 25 Hz, started again from the frame that went still.
     now += 10ms;
-    EXPECT_EQ(pacer.WaitAfterFrame(now, true), 66666666ns);
+    EXPECT_EQ(pacer.WaitAfterFrame(now, true), 40ms);
     EXPECT_TRUE(pacer.IsStill());
-    now += 66666666ns;
-    EXPECT_EQ(pacer.WaitAfterFrame(now, true), 66666666ns);
+    now += 40ms;
+    EXPECT_EQ(pacer.WaitAfterFrame(now, true), 40ms);
     // Input woke the wait early and the next frame drew something new: the
     // ticks go back to the display's rate from that frame, with no slow wait.
     now += 20ms;
