@@ -598,6 +598,9 @@ TEST_F(GameMenuRun, UntickingTheCursorBoxShowsTheSystemCursorNowAndInTheNextRun)
     EXPECT_GT(Difference(0), 20) << "the drawn cursor is in the first shot only";
     EXPECT_EQ(Difference(1), 0) << "no cursor is drawn once unticked";
     EXPECT_EQ(Difference(2), 0) << "the choice was kept";
+    // The tile-set preview, centred on the menu's "preview" point, lies on its
+    // well as bright as its picture, not under it.
+    ExpectPictures(probes[0].second, {"tilesets/classicpreview at 512 584"}, 20);
     EXPECT_EQ(Log().find("ERROR"), std::string::npos) << Log();
 }
 

@@ -44,7 +44,7 @@ class Screen:
 
     texts = {}      # text key: words, over all files
     plates = {}     # picture name: (width, height) of one frame
-    panels = {}     # picture name: (width, height, band)
+    panels = {}     # picture name: (width, height, band, [recessed field boxes])
 
     def __init__(self, name):
         self.name = name
@@ -62,7 +62,7 @@ class Screen:
     def window(self, kind, width, height, band=BAND, **extra):
         """The window record on a panel picture of this file's name."""
         picture = PANELS + self.name
-        Screen.panels[picture] = (width, height, band)
+        Screen.panels[picture] = (width, height, band, [])
         self.add("window", dict({"type": kind, "image": picture}, **extra))
         self.width, self.height = width, height
 
@@ -93,6 +93,11 @@ class Screen:
     def title(self, key, words):
         """The heading in the title band."""
         self.label("title", MARGIN, MARGIN, self.width - 2 * MARGIN, BAND, key, words, "heading")
+
+    def well(self, x, y, w, h):
+        """A recessed field drawn into this file's panel picture, so that what
+        the code draws on the panel (a preview) lies on the field, not under it."""
+        Screen.panels[PANELS + self.name][3].append((x, y, w, h))
 
     def place(self, name, x, y, w=0, h=0):
         """A record the code reads for a position or a box only."""
@@ -135,7 +140,7 @@ def mainmenu():
     screen.label("gametitle", 212, 56, 600, 56, "GameName", None, "heading")
     screen.add("menupanel", {"type": "image", "rect": rect(352, 200, 320, 392),
                              "image": PANELS + "menupanel"})
-    Screen.panels[PANELS + "menupanel"] = (320, 392, 0)
+    Screen.panels[PANELS + "menupanel"] = (320, 392, 0, [])
     entries = [("main_play", "BtnPlay", "Play"), ("main_options", "BtnOptions", "Options"),
                ("main_help", "BtnHowToPlay", "How to Play"),
                ("main_moregames", "BtnMoreGames", "More Games"), ("main_exit", "BtnExit", "Exit")]
@@ -143,7 +148,7 @@ def mainmenu():
         screen.button(name, k + 1, 392, 232 + 68 * k, 240, 56, key, words)
     screen.add("namepanel", {"type": "image", "rect": rect(352, 600, 320, 136),
                              "image": PANELS + "namepanel"})
-    Screen.panels[PANELS + "namepanel"] = (320, 136, 0)
+    Screen.panels[PANELS + "namepanel"] = (320, 136, 0, [])
     screen.label("welcome", 384, 624, 256, CAPTION_H, "Welcome", "Welcome,")
     screen.label("namelbl", 384, 652, 256, 32, style="caption", color=GOLD)
     screen.label("notyoulbl", 384, 688, 256, CAPTION_H, "NotYou", "Not you? Click here.",
@@ -229,8 +234,7 @@ def gamemenu():
         screen.button(name, button_id, 104, 88 + 64 * k, 240, 48, key, words)
     screen.label("tilesetlbl", 64, 424, 320, CAPTION_H, "TileSet", "Tile set")
     screen.place("preview", 224, 504)
-    screen.add("previewwell", {"type": "image", "rect": rect(136, 460, 176, 88),
-                               "image": PANELS + "previewwell"})
+    screen.well(136, 460, 176, 88)
     screen.button("prev", 6, 64, 480, 48, 48, "BtnPrevArrow", "<")
     screen.button("next", 7, 336, 480, 48, 48, "BtnNextArrow", ">")
     return screen
@@ -318,7 +322,7 @@ def moregames():
     screen.width = 1024
     screen.add("panel", {"type": "image", "rect": rect(208, 160, 608, 448),
                          "image": PANELS + "moregames"})
-    Screen.panels[PANELS + "moregames"] = (608, 448, BAND)
+    Screen.panels[PANELS + "moregames"] = (608, 448, BAND, [])
     screen.label("title", 224, 176, 576, BAND, "MoreGamesTitle", "More Games", "heading")
     screen.label("mess", 256, 248, 512, 112, "MoreGamesMessage",
                  "Enjoyed the tiles? More calm puzzle games are waiting for you.",
@@ -390,7 +394,7 @@ def all_screens():
 
 def write(assets, board_records):
     """Writes every file; returns the text keys' words as a termins section
-    and the pictures to draw: ({plate: size}, {panel: (w, h, band)})."""
+    and the pictures to draw: ({plate: size}, {panel: (w, h, band, wells)})."""
     Screen.texts.update(CODE_WORDS)
     for screen in all_screens():
         head = [SELECT_STYLE] if screen.name == "selectuser" else []

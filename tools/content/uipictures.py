@@ -17,9 +17,8 @@ def write_controls(assets, plates, panels):
     for name, (w, h) in plates.items():
         draw.save_png(widgets.button_plate(w, h), assets / (name + ".png"))
     draw.save_png(widgets.check_box(32), assets / (CHECK_BOX + ".png"))
-    for name, (w, h, band) in panels.items():
-        draw.save_png(widgets.panel(w, h, band), assets / (name + ".png"))
-    draw.save_png(widgets.well(176, 88), assets / (PANELS + "previewwell.png"))
+    for name, (w, h, band, wells) in panels.items():
+        draw.save_png(widgets.panel(w, h, band, wells), assets / (name + ".png"))
     draw.save_png(widgets.well(368, 272), assets / (PANELS + "listwell.png"))
     draw.save_png(ornament(24), assets / (PANELS + "ornament.png"))
     draw.save_png(widgets.slider_track(256, 16), assets / "textures/gui/slider/track.png")

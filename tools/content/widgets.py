@@ -104,10 +104,10 @@ def arrow_button(size, pointing=-1):
     return stack_frames(frames)
 
 
-def panel(width, height, band=0, margin=16, radius=14):
+def panel(width, height, band=0, wells=(), margin=16, radius=14):
     """A dialog panel: a slate body with a gold rim and a bevel, an optional
-    jade title band of the given height, and a soft shadow inside the
-    margin."""
+    jade title band of the given height, recessed fields at the given
+    (x, y, width, height) boxes, and a soft shadow inside the margin."""
     canvas = draw.Canvas(width, height)
     x0, y0, x1, y1 = margin, margin, width - margin, height - margin
     soft_shadow(canvas, x0, y0, x1, y1, radius, 150, 2.2)
@@ -130,6 +130,11 @@ def panel(width, height, band=0, margin=16, radius=14):
         line = canvas.layer()
         draw.line(line, [(x0 + 2, y0 + band), (x1 - 2, y0 + band)], UI_GOLD + (200,), 1.4)
         canvas.paste(line)
+    if wells:
+        layer = canvas.layer()
+        for box in wells:
+            _draw_well(layer, *box)
+        canvas.paste(layer)
     rim = canvas.layer()
     draw.rounded(rim, x0, y0, x1, y1, radius, outline=UI_GOLD + (255,), width=2)
     draw.rounded(rim, x0 + 3, y0 + 3, x1 - 3, y1 - 3, radius - 3,
@@ -138,15 +143,22 @@ def panel(width, height, band=0, margin=16, radius=14):
     return canvas.finish()
 
 
-def well(width, height, radius=8):
-    """A recessed field inside a panel (lists, edit fields, pictures)."""
+def well(width, height):
+    """A recessed field inside a panel (lists, edit fields), as a picture of
+    its own."""
     canvas = draw.Canvas(width, height)
     layer = canvas.layer()
-    draw.rounded(layer, 0, 0, width, height, radius, fill=_darker(UI_SLATE, 0.45) + (235,),
-                 outline=_darker(UI_GOLD, 0.35) + (255,), width=1.2)
-    draw.line(layer, [(radius, 1.5), (width - radius, 1.5)], (0, 0, 0, 120), 1.5)
+    _draw_well(layer, 0, 0, width, height)
     canvas.paste(layer)
     return canvas.finish()
+
+
+def _draw_well(layer, x0, y0, width, height, radius=8):
+    draw.rounded(layer, x0, y0, x0 + width, y0 + height, radius,
+                 fill=_darker(UI_SLATE, 0.45) + (235,), outline=_darker(UI_GOLD, 0.35) + (255,),
+                 width=1.2)
+    draw.line(layer, [(x0 + radius, y0 + 1.5), (x0 + width - radius, y0 + 1.5)], (0, 0, 0, 120),
+              1.5)
 
 
 def slider_track(width, height):
