@@ -604,6 +604,67 @@ TEST_F(GameMenuRun, UntickingTheCursorBoxShowsTheSystemCursorNowAndInTheNextRun)
     EXPECT_EQ(Log().find("ERROR"), std::string::npos) << Log();
 }
 
+// The options from the main menu: the menu's shadow fades in behind the
+// dialog and rests at 0.6 of its picture, then fades out once the dialog has
+// flown out. The strip left of the dialog, above the mouse, is measured; the
+// scene moving in it changes little.
+TEST_F(ScriptedRun, TheOptionsFromTheMainMenuDarkenItUntilTheyClose) {
+    const char* const names[] = {"before", "fading-in", "open", "fading-out", "after"};
+    std::vector<std::string> files;
+    for (const char* name : names)
+        files.push_back(folder / (std::string(name) + ".png"));
+    ASSERT_EQ(Play(kToTheMenu + "wait nomodal\nmove 20 740\nwait 0.3\nshot " + files[0] +
+                   "\nclick " + ElementBox("ui/mainmenu.xml", "main_options").Centre() +
+                   "\nwait 0.3\nshot " + files[1] + "\nwait modal 0\nwait 1.2\nshot " + files[2] +
+                   "\nclickon close\nwait nomodal\nwait 0.4\nshot " + files[3] + "\nwait 1\nshot " +
+                   files[4] + "\nquit\n"),
+              0)
+        << Log();
+    EXPECT_EQ(Log().find("ERROR"), std::string::npos) << Log();
+    Shot shadow, shots[5];
+    ASSERT_TRUE(Read(kAssets + "textures/gui/sh1.png", shadow));
+    for (size_t i = 0; i < files.size(); ++i)
+        ASSERT_TRUE(Read(files[i], shots[i])) << files[i];
+    // The strip's mean level, each pixel under the shadow picture at that factor.
+    const Box strip{0, 0, 256, 700, ""};
+    const auto level = [&](const Shot& shot, double factor) {
+        double sum = 0;
+        for (int y = strip.y; y < strip.y + strip.height; ++y)
+            for (int x = strip.x; x < strip.x + strip.width; ++x)
+                for (size_t i = 0; i < 3; ++i)
+                    sum += shot.At(x, y)[i] * (1.0 - factor * shadow.At(x, y)[3] / 255.0);
+        return sum / (3.0 * strip.width * strip.height);
+    };
+    const double before = level(shots[0], 0), fadingIn = level(shots[1], 0),
+                 open = level(shots[2], 0), fadingOut = level(shots[3], 0),
+                 after = level(shots[4], 0);
+    ASSERT_GT(before, 20) << "the menu's scene is not black";
+    EXPECT_NEAR(open / level(shots[0], 0.6), 1.0, 0.05) << "the shadow rests at 0.6";
+    EXPECT_LT(fadingIn, before * 0.95);
+    EXPECT_GT(fadingIn, open * 1.1);
+    EXPECT_LT(fadingOut, after * 0.95);
+    EXPECT_GT(fadingOut, open * 1.1);
+    EXPECT_NEAR(after / before, 1.0, 0.04) << "no shadow is left";
+}
+
+// Escape in the room opens the pause dialog once the key is let go, and the
+// space bar closes it; Escape closes it too, without opening it again on
+// its release. Play goes on: a pair is taken after each pause (the first
+// pair's tip, a screen over the room, is closed between).
+TEST_F(ScriptedRun, EscapePausesTheBoardAndSpaceOrEscapeGoesOn) {
+    ASSERT_EQ(Play("timeout 60\n" + ToTheRoom("seed 5\n") +
+                   "wait still\nwait modal 333\nclick 512 616\nwait nomodal\nwait calm\ntiles\nkey "
+                   "escape\nwait modal 304\nkey space\nwait nomodal\nwait calm\npair\nwait screen "
+                   "1024\nclickon ok\nwait screen 4\ntiles\nkey escape\nwait modal 304\nkey "
+                   "escape\nwait nomodal\nwait calm\npair\nwait 0.5\ntiles\nquit\n"),
+              0)
+        << Log();
+    const std::string log = Log();
+    EXPECT_EQ(LogLines(log, "Scripted run: tiles "), (std::vector<std::string>{"16", "14", "12"}))
+        << log;
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+}
+
 // The main road twice, in one fresh user folder, on the repository's content
 // with a first level of one pair of free tiles. The first run names the
 // player, which leads to the map, plays that level from there and leaves

@@ -5,7 +5,8 @@
 // One step per line: seed <n>, wait <s>, wait screen <id>, wait modal <id>,
 // wait nomodal, wait still, wait jumptomenu, wait calm, wait slots, wait board <state>,
 // timeout <s>, move x y, click x y,
-// rclick x y, key <name>, type <text>, state <name> <value>, shot <file>.png,
+// rclick x y, key <name> (with its character, if it types one), type <text>,
+// state <name> <value>, shot <file>.png,
 // screen <file> (a description file pushed as a screen over the others),
 // dialog <file> (one flown in as a dialog), quit; and, looking into the board: level <stage>
 // <level> (the progress record's level, played at once when the map is shown), pair (clicks the
@@ -122,6 +123,15 @@ void PushClick(int x, int y, uint8_t button) {
     }
 }
 
+void PushText(const std::string& text) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    std::strncpy(event.text.text, text.c_str(), sizeof(event.text.text) - 1);
+    SDL_PushEvent(&event);
+}
+
+// A key that types a character (space, a letter) types it between its down
+// and its up, as a keyboard does while text input is on.
 bool PushKey(const std::string& name) {
     const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
     if (key == SDLK_UNKNOWN) return false;
@@ -132,15 +142,9 @@ bool PushKey(const std::string& name) {
         event.key.keysym.sym = key;
         event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
         SDL_PushEvent(&event);
+        if (type == SDL_KEYDOWN && key >= ' ' && key < 127) PushText(std::string(1, char(key)));
     }
     return true;
-}
-
-void PushText(const std::string& text) {
-    SDL_Event event{};
-    event.type = SDL_TEXTINPUT;
-    std::strncpy(event.text.text, text.c_str(), sizeof(event.text.text) - 1);
-    SDL_PushEvent(&event);
 }
 
 bool Shoot(const std::string& file) {
