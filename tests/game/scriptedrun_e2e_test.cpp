@@ -68,6 +68,10 @@ protected:
     // picture's middle when earned, else to the grey one's.
     void ExpectStars(const std::string& shotFile, const std::string& folder, int earned,
                      const int (*at)[2]);
+    // The repository's content in the working folder "game", whose first level
+    // is one pair of free tiles; the steps that click the two tiles, empty when
+    // the content does not take the change.
+    std::string WriteOnePairGame();
 
     testsupport::TempFolder folder;
 };
@@ -665,12 +669,7 @@ TEST_F(ScriptedRun, EscapePausesTheBoardAndSpaceOrEscapeGoesOn) {
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
 }
 
-// The main road twice, in one fresh user folder, on the repository's content
-// with a first level of one pair of free tiles. The first run names the
-// player, which leads to the map, plays that level from there and leaves
-// through the main menu and its exit box; the second finds the player and
-// the result kept.
-TEST_F(ScriptedRun, TheMainRoadTwice) {
+std::string ScriptedRun::WriteOnePairGame() {
     const std::string game = folder / "game";
     std::filesystem::create_directories(game);
     std::filesystem::copy(kAssets, game + "/assets", std::filesystem::copy_options::recursive);
@@ -679,17 +678,28 @@ TEST_F(ScriptedRun, TheMainRoadTwice) {
                  "cols=\"23\"/><coll i=\"0;6;6;1;0\"/><coll i=\"0;6;14;1;0\"/></layout>");
     std::string stages = folder.Read("game/assets/stages.xml");
     const std::string first = "filename=\"firststeps.xml\"";
-    ASSERT_NE(stages.find(first), std::string::npos);
+    if (stages.find(first) == std::string::npos) return "";
     stages.replace(stages.find(first), first.size(), "filename=\"onepair.xml\"");
     folder.Write("game/assets/stages.xml", stages);
     // Where the board puts the two tiles.
     Layout_t::InitStatics();
     Layout_t layout;
-    ASSERT_TRUE(layout.LoadXml("::" + game + "/assets/layouts/onepair.xml"));
+    if (!layout.LoadXml("::" + game + "/assets/layouts/onepair.xml")) return "";
     std::string tiles;
     for (int32_t tile = 0; tile < 2; ++tile)
         tiles += "click " + std::to_string(int(layout.Tile(tile).centreX)) + " " +
                  std::to_string(int(layout.Tile(tile).centreY)) + "\n";
+    return tiles;
+}
+
+// The main road twice, in one fresh user folder, on the repository's content
+// with a first level of one pair of free tiles. The first run names the
+// player, which leads to the map, plays that level from there and leaves
+// through the main menu and its exit box; the second finds the player and
+// the result kept.
+TEST_F(ScriptedRun, TheMainRoadTwice) {
+    const std::string game = folder / "game", tiles = WriteOnePairGame();
+    ASSERT_FALSE(tiles.empty());
     // The map's first place is centred at (78 + 50, 232 + 60). The dialog counts
     // the score over 75 frames, up to 0.05 s each, then gives a star each 0.5 s.
     const std::string mapShot = folder / "map.png", doneShot = folder / "done.png",
@@ -756,6 +766,208 @@ void ScriptedRun::ExpectStars(const std::string& shotFile, const std::string& fo
         else
             EXPECT_LT(distance(drawn, greyMiddle), distance(drawn, goldMiddle));
     }
+}
+
+namespace {
+
+// Runs whose shots are measured against the pictures the game draws.
+class EffectRun : public ScriptedRun {
+protected:
+    // Where a picture, laid with its alpha over `under`, matches the shot best.
+    struct Place {
+        int x = 0, y = 0;        // the picture's top-left corner
+        double difference = 1e9; // mean per channel of the pixels compared
+    };
+    // Searches `reach` pixels around (x, y), comparing the picture's pixels
+    // of at least `minAlpha`.
+    static Place PlaceOf(const Shot& picture, const Shot& under, const Shot& shot, int x, int y,
+                         int reach, int minAlpha) {
+        Place best;
+        for (int top = y - reach; top <= y + reach; ++top)
+            for (int left = x - reach; left <= x + reach; ++left) {
+                if (left < 0 || top < 0 || left + picture.width > shot.width ||
+                    top + picture.height > shot.height)
+                    continue;
+                const double difference = Difference(picture, under, shot, left, top, minAlpha);
+                if (difference < best.difference) best = {left, top, difference};
+            }
+        return best;
+    }
+    // The opacity at which the cover picture, laid over `clear`, darkens the
+    // 7x7 square around the point as much as the shot shows it darkened.
+    static double Opacity(const Shot& shot, const Shot& clear, const Shot& cover, int x, int y) {
+        const auto seen = MeanAround(shot.pixels, shot.width, x, y);
+        const auto bare = MeanAround(clear.pixels, clear.width, x, y);
+        double alpha = 0.0;
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx)
+                alpha += cover.At(x + dx, y + dy)[3] / 255.0 / 49.0;
+        const double kept = double(seen[0] + seen[1] + seen[2]) / (bare[0] + bare[1] + bare[2]);
+        return (1.0 - kept) / alpha;
+    }
+    // The opacity that most points of a grid, bright enough in `clear` to
+    // tell, agree on within 0.1, and the share of them that do.
+    struct Cover {
+        double opacity = 0.0, agreeing = 0.0;
+    };
+    static Cover CoverOver(const Shot& shot, const Shot& clear, const Shot& cover) {
+        std::vector<double> seen;
+        for (int y = 64; y < clear.height; y += 96)
+            for (int x = 64; x < clear.width; x += 96) {
+                const auto bare = MeanAround(clear.pixels, clear.width, x, y);
+                if (bare[0] + bare[1] + bare[2] >= 90)
+                    seen.push_back(Opacity(shot, clear, cover, x, y));
+            }
+        if (seen.empty()) return {};
+        std::sort(seen.begin(), seen.end());
+        const double median = seen[seen.size() / 2];
+        const auto agreeing = std::count_if(
+            seen.begin(), seen.end(), [median](double o) { return std::abs(o - median) <= 0.1; });
+        return {median, double(agreeing) / double(seen.size())};
+    }
+
+private:
+    static double Difference(const Shot& picture, const Shot& under, const Shot& shot, int left,
+                             int top, int minAlpha) {
+        double sum = 0.0;
+        int compared = 0;
+        for (int py = 0; py < picture.height; ++py)
+            for (int px = 0; px < picture.width; ++px) {
+                const uint8_t* p = picture.At(px, py);
+                if (p[3] < minAlpha) continue;
+                const uint8_t* below = under.At(left + px, top + py);
+                const uint8_t* seen = shot.At(left + px, top + py);
+                for (int i = 0; i < 3; ++i)
+                    sum += std::abs(seen[i] - (p[i] * p[3] + below[i] * (255 - p[3])) / 255.0);
+                ++compared;
+            }
+        return compared ? sum / (3.0 * compared) : 1e9;
+    }
+};
+
+// Points of the board that no tile, text, tip or dialog covers.
+constexpr std::pair<int, int> kFeltBesideTheDialog[] = {
+    {60, 150}, {960, 150}, {60, 384}, {960, 384}, {960, 600}};
+// Points of the felt under the level-complete dialog, clear of the banner.
+constexpr std::pair<int, int> kFeltUnderTheDialog[] = {{300, 150}, {700, 200}, {700, 550}};
+
+} // namespace
+
+// On a level of one pair: the hint marks both tiles with its marker 5 pixels
+// right of and 5 up from each tile's centre. Clearing the pair shows the
+// level-complete banner centred on the screen; the dialog and its shadow
+// come only once the banner has faded, and the shadow rests at opacity 0.6
+// over the board.
+TEST_F(EffectRun, TheHintMarksThePairAndTheBannerComesBeforeTheShadowedDialog) {
+    const std::string game = folder / "game", tiles = WriteOnePairGame();
+    ASSERT_FALSE(tiles.empty());
+    const std::string before = folder / "before.png", hinted = folder / "hinted.png",
+                      banner = folder / "banner.png", fading = folder / "fading.png",
+                      dialog = folder / "dialog.png";
+    // The level ends once the pair's own effects are over ("wait calm"); its
+    // banner stands from 0.4 s to 1.0 s after that, then fades over 1.5 s.
+    ASSERT_EQ(Play("timeout 30\n" + ToTheRoom("seed 5\n") +
+                       "wait still\nwait modal 333\nclick 512 616\nwait nomodal\nmove 1010 "
+                       "740\nwait calm\ncentres\nshot " +
+                       before + "\nclickon hintbtn\nwait 0.05\nshot " + hinted + "\n" + tiles +
+                       "move 1010 740\nwait calm\nwait 0.6\nshot " + banner + "\nwait 1.2\nshot " +
+                       fading + "\ntimeout 4\nwait modal 111\nwait 1.2\nshot " + dialog +
+                       "\nquit\n",
+                   {"-wd=" + game}),
+              0)
+        << Log();
+    EXPECT_EQ(Log().find("ERROR"), std::string::npos) << Log();
+    const std::vector<std::string> centres = LogLines(Log(), "Scripted run: centre ");
+    ASSERT_EQ(centres.size(), 2u) << Log();
+
+    Shot clear, marked, marker, cover;
+    ASSERT_TRUE(Read(before, clear));
+    ASSERT_TRUE(Read(hinted, marked));
+    ASSERT_TRUE(Read(kAssets + "textures/effect/hint.png", marker));
+    ASSERT_TRUE(Read(kAssets + "textures/gui/sh1.png", cover));
+    for (const std::string& centre : centres) {
+        SCOPED_TRACE("tile at " + centre);
+        std::istringstream in(centre);
+        int x = 0, y = 0;
+        ASSERT_TRUE(in >> x >> y);
+        const int left = x + 5 - marker.width / 2, top = y - 5 - marker.height / 2;
+        const Place place = PlaceOf(marker, clear, marked, left, top, 12, 1);
+        EXPECT_NEAR(place.x, left, 1);
+        EXPECT_NEAR(place.y, top, 1);
+        EXPECT_LT(place.difference, 8.0) << "the marker is drawn there, turned a little";
+    }
+
+    Shot text, shown;
+    ASSERT_TRUE(Read(kAssets + "textures/loc/levelcompletetext.png", text));
+    ASSERT_TRUE(Read(banner, shown));
+    const int left = 512 - text.width / 2, top = 384 - text.height / 2;
+    const Place place = PlaceOf(text, clear, shown, left, top, 12, 255);
+    EXPECT_EQ(place.x, left);
+    EXPECT_EQ(place.y, top);
+    EXPECT_LT(place.difference, 4.0) << "the banner stands at full opacity";
+
+    Shot faded, behind;
+    ASSERT_TRUE(Read(fading, faded));
+    ASSERT_TRUE(Read(dialog, behind));
+    for (const auto& [x, y] : kFeltBesideTheDialog) {
+        SCOPED_TRACE(testing::Message() << "beside the dialog at " << x << "," << y);
+        EXPECT_NEAR(Opacity(shown, clear, cover, x, y), 0.0, 0.04) << "no shadow with the banner";
+        EXPECT_NEAR(Opacity(faded, clear, cover, x, y), 0.0, 0.04) << "none while it fades";
+        EXPECT_NEAR(Opacity(behind, clear, cover, x, y), 0.6, 0.04) << "the dialog's shadow";
+    }
+    for (const auto& [x, y] : kFeltUnderTheDialog) {
+        SCOPED_TRACE(testing::Message() << "under the dialog at " << x << "," << y);
+        EXPECT_NEAR(Opacity(shown, clear, cover, x, y), 0.0, 0.04) << "no dialog with the banner";
+        EXPECT_NEAR(Opacity(faded, clear, cover, x, y), 0.0, 0.04) << "none while it fades";
+    }
+}
+
+// A screen swap through the fader: the main menu darkens toward the middle of
+// the fade, the map comes up under the cover then and clears after it. Each
+// shot is measured as its screen, clear, under the fader's picture at one
+// opacity: the points that are bright enough to tell agree on it.
+TEST_F(EffectRun, AScreenSwapDarkensTowardItsMiddleAndTheNewScreenClearsAfterIt) {
+    const std::string dim = folder / "dim.png", logo = folder / "logo.png",
+                      menu = folder / "menu.png", covering = folder / "covering.png",
+                      covered = folder / "covered.png", uncovering = folder / "uncovering.png",
+                      map = folder / "map.png";
+    // The cover takes 0.5 s, the uncover 0.5 s more; the swap comes between.
+    ASSERT_EQ(Play("player tester\nwait 0.75\nshot " + dim + "\nwait still\nshot " + logo +
+                   "\nclick 512 384\nwait screen 5\nwait still\nmove 20 740\nwait 0.5\nshot " +
+                   menu + "\nclick " + ElementBox("ui/mainmenu.xml", "main_play").Centre() +
+                   "\nwait 0.15\nshot " + covering + "\nwait 0.25\nshot " + covered +
+                   "\nwait 0.35\nshot " + uncovering + "\nwait still\nshot " + map + "\nquit\n"),
+              0)
+        << Log();
+    EXPECT_EQ(Log().find("ERROR"), std::string::npos) << Log();
+
+    Shot cover, before, early, middle, late, after;
+    ASSERT_TRUE(Read(kAssets + "textures/gui/sh1.png", cover));
+    ASSERT_TRUE(Read(menu, before) && Read(covering, early) && Read(covered, middle));
+    ASSERT_TRUE(Read(uncovering, late) && Read(map, after));
+    const Cover first = CoverOver(early, before, cover), second = CoverOver(middle, before, cover),
+                third = CoverOver(late, after, cover);
+    EXPECT_GT(first.opacity, 0.15);
+    EXPECT_LT(first.opacity, 0.5);
+    EXPECT_GT(second.opacity, 0.65) << "darker toward the middle";
+    EXPECT_LT(second.opacity, 0.95);
+    EXPECT_GT(third.opacity, 0.35) << "the map under the cover";
+    EXPECT_LT(third.opacity, 0.7);
+    for (const Cover& c : {first, second, third})
+        EXPECT_GT(c.agreeing, 0.85) << "one screen under one cover";
+
+    // The first screen, the logo, is lighter once its fade is over.
+    Shot under, shown;
+    ASSERT_TRUE(Read(dim, under));
+    ASSERT_TRUE(Read(logo, shown));
+    const auto brightness = [](const Shot& shot) {
+        int64_t sum = 0;
+        for (int y = 4; y < shot.height; y += 16)
+            for (int x = 4; x < shot.width; x += 16)
+                sum += shot.At(x, y)[0] + shot.At(x, y)[1] + shot.At(x, y)[2];
+        return sum;
+    };
+    EXPECT_GT(brightness(shown), brightness(under) * 2);
 }
 
 namespace {
