@@ -1,8 +1,10 @@
 // Vector text per frame on the software renderer: a page of 2,000 glyphs
 // through the rasteriser with its span cache warm and cold, and a
-// 2,000-character page of markup laid out again and drawn every frame.
+// 2,000-character page of markup laid out again and drawn every frame; each
+// beside the frame budget of a 60 Hz display.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <memory>
 #include <string>
@@ -19,6 +21,9 @@ namespace {
 using namespace KS50;
 
 constexpr int32_t kWidth = 1024, kHeight = 768;
+constexpr double kBudgetMs = 1000.0 / 60.0;
+// Freed memory the allocator keeps rather than hands back to the system.
+constexpr int kKeptBytes = 256 << 20;
 const TColor kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 
 // 2,000 characters of words, 2,000 glyphs with the spaces.
@@ -34,6 +39,14 @@ std::string Page(const char* extra) {
 
 struct Screen {
     Screen() {
+        // The software renderer gathers a frame's draws in a few megabytes
+        // that it frees once the frame is drawn. With nothing allocated above
+        // them, the allocator hands them back to the system after every frame
+        // and the next frame faults them in again page by page: a still page
+        // then costs about ten times its drawing, depending on the heap's
+        // layout rather than on the rasteriser. Keeping freed memory makes the
+        // three cases measure the drawing.
+        mallopt(M_TRIM_THRESHOLD, kKeptBytes);
         testsupport::OpenGlWindow("bench", kWidth, kHeight);
         TRendererImpl::SetScreenSize(kWidth, kHeight);
         renderer = TRenderer::Instance();
@@ -67,6 +80,7 @@ void BM_GlyphPageWarmCache(benchmark::State& state) {
     for (auto _ : state)
         screen.Frame(*text);
     state.counters["lines"] = text->GetLineCount();
+    state.counters["budget_ms"] = kBudgetMs;
 }
 BENCHMARK(BM_GlyphPageWarmCache)->Unit(benchmark::kMillisecond);
 
@@ -81,6 +95,7 @@ void BM_GlyphPageColdCache(benchmark::State& state) {
         state.ResumeTiming();
         screen.Frame(*text);
     }
+    state.counters["budget_ms"] = kBudgetMs;
 }
 BENCHMARK(BM_GlyphPageColdCache)->Unit(benchmark::kMillisecond);
 
@@ -95,6 +110,7 @@ void BM_MarkupPageLayoutAndDraw(benchmark::State& state) {
         text->SetText(pages[flip].c_str());
         screen.Frame(*text);
     }
+    state.counters["budget_ms"] = kBudgetMs;
 }
 BENCHMARK(BM_MarkupPageLayoutAndDraw)->Unit(benchmark::kMillisecond);
 
