@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/crtrandom.h"
 #include "engine/base/log.h"
 #include "game/boardmahjong.h"
 #include "game/presentation/effectbonuschange.h"
@@ -14,6 +15,7 @@
 #include "game/progress.h"
 #include "game/rewardconnector.h"
 #include "game/stages.h"
+#include "game/staticimage.h"
 #include "game/tilesets.h"
 #include "game/ui/gamemenuwindow.h"
 #include "game/ui/levelcompletewindow.h"
@@ -22,6 +24,7 @@
 #include "game/ui/mywindowmanager.h"
 #include "game/ui/standartregeneratebutton.h"
 #include "game/ui/windowids.h"
+#include "tests/game/scenes/roomtestsupport.h"
 #include "tests/game/ui/screenfixture.h"
 #include "tests/support/stubtexture.h"
 #include "tests/support/tempfolder.h"
@@ -636,4 +639,160 @@ TEST_F(BoardBonusTest, TileRingsAreFoundByTheirKeyAndBonusPointsScoreTen) {
     board->OnTileBonusPoints(&Layout().Tile(3));
     EXPECT_EQ(Record().m_score, 10);
     EXPECT_EQ(board->texts.Count(), 1u);
+}
+
+TEST_F(BoardBonusTest, TheBonusesUndoAndAPairPlayTheirSounds) {
+    roomtest::SoundLog sounds;
+    using Sounds = std::vector<std::string>;
+    Click(8);
+    EXPECT_EQ(sounds.Take(), (Sounds{"selectcoll", "swap"})) << "the remover armed";
+    Click(1);
+    EXPECT_EQ(sounds.Take(), Sounds{"remover"});
+    Step(2.5f, 0.016f);
+    EXPECT_EQ(sounds.Take(), Sounds{}) << "the strikes are silent";
+    board->OnButtonClick(board->undoButton);
+    EXPECT_EQ(sounds.Take(), Sounds{"undo"});
+    Click(3);
+    Click(4);
+    EXPECT_EQ(sounds.Take(), (Sounds{"selectcoll", "removecoll"}));
+    Click(7);
+    EXPECT_EQ(sounds.Take(), (Sounds{"selectcoll", "swap"})) << "the swap armed";
+    Click(5);
+    Click(0);
+    EXPECT_EQ(sounds.Take(), (Sounds{"selectcoll", "swapbonus"}));
+}
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int32_t kSwapType = 1, kRemoverType = 4;
+
+// The demo's pyramid from the repository's content, with its bonus tiles,
+// dealt from the classic tileset with a fixed seed and played at 60 frames a
+// second. Nothing is drawn, so no picture is made.
+class BoardDemoTest : public BoardLevelTest {
+protected:
+    void SetUp() override {
+        BoardLevelTest::SetUp();
+        TImageTextureMakers makers;
+        makers.get = [](const KS50::KString&) { return KS50::TTextureRef(); };
+        makers.getWithMask = [](const KS50::KString&, const KS50::KString&) {
+            return KS50::TTextureRef();
+        };
+        SetImageTextureMakers(makers);
+        const std::string assets = std::string(QX_SOURCE_DIR) + "/assets/";
+        TTilesets::FreeAll();
+        folder.Write("tilesets.xml", "<tilesets><tileset path=\"::" + assets +
+                                         "tilesets/classic.xml\" name=\"classic\"/></tilesets>");
+        TTilesets::Load("::" + (folder / "tilesets.xml"));
+        TTilesets::SelectIndex(0);
+        auto& stage = TStages::Instance().m_stages.emplace_back(std::make_unique<TStage>());
+        auto level = std::make_unique<TLevelInfoMahjong>();
+        level->m_fileName = "::" + assets + "layouts/pyramid.xml";
+        stage->m_levels.push_back(std::move(level));
+        ResetProgress(2, 0);
+        KS50::SeedRand(5);
+        Start();
+        ASSERT_EQ(board->state, TBoardMahjong::kPlaying);
+        ASSERT_EQ(Layout().presentCount, 72);
+    }
+    void TearDown() override {
+        BoardLevelTest::TearDown();
+        SetImageTextureMakers(TImageTextureMakers());
+    }
+    void Frame() {
+        TMyWindowManager::Instance()->Update(kFrame);
+        board->Update(kFrame);
+    }
+    int32_t FreeBonusTile(int32_t type) {
+        for (int32_t tile = 0; tile < Layout().itemCount; ++tile) {
+            const TileCell& t = Layout().Tile(tile);
+            if (t.present && t.type == type && Layout().IsTileUncovered(tile) &&
+                Layout().IsFreeSide(tile))
+                return tile;
+        }
+        return -1;
+    }
+    std::vector<int32_t> FreeOrdinaryTiles() {
+        std::vector<int32_t> free, ordinary;
+        Layout().ListFreeTiles(free);
+        for (int32_t tile : free)
+            if (Layout().Tile(tile).type == 0) ordinary.push_back(tile);
+        return ordinary;
+    }
+    std::vector<int32_t> Faces() {
+        std::vector<int32_t> faces;
+        for (int32_t tile = 0; tile < Layout().itemCount; ++tile)
+            faces.push_back(Layout().Tile(tile).face);
+        return faces;
+    }
+};
+
+} // namespace
+
+TEST_F(BoardDemoTest, TheRemoverStrikesEveryOrdinaryTileOfThePickedFaceAtOnceAndUndoRestoresThem) {
+    const int32_t bonus = FreeBonusTile(kRemoverType);
+    const std::vector<int32_t> free = FreeOrdinaryTiles();
+    ASSERT_GE(bonus, 0);
+    ASSERT_FALSE(free.empty());
+    const int32_t picked = free[0];
+    std::vector<int32_t> struck;
+    for (int32_t tile = 0; tile < Layout().itemCount; ++tile) {
+        const TileCell& t = Layout().Tile(tile);
+        if (t.present && t.type == 0 && Layout().Matches(t.face, Layout().Tile(picked).face, true))
+            struck.push_back(tile);
+    }
+    ASSERT_GE(struck.size(), 2u);
+    const std::vector<int32_t> faces = Faces();
+    Click(bonus);
+    Click(picked);
+    EXPECT_FALSE(Layout().Tile(bonus).present);
+    // Every lightning arc takes 1.25 s, whatever its length.
+    int32_t frames = 0;
+    const auto anyStruck = [&] {
+        for (int32_t tile : struck)
+            if (!Layout().Tile(tile).present) return true;
+        return false;
+    };
+    while (!anyStruck() && frames < 120) {
+        Frame();
+        ++frames;
+    }
+    EXPECT_NEAR(frames * kFrame, 1.25f, 1.5f * kFrame);
+    for (int32_t tile : struck)
+        EXPECT_FALSE(Layout().Tile(tile).present) << tile << " struck on the same update";
+    EXPECT_EQ(Layout().presentCount, 72 - int32_t(struck.size()) - 1) << "no other tile";
+    for (int i = 0; i < 120 && !board->tileEffects.IsEmpty(); ++i)
+        Frame();
+    ASSERT_TRUE(board->tileEffects.IsEmpty());
+    EXPECT_EQ(Layout().bonusMode, 0);
+    board->OnButtonClick(board->undoButton);
+    EXPECT_EQ(Layout().presentCount, 72);
+    EXPECT_EQ(Faces(), faces);
+}
+
+TEST_F(BoardDemoTest, TheSwapExchangesTheTwoFacesWhenTheFlightEndsHalfASecondAfterTheSecondPick) {
+    const int32_t bonus = FreeBonusTile(kSwapType);
+    const std::vector<int32_t> free = FreeOrdinaryTiles();
+    ASSERT_GE(bonus, 0);
+    ASSERT_FALSE(free.empty());
+    const int32_t first = free[0];
+    int32_t second = -1;
+    for (int32_t tile : free)
+        if (!Layout().Matches(Layout().Tile(tile).face, Layout().Tile(first).face, true))
+            second = tile;
+    ASSERT_GE(second, 0);
+    const int32_t firstFace = Layout().Tile(first).face, secondFace = Layout().Tile(second).face;
+    Click(bonus);
+    Click(first);
+    Click(second);
+    int32_t frames = 0;
+    while (Layout().Tile(first).face == firstFace && frames < 120) {
+        Frame();
+        ++frames;
+    }
+    EXPECT_NEAR(frames * kFrame, 0.5f, 1.5f * kFrame);
+    EXPECT_EQ(Layout().Tile(first).face, secondFace);
+    EXPECT_EQ(Layout().Tile(second).face, firstFace);
+    EXPECT_EQ(Layout().presentCount, 71) << "only the bonus tile goes";
 }
