@@ -214,13 +214,6 @@ TEST_F(ScriptedRun, WaitStillGivesUpWhileTheFirstScreenFadesIn) {
     EXPECT_NE(Log().find("Scripted run: timed out waiting for still"), std::string::npos) << Log();
 }
 
-TEST_F(ScriptedRun, WithoutASoundDeviceTheGamePlaysSilentlyAndQuitsWithZero) {
-    EXPECT_EQ(Play(kToTheMenu + "click 512 384\nwait 0.3\nquit\n", {}, "nonexistent"), 0);
-    const std::string log = Log();
-    EXPECT_NE(log.find("Sound: no sound device"), std::string::npos) << log;
-    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
-}
-
 namespace {
 
 // The lines of the log that start with the prefix, the prefix taken off.
@@ -374,24 +367,62 @@ TEST_F(ScriptedRun, TheFirstLevelPlayedToItsEndIsSavedAndItsDialogLeadsOn) {
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
 }
 
+// The first level played to its dialog on OpenAL's null backend, which
+// stands behind the default device, and with no backend at all: the game
+// says which device it took, or that it plays silently, and quits with 0.
+// The pair's chime (0.6 s) is heard at once and has ended a second later.
+struct SoundDevice {
+    const char* drivers;
+    const char* deviceLine;
+    const char* soundAtOnce;
+};
+
+class SoundRun : public ScriptedRun, public testing::WithParamInterface<SoundDevice> {};
+
+TEST_P(SoundRun, TheFirstLevelIsPlayedToItsDialogAndTheGameQuitsWithZero) {
+    const SoundDevice& c = GetParam();
+    std::string script = "timeout 60\n" + ToTheRoom("seed 5\n") +
+                         "wait still\nwait modal 333\nclick 512 616\nwait nomodal\npair\nwait "
+                         "0.03\nsound removecoll\nwait 1\nsound removecoll\n";
+    for (int pair = 1; pair < 8; ++pair)
+        script += "pair\nwait 0.5\n";
+    ASSERT_EQ(Play(script + "tiles\nwait modal 111\nquit\n", {}, c.drivers), 0) << Log();
+    const std::string log = Log();
+    EXPECT_NE(log.find(c.deviceLine), std::string::npos) << log;
+    EXPECT_EQ(LogLines(log, "Scripted run: sound removecoll "),
+              (std::vector<std::string>{c.soundAtOnce, "silent"}))
+        << log;
+    EXPECT_EQ(LogLines(log, "Scripted run: tiles "), std::vector<std::string>{"0"}) << log;
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, SoundRun,
+    testing::Values(SoundDevice{"null", "Sound: no device \"Generic Software\"", "playing"},
+                    SoundDevice{"nonexistent", "Sound: no sound device", "silent"}),
+    [](const testing::TestParamInfo<SoundDevice>& info) {
+        return info.index == 0 ? std::string("NullBackend") : std::string("NoDevice");
+    });
+
 // The demo's pyramid holds one tile of each bonus: the remover's lightning
-// takes the bonus tile and every tile of the picked face; the swap takes its
-// bonus tile and exchanges two faces.
+// takes the bonus tile and every tile of the picked face, and the undo button
+// brings them back; the swap takes its bonus tile and exchanges two faces.
 TEST_F(ScriptedRun, TheRemoverAndTheSwapBonusPlayOutOnTheBoard) {
     ASSERT_EQ(Play("timeout 60\n" + ToTheRoom("seed 5\nlevel 0 3\n") +
                    "wait still\nwait modal 333\nclick 512 616\nwait "
-                   "nomodal\ntiles\nbonus 4\nwait 0.1\nwait calm\ntiles\nbonus 1\nwait 0.1\nwait "
-                   "calm\ntiles\nquit\n"),
+                   "nomodal\ntiles\nbonus 4\nwait 0.1\nwait calm\ntiles\nclickon undobtn\nwait "
+                   "0.1\ntiles\nbonus 1\nwait 0.1\nwait calm\ntiles\nquit\n"),
               0)
         << Log();
     const std::string log = Log();
     const std::vector<std::string> tiles = LogLines(log, "Scripted run: tiles ");
-    ASSERT_EQ(tiles.size(), 3u) << log;
+    ASSERT_EQ(tiles.size(), 4u) << log;
     const int before = std::stoi(tiles[0]), afterRemover = std::stoi(tiles[1]);
     EXPECT_EQ(before, 72) << "68 plain tiles and four bonus tiles";
     EXPECT_LE(afterRemover, before - 3) << "the bonus tile and at least two of the face";
     EXPECT_EQ(afterRemover % 2, 1) << "an even count of tiles of one face, and the bonus tile";
-    EXPECT_EQ(std::stoi(tiles[2]), afterRemover - 1) << "the swap takes only its bonus tile";
+    EXPECT_EQ(std::stoi(tiles[2]), before) << "undo brings them all back";
+    EXPECT_EQ(std::stoi(tiles[3]), before - 1) << "the swap takes only its bonus tile";
     EXPECT_EQ(LogLines(log, "Scripted run: bonus ").size(), 2u) << log;
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
 }
@@ -666,6 +697,32 @@ TEST_F(ScriptedRun, EscapePausesTheBoardAndSpaceOrEscapeGoesOn) {
     const std::string log = Log();
     EXPECT_EQ(LogLines(log, "Scripted run: tiles "), (std::vector<std::string>{"16", "14", "12"}))
         << log;
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+}
+
+// A restart from the game menu while the change bonus's flashes still run
+// (the board stands still under the menu) starts the level afresh: the
+// flashes, deleted unfinished, complete nothing, and the saved progress stays
+// as it was.
+TEST_F(ScriptedRun, ARestartDuringTheChangeFlashesCompletesNothing) {
+    ASSERT_EQ(Play("timeout 60\n" + ToTheRoom("seed 5\nlevel 0 3\n") +
+                   "wait still\nwait modal 333\nclick 512 616\nwait nomodal\nsaved\nbonus "
+                   "2\nwait 0.05\n" +
+                   kOpenMenu +
+                   "effects\nclickon gamemenu_replay\nwait board 1\nwait board "
+                   "3\ntiles\nsaved\npair\nwait "
+                   "0.5\ntiles\nquit\n"),
+              0)
+        << Log();
+    const std::string log = Log();
+    const std::vector<std::string> effects = LogLines(log, "Scripted run: effects ");
+    ASSERT_EQ(effects.size(), 1u) << log;
+    EXPECT_GE(std::stoi(effects[0]), 2) << "the bonus tile's ghost and the flashes";
+    EXPECT_EQ(LogLines(log, "Scripted run: tiles "), (std::vector<std::string>{"72", "70"})) << log;
+    const std::vector<std::string> saved = LogLines(log, "Scripted run: saved ");
+    ASSERT_EQ(saved.size(), 2u) << log;
+    EXPECT_EQ(saved[0], "0 3 best 0 stars 0");
+    EXPECT_EQ(saved[1], saved[0]);
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
 }
 

@@ -21,7 +21,10 @@
 // played last), centres (logs "Scripted run: centre <x> <y>" for every present
 // tile), clickon <name> (clicks the middle of the window of that name under the
 // top modal dialog, else under the top screen), rect <name> (logs "Scripted run:
-// rect <name> <x> <y> <width> <height>" for that window, on the screen).
+// rect <name> <x> <y> <width> <height>" for that window, on the screen), sound
+// <name> (logs "Scripted run: sound <name> playing", or "silent" when the game's
+// sound system does not play it), effects (logs "Scripted run: effects <n>", the
+// board's running tile effects).
 // Coordinates are in the virtual 1024x768 screen. "wait screen" waits for the
 // top screen, "wait modal" for the top modal dialog (flown in), "wait nomodal" until
 // there is none, "wait still" until no fader runs and no dialog waits for its
@@ -60,6 +63,7 @@
 #include "game/gameapp.h"
 #include "game/gamefunctions.h"
 #include "game/playerprofiles.h"
+#include "game/presentation/soundsystem.h"
 #include "game/progress.h"
 #include "game/stages.h"
 #include "game/tilesets.h"
@@ -333,8 +337,8 @@ void UseBonus(int type) {
         return End(kTimedOut, "no free bonus tile of type " + std::to_string(type));
     ClickTile(layout.Tile(bonus));
     ClickTile(layout.Tile(free[0]));
-    // The swap takes two tiles.
-    if (type == 1) ClickTile(layout.Tile(free[1]));
+    // The swap and the change take two tiles.
+    if (type == 1 || type == 2) ClickTile(layout.Tile(free[1]));
     WriteLog(Format("Scripted run: bonus %d at %d", type, bonus));
 }
 
@@ -456,6 +460,13 @@ bool RunStep(const std::string& line) {
         LogCentres();
     } else if ((word == "clickon" || word == "rect") && in >> rest) {
         UseNamed(rest, word == "clickon");
+    } else if (word == "sound" && in >> rest) {
+        const bool playing = TSoundSystem::Instance()->IsSoundPlaying(rest);
+        WriteLog(
+            KString(("Scripted run: sound " + rest + (playing ? " playing" : " silent")).c_str()));
+    } else if (word == "effects") {
+        WriteLog(Format("Scripted run: effects %d",
+                        int32_t(TBoardMahjong::Instance()->tileEffects.Count())));
     } else if (word == "quit") {
         End(0, "");
         return false;
