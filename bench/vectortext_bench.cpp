@@ -68,6 +68,11 @@ struct Screen {
     TRenderer* renderer = nullptr;
 };
 
+// Glyph shapes scan-converted per frame; the rest are replayed from the span cache.
+benchmark::Counter ConversionsPerFrame(int64_t conversions) {
+    return benchmark::Counter(static_cast<double>(conversions), benchmark::Counter::kAvgIterations);
+}
+
 Screen& TheScreen() {
     static Screen screen;
     return screen;
@@ -77,9 +82,12 @@ void BM_GlyphPageWarmCache(benchmark::State& state) {
     Screen& screen = TheScreen();
     auto text = TTextGraphic::Create(Page("").c_str(), 1000, 760, 0, "", 14, &kWhite);
     screen.Frame(*text);
+    const int64_t before = TQxMiniVecDraw::Instance()->GetConversionCount();
     for (auto _ : state)
         screen.Frame(*text);
     state.counters["lines"] = text->GetLineCount();
+    state.counters["conversions"] =
+        ConversionsPerFrame(TQxMiniVecDraw::Instance()->GetConversionCount() - before);
     state.counters["budget_ms"] = kBudgetMs;
 }
 BENCHMARK(BM_GlyphPageWarmCache)->Unit(benchmark::kMillisecond);
@@ -88,13 +96,16 @@ BENCHMARK(BM_GlyphPageWarmCache)->Unit(benchmark::kMillisecond);
 void BM_GlyphPageColdCache(benchmark::State& state) {
     Screen& screen = TheScreen();
     auto text = TTextGraphic::Create(Page("").c_str(), 1000, 760, 0, "", 14, &kWhite);
+    int64_t conversions = 0;
     for (auto _ : state) {
         state.PauseTiming();
         TQxMiniVecDraw::Destroy();
         TQxMiniVecDraw::Instance();
         state.ResumeTiming();
         screen.Frame(*text);
+        conversions += TQxMiniVecDraw::Instance()->GetConversionCount();
     }
+    state.counters["conversions"] = ConversionsPerFrame(conversions);
     state.counters["budget_ms"] = kBudgetMs;
 }
 BENCHMARK(BM_GlyphPageColdCache)->Unit(benchmark::kMillisecond);
