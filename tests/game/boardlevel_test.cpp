@@ -67,7 +67,7 @@ protected:
         for (int32_t face = kGroupOneFace; face <= 31; ++face)
             tileset.entries[size_t(face) - 1].group = 1;
         tileset.entries[kHighFace - 1].group = 777;
-        for (int32_t type : {1, 4}) // the swap and remover bonus tiles
+        for (int32_t type : {1, 4, 2}) // the swap, remover and change bonus tiles
             tileset.entries.emplace_back().type = type;
         tileset.picturesLoaded = true;
         TTilesets::SelectIndex(0);
@@ -660,6 +660,33 @@ TEST_F(BoardBonusTest, TheBonusesUndoAndAPairPlayTheirSounds) {
     Click(5);
     Click(0);
     EXPECT_EQ(sounds.Take(), (Sounds{"selectcoll", "swapbonus"}));
+}
+
+TEST_F(BoardLevelTest, TheChangeBonusFlashesTwiceOverEachTurnedTileInListTwo) {
+    // Four free tiles and the change bonus tile.
+    folder.Write("change.xml", "<layout><info items=\"5\" layers=\"1\" rows=\"24\" cols=\"40\"/>"
+                               "<coll i=\"0;0;0;1;0\"/><coll i=\"0;0;4;1;0\"/>"
+                               "<coll i=\"0;0;8;1;0\"/><coll i=\"0;0;12;1;0\"/>"
+                               "<coll i=\"0;8;0;3;0\"/></layout>");
+    AddStage({"change.xml"});
+    ResetProgress(2, 0);
+    Start({kPlainFace, 6, 6, 7});
+    ASSERT_EQ(board->state, TBoardMahjong::kPlaying);
+    AddedObjects added;
+    board->tileEffects.listener = &added;
+    roomtest::SoundLog sounds;
+    Click(4);
+    Click(0);
+    Click(1);
+    EXPECT_EQ(sounds.Take(),
+              (std::vector<std::string>{"selectcoll", "change", "selectcoll", "changebonus"}));
+    for (int32_t tile : {0, 1, 2})
+        EXPECT_EQ(Layout().Tile(tile).face, kPlainFace) << tile;
+    const std::vector<EffectBonusChange*> changes = added.Of<EffectBonusChange>();
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0]->flashes.size(), 4u) << "tiles 1 and 2 turned";
+    EXPECT_EQ(changes[0]->listener, static_cast<BonusChangeListener*>(board.get()));
+    board->tileEffects.listener = nullptr;
 }
 
 namespace {
