@@ -689,6 +689,23 @@ TEST_F(BoardLevelTest, TheChangeBonusFlashesTwiceOverEachTurnedTileInListTwo) {
     board->tileEffects.listener = nullptr;
 }
 
+// The first level of the first stage starts the level music with its first
+// track; showing the board stops the music that played before.
+TEST_F(BoardLevelTest, ShowingTheBoardStopsTheMusicAndPlaysTheLevelList) {
+    folder.Write("sounds.xml",
+                 "<x><music id='menu'/><music1 id='first'/><music1 id='second'/></x>");
+    TSoundSystem* sounds = TSoundSystem::Instance();
+    sounds->Load("::" + (folder / "sounds.xml"));
+    ASSERT_TRUE(sounds->PlayMusic("menu"));
+    board->OnShow();
+    ASSERT_TRUE(sounds->musicLists["music1"]->current);
+    EXPECT_EQ(sounds->musicLists["music1"]->current->id, "first");
+    for (int n = 0; n < 60; ++n)
+        sounds->Update(0.1f);
+    EXPECT_FALSE(sounds->musicLists["music"]->current) << "faded out";
+    TSoundSystem::Shutdown();
+}
+
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
