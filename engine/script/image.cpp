@@ -117,7 +117,10 @@ void TImage::Draw() {
     TDrawParams params(TVec2(0.0f, 0.0f), m_alpha, m_scale,
                        m_drawFlags + TDrawParams::kPivotOffset);
     if (m_rotate) {
-        params.transform[2] = TVec3(0.0f, static_cast<float>(m_texture->GetHeight()), 1.0f);
+        // The turn takes the picture's height to the left of the origin: shift
+        // it back by that height so that it fills the window (height wide).
+        const float turnedWidth = static_cast<float>(m_texture->GetHeight()) * m_scale;
+        params.transform[2] = TVec3(turnedWidth, 0.0f, 1.0f);
         params.transform.Rotate(kQuarterTurn);
     }
     m_texture->Draw(params);

@@ -7,6 +7,7 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -32,12 +33,26 @@ namespace {
 constexpr int32_t kWidth = 320, kHeight = 240;
 constexpr uint32_t kGreen = 0xFF00FF00, kRed = 0xFFFF0000, kBlue = 0xFF0000FF;
 
-// A 20 by 20 PNG of one opaque colour.
-std::string SolidPng(uint8_t red, uint8_t green, uint8_t blue) {
+// A PNG of one opaque colour, 20 by 20 unless sized.
+std::string SolidPng(uint8_t red, uint8_t green, uint8_t blue, int32_t width = 20,
+                     int32_t height = 20) {
     testsupport::Picture picture;
-    picture.width = picture.height = 20;
-    for (int i = 0; i < 400; ++i)
+    picture.width = width;
+    picture.height = height;
+    for (int32_t i = 0; i < width * height; ++i)
         picture.bgra.insert(picture.bgra.end(), {blue, green, red, 255});
+    return testsupport::EncodePng(picture);
+}
+
+// A 20 by 10 PNG, red on its left half and blue on its right.
+std::string HalvesPng() {
+    testsupport::Picture picture;
+    picture.width = 20;
+    picture.height = 10;
+    for (int32_t y = 0; y < 10; ++y)
+        for (int32_t x = 0; x < 20; ++x)
+            picture.bgra.insert(picture.bgra.end(),
+                                {uint8_t(x < 10 ? 0 : 255), 0, uint8_t(x < 10 ? 255 : 0), 255});
     return testsupport::EncodePng(picture);
 }
 
@@ -72,6 +87,8 @@ protected:
         assets.Write("assets/ui/blue.png", SolidPng(0, 0, 255));
         assets.Write("assets/ui/white.png", SolidPng(255, 255, 255));
         assets.Write("assets/ui/thumb.png", SolidPng(0, 255, 0));
+        assets.Write("assets/ui/halves.png", HalvesPng());
+        assets.Write("assets/ui/big.png", SolidPng(0, 255, 0, 400, 300));
         PlatformFixture::SetUp();
         platform::FrameLayer::Get().SetCallbacks(FrameCallbacksFor(*data));
         TPlatform::Instance()->SetScreenMode(kWidth, kHeight, false, false, 0);
@@ -200,6 +217,70 @@ TEST_F(WindowScriptEndToEnd, ADialogOfButtonsIsPressedThroughTheirMouseOperation
     RunUntilTheScriptEnds();
     EXPECT_EQ(Global("result"), "ok");
     EXPECT_EQ(script->GetWindowDepth(), 1);
+}
+
+TEST_F(WindowScriptEndToEnd, AQuarterTurnedImageFillsItsWindowLeftHalfOnTop) {
+    const struct {
+        const char* scale;
+        int32_t side; // the picture's half, scaled
+    } cases[] = {{"1", 10}, {"2", 20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        script->DoLuaString((std::string("Bitmap{ name = 'turned', x = 100, y = 100, scale = ") +
+                             c.scale + ", image = 'ui/halves.png', rotate = true }()")
+                                .c_str());
+        TWindow* turned = manager->GetRootScreen()->FindWindow("turned", 1);
+        ASSERT_NE(turned, nullptr);
+        const int32_t side = c.side;
+        EXPECT_EQ(turned->GetAbsoluteRect(), (TRect{100, 100, 100 + side, 100 + 2 * side}));
+        const std::vector<uint32_t> pixels = Frame();
+        EXPECT_EQ(At(pixels, 100, 100), kRed);
+        EXPECT_EQ(At(pixels, 100 + side / 2, 100 + side / 2), kRed);
+        EXPECT_EQ(At(pixels, 100 + side / 2, 100 + 3 * side / 2), kBlue);
+        EXPECT_EQ(At(pixels, 99 + side, 99 + 2 * side), kBlue);
+        for (const TPoint& outside : {TPoint{99, 105}, TPoint{100 + side, 105}, TPoint{105, 99},
+                                      TPoint{105, 100 + 2 * side}})
+            EXPECT_EQ(At(pixels, outside.x, outside.y) & 0xFFFFFF, 0u)
+                << outside.x << "," << outside.y;
+        manager->GetRootScreen()->RemoveChild(turned);
+        manager->SafeDestroyWindow(turned);
+        Frame();
+    }
+}
+
+TEST_F(WindowScriptEndToEnd, AutoscaleFitsTheScreenOnlyAtScaleOne) {
+    // On 320 by 240 the 400 by 300 picture's ratios are both 0.8.
+    const struct {
+        const char* keys;
+        TRect rect;
+    } cases[] = {
+        {"autoscale = true", {0, 0, 320, 240}},
+        {"autoscale = true, scale = 0.5", {0, 0, 200, 150}},
+        {"autoscale = false", {0, 0, 400, 300}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        script->DoLuaString(
+            (std::string("Bitmap{ name = 'big', image = 'ui/big.png', ") + c.keys + " }()")
+                .c_str());
+        TWindow* big = manager->GetRootScreen()->FindWindow("big", 1);
+        ASSERT_NE(big, nullptr);
+        EXPECT_EQ(big->GetAbsoluteRect(), c.rect);
+        const std::vector<uint32_t> pixels = Frame();
+        EXPECT_EQ(At(pixels, 0, 0), kGreen);
+        const int32_t right = std::min(c.rect.right, kWidth) - 1;
+        const int32_t bottom = std::min(c.rect.bottom, kHeight) - 1;
+        EXPECT_EQ(At(pixels, right, bottom), kGreen);
+        if (c.rect.right < kWidth) {
+            EXPECT_NE(At(pixels, c.rect.right, 5), kGreen);
+        }
+        if (c.rect.bottom < kHeight) {
+            EXPECT_NE(At(pixels, 5, c.rect.bottom), kGreen);
+        }
+        manager->GetRootScreen()->RemoveChild(big);
+        manager->SafeDestroyWindow(big);
+        Frame();
+    }
 }
 
 TEST_F(WindowScriptEndToEnd, RandomRangesComeFromThePlatformSigned) {

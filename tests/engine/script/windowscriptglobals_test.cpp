@@ -207,4 +207,29 @@ TEST_F(WindowScriptGlobals, ACommandBecomesTheButtonsLuaAction) {
     EXPECT_EQ(Global("y"), "nil");
 }
 
+TEST_F(WindowScriptGlobals, WithoutAMoviePlayerTheMovieGlobalsAnswerAsWithNoMovie) {
+    Write("assets/movies/intro.swf", "FWS");
+    ExpectAnswers({
+        {"_StartMovie('movies/intro.swf', true, true)", "false"},
+        {"IsMovieReady()", "false"}, // the host that failed to start is gone
+        {"_IsMoviePlaying()", "false"},
+        {"_GetMovieVariable('score', 'none')", "none"},
+        {"_SetMovieVariable('score', '10')", "false"},
+        {"_StartMovie('', false, false)", "false"},
+    });
+    Run("StopMovie()");
+    EXPECT_EQ(CountInLog("no Flash player is installed"), 1); // not for the empty name
+    // The framework's calls run them outside the coroutine with the same answers.
+    Run("return function() started = StartMovie('movies/intro.swf', false, false); "
+        "playing = IsMoviePlaying(); value = GetMovieVariable('score', 'none'); "
+        "set = SetMovieVariable('score', '10'); ready = IsMovieReady() end");
+    EXPECT_FALSE(script->IsYielded());
+    EXPECT_EQ(Global("started"), "false");
+    EXPECT_EQ(Global("playing"), "false");
+    EXPECT_EQ(Global("value"), "none");
+    EXPECT_EQ(Global("set"), "false");
+    EXPECT_EQ(Global("ready"), "false");
+    EXPECT_EQ(CountInLog("no Flash player is installed"), 2);
+}
+
 } // namespace
