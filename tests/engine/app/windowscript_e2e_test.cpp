@@ -65,6 +65,17 @@ Button{ name = 'ok', x = 60, y = 50, close = true, default = true,
         graphics = { 'ui/red.png', 'ui/white.png', 'ui/blue.png' } }()
 )";
 
+// Two text edits in one Tab group and a closing default "ok" whose command
+// reads what each holds.
+constexpr const char* kEditDialog = R"(
+TextEdit{ name = 'first', x = 10, y = 10, w = 150, h = 24 }()
+TextEdit{ name = 'second', x = 10, y = 40, w = 150, h = 24 }()
+Button{ name = 'ok', x = 10, y = 80, close = true, default = true,
+        graphics = { 'ui/red.png', 'ui/white.png', 'ui/blue.png' },
+        command = function() firstText = GetLabel('first'); secondText = GetLabel('second') end }()
+SetFocus('first')
+)";
+
 // Fills its rectangle with green.
 class FillWindow : public TWindow {
 public:
@@ -83,6 +94,7 @@ protected:
         assets.Write("assets/dialogs/test.lua",
                      "Fill{ name = 'fill', x = kCenter, y = kCenter, w = 40, h = 20 }()\n");
         assets.Write("assets/dialogs/press.lua", kPressDialog);
+        assets.Write("assets/dialogs/edits.lua", kEditDialog);
         assets.Write("assets/ui/red.png", SolidPng(255, 0, 0));
         assets.Write("assets/ui/blue.png", SolidPng(0, 0, 255));
         assets.Write("assets/ui/white.png", SolidPng(255, 255, 255));
@@ -113,6 +125,14 @@ protected:
     }
     static uint32_t At(const std::vector<uint32_t>& pixels, int32_t x, int32_t y) {
         return pixels[static_cast<size_t>(y * kWidth + x)];
+    }
+    // The pixels of the rectangle that are not black.
+    static int LitPixels(const std::vector<uint32_t>& pixels, const TRect& rect) {
+        int lit = 0;
+        for (int32_t y = rect.top; y < rect.bottom; ++y)
+            for (int32_t x = rect.left; x < rect.right; ++x)
+                lit += (At(pixels, x, y) & 0xFFFFFF) != 0;
+        return lit;
     }
     // A global of the script's state as text; "nil" for nil.
     std::string Global(const char* name) {
@@ -216,6 +236,39 @@ TEST_F(WindowScriptEndToEnd, ADialogOfButtonsIsPressedThroughTheirMouseOperation
     manager->GetTopModal()->OnChar(KString("\r"));
     RunUntilTheScriptEnds();
     EXPECT_EQ(Global("result"), "ok");
+    EXPECT_EQ(script->GetWindowDepth(), 1);
+}
+
+TEST_F(WindowScriptEndToEnd, TextTypedIntoTwoEditsLandsInEachAndTabMovesBetweenThem) {
+    script->DoLuaString("return function() result = DoModal('dialogs/edits.lua') end");
+    ASSERT_TRUE(script->IsYielded());
+    TWindow* first = manager->GetTopModal()->FindWindow("first", -1);
+    TWindow* second = manager->GetTopModal()->FindWindow("second", -1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(manager->GetFocus(), first);
+    EXPECT_EQ(LitPixels(Frame(), second->GetAbsoluteRect()), 0);
+    // Each character goes where the platform sends it: to the focused window.
+    const auto type = [this](const char* text) {
+        for (const char* c = text; *c; ++c)
+            manager->GetFocus()->OnChar(KString(std::string(1, *c).c_str()));
+        Frame();
+    };
+    type("ab\t");
+    EXPECT_EQ(manager->GetFocus(), second);
+    type("cd\t"); // and round again
+    EXPECT_EQ(manager->GetFocus(), first);
+    type("e");
+    const std::vector<uint32_t> pixels = Frame();
+    EXPECT_GT(LitPixels(pixels, first->GetAbsoluteRect()), 0);
+    EXPECT_GT(LitPixels(pixels, second->GetAbsoluteRect()), 0);
+
+    Press(FindButton("ok"));
+    RunUntilTheScriptEnds();
+    EXPECT_FALSE(script->IsYielded());
+    EXPECT_EQ(Global("result"), "ok");
+    EXPECT_EQ(Global("firstText"), "abe");
+    EXPECT_EQ(Global("secondText"), "cd");
     EXPECT_EQ(script->GetWindowDepth(), 1);
 }
 
