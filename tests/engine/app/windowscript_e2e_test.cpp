@@ -15,11 +15,13 @@
 #include "engine/app/run.h"
 #include "engine/app/platform.h"
 #include "engine/render/renderer.h"
+#include "engine/script/message.h"
 #include "engine/script/screen.h"
 #include "engine/script/windowmanager.h"
 #include "engine/script/windowscript.h"
 #include "platform/frame/framelayer.h"
 #include "platform/gpu/device.h"
+#include "platform/os/timer.h"
 #include "engine/script/button.h"
 #include "engine/script/slider.h"
 #include "tests/engine/app/platformfixture.h"
@@ -101,6 +103,7 @@ protected:
         assets.Write("assets/ui/thumb.png", SolidPng(0, 255, 0));
         assets.Write("assets/ui/halves.png", HalvesPng());
         assets.Write("assets/ui/big.png", SolidPng(0, 255, 0, 400, 300));
+        assets.Write("assets/splash.png", SolidPng(0, 0, 255, 160, 120));
         PlatformFixture::SetUp();
         platform::FrameLayer::Get().SetCallbacks(FrameCallbacksFor(*data));
         TPlatform::Instance()->SetScreenMode(kWidth, kHeight, false, false, 0);
@@ -270,6 +273,39 @@ TEST_F(WindowScriptEndToEnd, TextTypedIntoTwoEditsLandsInEachAndTabMovesBetweenT
     EXPECT_EQ(Global("firstText"), "abe");
     EXPECT_EQ(Global("secondText"), "cd");
     EXPECT_EQ(script->GetWindowDepth(), 1);
+}
+
+TEST_F(WindowScriptEndToEnd, WithoutAMoviePlayerTheSplashShowsItsPictureUntilTimeOrAKey) {
+    const struct {
+        const char* ending;
+        bool key;
+        uint32_t endsAfter; // milliseconds of frames with the picture
+    } cases[] = {{"time", false, 300}, {"key", true, 100}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ending);
+        platform::FakeTimer timer(1000);
+        script->DoLuaString("return function() DisplaySplash('movies/intro', 'splash.png', 300); "
+                            "splashDone = 'yes' end");
+        ASSERT_TRUE(script->IsYielded());
+        uint32_t elapsed = 0;
+        std::vector<uint32_t> pixels = Frame();
+        for (; elapsed < 1000 && script->IsYielded(); elapsed += 20) {
+            // Scaled to fit the 320 by 240 screen.
+            EXPECT_EQ(At(pixels, 0, 0), kBlue) << elapsed;
+            EXPECT_EQ(At(pixels, kWidth - 1, kHeight - 1), kBlue) << elapsed;
+            if (c.key && elapsed == c.endsAfter)
+                manager->QueueMessage(new TMessage(kPressAnyKey, KString(), nullptr));
+            timer.Advance(20);
+            pixels = Frame();
+        }
+        EXPECT_FALSE(script->IsYielded());
+        EXPECT_EQ(Global("splashDone"), "yes");
+        EXPECT_GT(elapsed, c.endsAfter);
+        EXPECT_LE(elapsed, c.endsAfter + 40);
+        EXPECT_EQ(script->GetWindowDepth(), 1);
+        EXPECT_NE(At(pixels, kWidth / 2, kHeight / 2), kBlue); // the frame it ended in
+        script->DoLuaString("splashDone = nil");
+    }
 }
 
 TEST_F(WindowScriptEndToEnd, AQuarterTurnedImageFillsItsWindowLeftHalfOnTop) {
