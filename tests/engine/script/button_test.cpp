@@ -3,12 +3,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/assets/assetmanager.h"
 #include "engine/script/button.h"
+#include "engine/sound/oggdatasource.h"
+#include "engine/sound/sound.h"
+#include "engine/sound/soundinstance.h"
+#include "engine/sound/soundmanager.h"
+#include "engine/sound/sounddatasource.h"
+#include "platform/audio/device.h"
 #include "tests/engine/script/windowscriptfixture.h"
+#include "tests/support/oggwriter.h"
 #include "tests/support/recordingtexture.h"
 
 using namespace KS50;
@@ -123,6 +134,107 @@ TEST_F(Button, ACommandFromTheDescriptionRunsWithItsName) {
     EXPECT_FALSE(button->DoAction());
     EXPECT_EQ(Global("pressed"), "x]]; y=1 --");
     EXPECT_EQ(Global("y"), "nil");
+}
+
+// A button's sounds heard on a loopback device. Both are the same short tone
+// started in phase, the press four times as loud as the rollover, so that the
+// level of a step tells which sounds it started and how often.
+class ButtonSound : public Button {
+protected:
+    static constexpr int kRate = 44100;
+
+    void SetUp() override {
+        Button::SetUp();
+        ClearDataSourceBuilders();
+        RegisterOggDataSource();
+        assets = std::make_unique<TAssetManager>();
+        platform::audio::Result result = platform::audio::kOk;
+        auto device = platform::audio::Device::OpenLoopback(kRate, &result);
+        ASSERT_TRUE(device);
+        loopback = device.get();
+        sounds = std::make_unique<TSoundManager>(std::move(device));
+        Write("press.ogg", Tone(0.4));
+        Write("roll.ogg", Tone(0.1));
+    }
+    void TearDown() override {
+        sounds.reset();
+        assets.reset();
+        Button::TearDown();
+    }
+    static std::string Tone(double amplitude) {
+        return testsupport::EncodeOgg(testsupport::MakeTone(440.0, 0.05, 2, kRate, amplitude), 2,
+                                      kRate);
+    }
+    std::string Path(const char* name) const { return std::string("::") + Native(name).CStr(); }
+    // The loudest sample of the next 0.1 s, which outlasts every sound started before.
+    float Heard() {
+        sounds->Update();
+        std::vector<float> out(static_cast<size_t>(kRate / 10) * 2);
+        EXPECT_TRUE(loopback->Render(out.data(), kRate / 10));
+        float peak = 0.0f;
+        for (float sample : out)
+            peak = std::max(peak, std::abs(sample));
+        return peak;
+    }
+    // What one play of the sound file sounds like.
+    float HeardOnce(const char* name) {
+        TSound::Get(KString((Path(name) + "?inmemory").c_str()), true)->Play(false, 0.0f);
+        return Heard();
+    }
+
+    std::unique_ptr<TAssetManager> assets;
+    std::unique_ptr<TSoundManager> sounds;
+    platform::audio::Device* loopback = nullptr;
+};
+
+TEST_F(ButtonSound, ThePressSoundPlaysOncePerClickAndTheRolloverOnEnteringHover) {
+    Run("Button{ name = 'b', sound = [[" + Path("press.ogg") + "]], rolloversound = [[" +
+        Path("roll.ogg") + "]] }()");
+    auto* button = dynamic_cast<TButton*>(root->FindWindow("b", 1));
+    ASSERT_NE(button, nullptr);
+    button->SetSize(10, 10);
+    const float press = HeardOnce("press.ogg"), roll = HeardOnce("roll.ogg");
+    ASSERT_GT(roll, 0.05f);
+    EXPECT_NEAR(press / roll, 4.0f, 0.4f);
+    const float tolerance = roll / 3;
+    EXPECT_EQ(Heard(), 0.0f); // nothing left playing
+
+    for (int click = 0; click < 2; ++click) {
+        SCOPED_TRACE(click);
+        const struct {
+            const char* step;
+            std::function<void()> act;
+            float level;
+        } steps[] = {
+            {"enter",
+             [&] {
+                 button->OnMouseMove({5, 5});
+             },
+             click == 0 ? roll : 0.0f},
+            {"move inside",
+             [&] {
+                 button->OnMouseMove({6, 6});
+             },
+             0.0f},
+            {"press",
+             [&] {
+                 button->OnMouseDown({6, 6});
+             },
+             0.0f},
+            {"release: click, back to hover",
+             [&] {
+                 button->OnMouseUp({6, 6});
+             },
+             press + roll},
+        };
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.step);
+            step.act();
+            EXPECT_NEAR(Heard(), step.level, tolerance);
+        }
+    }
+    button->OnMouseLeave();
+    EXPECT_EQ(Heard(), 0.0f);
 }
 
 } // namespace
