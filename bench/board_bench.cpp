@@ -11,19 +11,18 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/benchrenderer.h"
 #include "engine/app/assetconnections.h"
 #include "engine/assets/assetmanager.h"
 #include "engine/base/crtrandom.h"
 #include "engine/files/assetfolders.h"
 #include "engine/render/proxytexture.h"
 #include "engine/render/renderer.h"
-#include "engine/render/rendererimpl.h"
 #include "game/freetilespicture.h"
 #include "game/layout.h"
 #include "game/tilesets.h"
 #include "platform/gpu/device.h"
 #include "platform/gpu/recordingdevice.h"
-#include "tests/support/glwindow.h"
 
 namespace {
 
@@ -57,12 +56,7 @@ bool SharesOnePage(const Tileset& tileset) {
 struct Board {
     Board() {
         if (chdir(QX_SOURCE_DIR) != 0) std::abort();
-        if (!testsupport::OpenGlWindow("bench", kWidth, kHeight)) std::abort();
-        TRendererImpl::SetScreenSize(kWidth, kHeight);
-        renderer = TRenderer::Instance();
-        renderer->SetOption("initcache", "1");
-        renderer->SetViewport(TRect{0, 0, kWidth, kHeight});
-        renderer->SetClipRect(TRect{0, 0, kWidth, kHeight});
+        renderer = benchsupport::OpenBenchRenderer(kWidth, kHeight);
         // A load waited for inside a frame lets the renderer's frame mutex go.
         ConnectAssetHooks();
         ScanAssetFolder("assets", KString());

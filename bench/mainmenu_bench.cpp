@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench/benchrenderer.h"
 #include "engine/app/platform.h"
 #include "engine/app/platformdata.h"
 #include "engine/render/renderer.h"
@@ -20,7 +21,6 @@
 #include "platform/gpu/device.h"
 #include "platform/gpu/recordingdevice.h"
 #include "platform/os/currentfolder.h"
-#include "tests/support/glwindow.h"
 
 namespace {
 
@@ -33,12 +33,7 @@ constexpr uint32_t kBlack = 0xff000000u;
 
 struct Menu {
     Menu() {
-        if (!testsupport::OpenGlWindow("bench", kWidth, kHeight)) std::abort();
-        TRendererImpl::SetScreenSize(kWidth, kHeight);
-        renderer = TRenderer::Instance();
-        renderer->SetOption("initcache", "1");
-        renderer->SetViewport(TRect{0, 0, kWidth, kHeight});
-        renderer->SetClipRect(TRect{0, 0, kWidth, kHeight});
+        renderer = benchsupport::OpenBenchRenderer(kWidth, kHeight);
         // The game's content, as the game reads it.
         platform::SetCurrentFolder(QX_SOURCE_DIR);
         RecordStartupPaths();

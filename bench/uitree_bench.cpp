@@ -9,15 +9,14 @@
 #include <memory>
 #include <string>
 
+#include "bench/benchrenderer.h"
 #include "engine/render/renderer.h"
-#include "engine/render/rendererimpl.h"
 #include "engine/render/surfacetexture.h"
 #include "game/presentation/fonttable.h"
 #include "game/staticimage.h"
 #include "game/ui/classicwindow.h"
 #include "platform/gpu/device.h"
 #include "platform/gpu/recordingdevice.h"
-#include "tests/support/glwindow.h"
 #include "tests/support/stubtexture.h"
 #include "tests/support/tempfolder.h"
 
@@ -64,12 +63,7 @@ std::string Description() {
 
 struct Screen {
     Screen() {
-        if (!testsupport::OpenGlWindow("bench", kWidth, kHeight)) std::abort();
-        TRendererImpl::SetScreenSize(kWidth, kHeight);
-        renderer = TRenderer::Instance();
-        renderer->SetOption("initcache", "1");
-        renderer->SetViewport(TRect{0, 0, kWidth, kHeight});
-        renderer->SetClipRect(TRect{0, 0, kWidth, kHeight});
+        renderer = benchsupport::OpenBenchRenderer(kWidth, kHeight);
         TImageTextureMakers makers;
         makers.get = &Picture;
         makers.getWithMask = &MaskedPicture;
