@@ -15,8 +15,10 @@
 
 namespace {
 
-// The text up to the next NUL (or the end), and the position after it.
+// The text up to the next NUL (or the end), and the position after it;
+// empty once the input is used up.
 std::string Field(const std::string& input, size_t& at) {
+    if (at >= input.size()) return std::string();
     const size_t end = std::min(input.find('\0', at), input.size());
     std::string field = input.substr(at, end - at);
     at = end + 1;
