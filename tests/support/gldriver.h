@@ -3,8 +3,9 @@
 
 namespace testsupport {
 
-// Mesa's EGL library loses memory when it is unloaded, which SDL does with the
-// last GL window; kept loaded, the leak checker of sanitizer builds stays quiet.
+// Mesa's EGL library and its driver lose memory when they are unloaded, which
+// SDL does with the last GL window; kept loaded, the leak checker of sanitizer
+// builds stays quiet.
 void KeepGlDriverLoaded();
 
 // While one exists, the leak checker of sanitizer builds overlooks what this
