@@ -1,6 +1,8 @@
 #include "tests/engine/app/platformfixture.h"
 
 #include "engine/app/platform.h"
+#include "engine/app/run.h"
+#include "platform/frame/framelayer.h"
 #include "platform/frame/message.h"
 #include "tests/support/gldriver.h"
 
@@ -22,8 +24,12 @@ void PlatformFixture::SetUp() {
     new KS50::TPlatform(data);
 }
 
+// The device goes with the engine's own callbacks in place, as in the program,
+// so that no renderer state of this device reaches the next test of the process.
 void PlatformFixture::TearDown() {
+    platform::FrameLayer::Get().SetCallbacks(KS50::FrameCallbacksFor(*data));
     KS50::TPlatform::Destroy();
+    platform::FrameLayer::Get().SetCallbacks({});
 }
 
 bool PlatformFixture::Send(const platform::Message& message) {
