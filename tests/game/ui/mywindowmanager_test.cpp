@@ -222,6 +222,18 @@ TEST_F(MyWindowManagerTest, AFadedScreenChangeSwapsAtTheMidpoint) {
     EXPECT_EQ(fader->updates, 1) << "an ended fader is not updated";
 }
 
+TEST_F(MyWindowManagerTest, AScreenWaitingForTheMidpointIsDeletedWithTheManager) {
+    Manager()->AddFader(new HandFader);
+    bool oldDeleted = false, nextDeleted = false;
+    Screen("old")->deleted = &oldDeleted;
+    auto* next = new Rec("new", 0, 0, 1024, 768);
+    next->deleted = &nextDeleted;
+    Manager()->ShowScreen(next, true, 1);
+    TMyWindowManager::FreeInstance();
+    EXPECT_TRUE(oldDeleted);
+    EXPECT_TRUE(nextDeleted) << "in no list yet, but the manager's";
+}
+
 TEST_F(MyWindowManagerTest, WithoutAFaderTheOldScreenIsHandedBack) {
     Rec* old = Screen("old");
     auto* next = new Rec("new", 0, 0, 1, 1);
