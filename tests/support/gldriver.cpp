@@ -5,10 +5,6 @@
 
 #include <string>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace testsupport {
 
 // Mesa's drivers are one shared object under several names, in the "dri"
@@ -24,17 +20,5 @@ void KeepGlDriverLoaded() {
     }();
     (void)kept;
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-DriverLeakPause::DriverLeakPause() {
-    __lsan_disable();
-}
-DriverLeakPause::~DriverLeakPause() {
-    __lsan_enable();
-}
-#else
-DriverLeakPause::DriverLeakPause() = default;
-DriverLeakPause::~DriverLeakPause() = default;
-#endif
 
 } // namespace testsupport

@@ -8,14 +8,4 @@ namespace testsupport {
 // builds stays quiet.
 void KeepGlDriverLoaded();
 
-// While one exists, the leak checker of sanitizer builds overlooks what this
-// thread allocates: for driver code that is known to lose memory.
-class DriverLeakPause {
-public:
-    DriverLeakPause();
-    ~DriverLeakPause();
-    DriverLeakPause(const DriverLeakPause&) = delete;
-    DriverLeakPause& operator=(const DriverLeakPause&) = delete;
-};
-
 } // namespace testsupport

@@ -11,7 +11,6 @@
 #include "engine/render/renderer.h"
 #include "platform/gpu/device.h"
 #include "tests/support/fakescreen.h"
-#include "tests/support/gldriver.h"
 
 namespace testsupport {
 
@@ -34,7 +33,6 @@ protected:
 
     const char* const title;
     const int32_t width, height;
-    DriverLeakPause driverLeaks;
     // Letterbox offset and viewport scale; none unless a test sets them.
     FakeScreen screen;
     platform::gpu::Device* device = nullptr;

@@ -19,7 +19,6 @@
 #include "engine/render/surfacetexture.h"
 #include "platform/gpu/device.h"
 #include "tests/engine/app/platformfixture.h"
-#include "tests/support/gldriver.h"
 #include "tests/support/tempfolder.h"
 
 using namespace KS50;
@@ -171,7 +170,6 @@ TEST_F(DeviceCycle, ADeviceThatCannotBeMadeEndsTheRunWithMinusOne) {
 }
 
 TEST_F(DeviceCycle, ATextureFilledOnTheLoaderThreadDrawsTheSameAfterACycle) {
-    testsupport::DriverLeakPause driverLeaks; // drawing in a new context: Mesa loses memory
     platform::FrameLayer::Get().SetCallbacks(FrameCallbacksFor(*data));
     TPlatform::Instance()->SetScreenMode(320, 240, false, false, 0);
     auto asset = std::make_shared<FillingAsset>();

@@ -12,7 +12,6 @@
 #include "engine/render/rendererimpl.h"
 #include "platform/frame/framelayer.h"
 #include "platform/gpu/device.h"
-#include "tests/support/gldriver.h"
 #include "tests/support/glwindow.h"
 #include "tests/support/spritestate.h"
 
@@ -61,9 +60,6 @@ protected:
         return {rgba[0], rgba[1], rgba[2]};
     }
 
-    // Mesa keeps a few bytes of the programs it builds for draws and partial
-    // clears beyond the context's end.
-    testsupport::DriverLeakPause driverLeaks;
     gpu::Device* device = nullptr;
     TRendererImpl* impl = nullptr;
 };

@@ -13,7 +13,6 @@
 #include "engine/render/surfacetexture.h"
 #include "platform/frame/framelayer.h"
 #include "platform/gpu/device.h"
-#include "tests/support/gldriver.h"
 #include "tests/support/glwindow.h"
 #include "tests/support/stubtexture.h"
 
@@ -70,7 +69,6 @@ protected:
         return pixels;
     }
 
-    testsupport::DriverLeakPause driverLeaks;
     gpu::Device* device = nullptr;
     TRenderer* renderer = nullptr;
     TRendererImpl* impl = nullptr;

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include "tests/support/gldriver.h"
+
 void FrameFixture::SetUp() {
     testsupport::KeepGlDriverLoaded();
     layer.SetCallbacks({});

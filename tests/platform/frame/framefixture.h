@@ -8,11 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tests/support/gldriver.h"
-
 union SDL_Event;
-
-using testsupport::DriverLeakPause;
 
 class FrameFixture : public ::testing::Test {
 protected:

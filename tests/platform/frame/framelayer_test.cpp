@@ -220,11 +220,7 @@ TEST_F(FrameLayerTest, MultisampleChangeIsAFullCycle) {
     events.clear();
     DeviceSettings settings = Windowed(640, 480);
     settings.multisample = 4;
-    {
-        // Mesa's software renderer loses a buffer when it makes a multisampled surface.
-        DriverLeakPause pause;
-        ASSERT_TRUE(layer.CreateDevice(settings));
-    }
+    ASSERT_TRUE(layer.CreateDevice(settings));
     EXPECT_EQ(events, (Events{"lost", "destroyed", "created", "reset"}));
     // The settings tell the samples the context really has; llvmpipe has them.
     EXPECT_EQ(layer.GetDeviceSettings().multisample, 4);

@@ -7,7 +7,6 @@
 #include "platform/gpu/device.h"
 #include "platform/gpu/gldevice.h"
 #include "platform/gpu/recordingdevice.h"
-#include "tests/support/gldriver.h"
 #include "tests/support/glwindow.h"
 
 namespace {
@@ -34,9 +33,6 @@ protected:
         return uint32_t{rgba[0]} << 16 | uint32_t{rgba[1]} << 8 | rgba[2];
     }
 
-    // Mesa keeps a few bytes of the programs it builds for draws and partial
-    // clears beyond the context's end.
-    testsupport::DriverLeakPause driverLeaks;
     gpu::Device* device = nullptr;
 };
 

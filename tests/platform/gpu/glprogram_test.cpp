@@ -6,7 +6,6 @@
 #include "platform/frame/framelayer.h"
 #include "platform/gpu/glprogram.h"
 #include "tests/support/failurelines.h"
-#include "tests/support/gldriver.h"
 #include "tests/support/glwindow.h"
 
 namespace {
@@ -45,7 +44,6 @@ protected:
     void SetUp() override { ASSERT_TRUE(testsupport::OpenGlWindow("glsl", 64, 64)); }
     void TearDown() override { platform::FrameLayer::Get().Shutdown(0); }
 
-    testsupport::DriverLeakPause driverLeaks;
     testsupport::FailureLines failures;
 };
 
