@@ -12,6 +12,7 @@
 #include "game/ui/standartregeneratebutton.h"
 #include "game/ui/mywindowmanager.h"
 #include "game/ui/simpletextimage.h"
+#include "game/ui/roomwindow.h"
 #include "game/ui/uielements.h"
 #include "game/ui/uiinfoholder.h"
 #include "game/ui/windowids.h"
@@ -40,7 +41,12 @@ TBoardMahjong* TBoardMahjong::Instance() {
     return g_board.get();
 }
 
+// The room window outlives the board at shutdown and would reach it from its
+// destructor: it forgets the board first.
 void TBoardMahjong::Destroy() {
+    if (!g_board) return;
+    auto* room = dynamic_cast<TRoomWindow*>(g_board->listener);
+    if (room && room->m_game == g_board.get()) room->m_game = nullptr;
     g_board.reset();
 }
 

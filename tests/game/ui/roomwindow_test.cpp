@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/boardmahjong.h"
 #include "game/ui/fader.h"
 #include "game/ui/mapwindow.h"
 #include "tests/game/ui/screenfixture.h"
@@ -68,6 +69,16 @@ protected:
     RecordingGame game;
     HostingRoom* room = nullptr;
 };
+
+// At shutdown the board goes before the windows: the room must not reach it.
+TEST_F(RoomWindowTest, TheBoardGoingFirstLeavesTheRoomWithoutAGame) {
+    TBoardMahjong* board = TBoardMahjong::Instance();
+    room->m_game = board;
+    board->listener = room;
+    TBoardMahjong::Destroy();
+    EXPECT_EQ(room->m_game, nullptr);
+    room->Update(0.016f);
+}
 
 TEST_F(RoomWindowTest, TheNextLevelRestartsTheActiveGameWithoutShowingItAgain) {
     EXPECT_EQ(game.shows, 1);
