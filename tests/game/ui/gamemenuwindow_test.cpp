@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/boardmahjong.h"
+#include "game/playerprofiles.h"
 #include "game/progress.h"
 #include "game/rewardconnector.h"
 #include "tests/game/ui/screenfixture.h"
@@ -37,6 +38,13 @@ struct RecordingBoard : TBoardMahjong {
     }
     std::vector<int32_t> shown;
 };
+
+// A window that stays a window: the options ask the display, and these tests
+// run without the platform.
+TProfileDisplay WindowedDisplay() {
+    return {[] { return false; }, [](bool) { return true; }, [] { return false; },
+            [](bool) { return true; }, [](int32_t, int32_t, bool, bool) {}};
+}
 
 // Every sub-dialog's description, as the game opens them.
 struct DialogFiles {
@@ -76,8 +84,10 @@ protected:
         board = std::make_unique<RecordingBoard>();
         board->CreateButtons();
         board->CreateLabels();
+        SetProfileDisplay(WindowedDisplay());
     }
     void TearDown() override {
+        SetProfileDisplay(PlatformDisplay());
         board.reset();
         TMyWindowManager::FreeInstance();
         TGameCursors::FreeInstance();

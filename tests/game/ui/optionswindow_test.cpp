@@ -196,7 +196,12 @@ TEST_F(OptionsWindowTest, TheCornerDecorationsTakeTheDialogsAlpha) {
 // move and "btnclick" plays once the slider is let go.
 class OptionsSoundTest : public soundtest::SoundFixture {
 protected:
+    void SetUp() override {
+        SoundFixture::SetUp();
+        SetProfileDisplay(RecordingDisplay());
+    }
     void TearDown() override {
+        SetProfileDisplay(PlatformDisplay());
         TSoundSystem::Shutdown();
         TGameCursors::FreeInstance();
         SoundFixture::TearDown();
