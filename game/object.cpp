@@ -82,7 +82,9 @@ void RunActions(TObject& object, const ActionSet& set, int32_t row, int32_t x, i
     if (ready(unlock)) (object.listener->*set.onUnlock)(unlock[at], x, y);
     for (size_t i = 0; i < std::size(set.numbered); ++i) {
         const ObjectActionTable& table = object.Actions(set.numbered[i]);
-        if (ready(table)) (object.listener->*set.onNumbered[i])(table[at], row + 1, x, y);
+        // Through a copy: GCC 12's bounds check misreads an indexed member-function pointer.
+        const NumberedRowCall call = set.onNumbered[i];
+        if (ready(table)) (object.listener->*call)(table[at], row + 1, x, y);
     }
     const NameTable& tasks = object.*set.tasks;
     if (ready(tasks)) object.listener->OnTasks(tasks[at], &object);
