@@ -76,14 +76,16 @@ void TMyWindowManager::AddFader(TFader* fader) {
 
 void TMyWindowManager::ShowScreen(TMyWindow* window, bool closeCurrent, int fader) {
     if (IsIn(m_screens, window)) return;
+    TMyWindow* top = closeCurrent ? GetTopScreen() : nullptr;
+    if (fader == 0) return SwapScreens(window, top, false);
+    // The caller counted on the fader to hide and delete the old screen, so
+    // without it the swap is its midpoint, at once.
     if (fader < 0 || fader > FaderCount()) {
         WriteLog(KString::Printf("TMyWindowManager::ShowScreen: there is no fader %d; the "
                                  "screen changes at once",
                                  fader));
-        fader = 0;
+        return SwapScreens(window, top, true);
     }
-    TMyWindow* top = closeCurrent ? GetTopScreen() : nullptr;
-    if (fader == 0) return SwapScreens(window, top, false);
     m_activeFader = m_faders[fader - 1].get();
     m_incoming = window;
     m_outgoing = top;

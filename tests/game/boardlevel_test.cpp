@@ -96,7 +96,7 @@ protected:
     }
     void TearDown() override {
         board.reset();
-        TMyWindowManager::FreeInstance();
+        screentest::FreeManagerAndRoom(room);
         TStages::Instance().Free();
         TTilesets::FreeAll();
         TProgress::Instance().Reset();

@@ -146,6 +146,7 @@ TEST_F(GameApp, TextureMemoryIsRaisedToTheFloor) {
         SetSetting("texturememorymax", given);
         GameInit("");
         EXPECT_STREQ(GetSetting("texturememorymax").CStr(), kept);
+        GameShutdown();
     }
 }
 

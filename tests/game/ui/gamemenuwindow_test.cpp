@@ -89,7 +89,7 @@ protected:
     void TearDown() override {
         SetProfileDisplay(PlatformDisplay());
         board.reset();
-        TMyWindowManager::FreeInstance();
+        screentest::FreeManagerAndRoom(room);
         TGameCursors::FreeInstance();
         TStages::Instance().Free();
         TTilesets::FreeAll();

@@ -238,11 +238,24 @@ TEST_F(MyWindowManagerTest, WithoutAFaderTheOldScreenIsHandedBack) {
     Rec* old = Screen("old");
     auto* next = new Rec("new", 0, 0, 1, 1);
     Heard();
-    Manager()->ShowScreen(next, true, 3); // there is no fader 3
+    Manager()->ShowScreen(next, true, 0);
     EXPECT_EQ(Heard(), std::vector<std::string>{"new show"}) << "neither hidden nor deleted";
     EXPECT_EQ(Manager()->GetTopScreen(), next);
     EXPECT_FALSE(Manager()->Contains(old, true));
     delete old;
+}
+
+TEST_F(MyWindowManagerTest, AMissingFaderSwapsAtOnceAsAtItsMidpoint) {
+    bool oldDeleted = false;
+    Rec* old = Screen("old");
+    old->deleted = &oldDeleted;
+    old->m_deleteOnClose = true;
+    auto* next = new Rec("new", 0, 0, 1, 1);
+    Heard();
+    Manager()->ShowScreen(next, true, 3); // there is no fader 3
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"old hide", "new show"}));
+    EXPECT_TRUE(oldDeleted) << "the caller left the old screen to the fader";
+    EXPECT_EQ(Manager()->GetTopScreen(), next);
 }
 
 TEST_F(MyWindowManagerTest, CloseByIdHandsTheWindowBackAndUnknownIdsChangeNothing) {
