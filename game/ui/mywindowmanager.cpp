@@ -75,7 +75,10 @@ void TMyWindowManager::AddFader(TFader* fader) {
 }
 
 void TMyWindowManager::ShowScreen(TMyWindow* window, bool closeCurrent, int fader) {
-    if (IsIn(m_screens, window)) return;
+    if (IsIn(m_screens, window) || window == m_incoming) return;
+    // A faded change still waiting for its midpoint is made at once, so
+    // neither of its screens is lost.
+    if (fader != 0 && m_incoming) OnFaderMiddle(m_activeFader);
     TMyWindow* top = closeCurrent ? GetTopScreen() : nullptr;
     if (fader == 0) return SwapScreens(window, top, false);
     // The caller counted on the fader to hide and delete the old screen, so
