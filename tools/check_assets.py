@@ -448,7 +448,8 @@ class Checker:
 
     def check_scene(self):
         """The main menu's scene: the pictures its objects, clouds and
-        switcher frames name, a full-screen first object, linked effectors."""
+        switcher frames name, a first object as wide as the screen that
+        reaches its bottom, linked effectors."""
         root = self.xml_root(SCENE)
         if root is None:
             return
@@ -458,9 +459,11 @@ class Checker:
         objects = objects.findall("object") if objects is not None else []
         if not objects:
             self.error(SCENE, "has no objects")
-        elif self.exists(folder + objects[0].get("name", "") + ".png") and \
-                png_size(self.root / (folder + objects[0].get("name") + ".png")) != (1024, 768):
-            self.error(SCENE, "its first object is not a full-screen picture")
+        elif self.exists(folder + objects[0].get("name", "") + ".png"):
+            width, height = png_size(self.root / (folder + objects[0].get("name") + ".png"))
+            if width != 1024 or int(objects[0].get("y", 0)) + height != 768:
+                self.error(SCENE, "its first object does not span the screen's width down to "
+                                  "its bottom")
         effectors = {e.get("name", "") for e in root.findall("effector")}
         for element in objects:
             where = f"{SCENE}: {element.get('name')}"

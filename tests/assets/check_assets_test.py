@@ -50,7 +50,7 @@ CASES = [
     ("help-lf.txt", "help.txt",
      ["help.txt: lines must end with CR LF; line 1 does not", "help.txt: has no pages"]),
     ("scene-broken.xml", "mainmenu.xml",
-     ["mainmenu.xml: its first object is not a full-screen picture",
+     ["mainmenu.xml: its first object does not span the screen's width down to its bottom",
       "mainmenu.xml: lantern: names the effector rise, which is missing",
       "mainmenu.xml: crane: has the unknown type 'Hidden'",
       "mainmenu.xml: effector drift: has a key for 'X'"]),

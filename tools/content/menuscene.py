@@ -1,7 +1,7 @@
 """The main menu's calm evening scene ("mainmenu.xml" and
 "textures/mainmenu/"): an opaque sky that the menu window draws, two cloud
-layers drifting over it, a landscape with a lake as the scene's first,
-full-screen object, mist as a cloud object, a boat, two rising lanterns and
+layers drifting over it, a landscape with a lake as the scene's first
+object (cut below the open sky, which would only cost drawing), mist as a cloud object, a boat, two rising lanterns and
 a crane moved slowly by effectors, a moon flash that only a click would
 start, and a switcher for the pagoda's window light. Also the map's
 background and the two splash cards."""
@@ -17,6 +17,8 @@ from .palette import UI_GOLD, UI_IVORY, UI_JADE, UI_NIGHT, UI_SLATE
 W, H = 1024, 768
 FOLDER = "textures/mainmenu/"
 HORIZON = 470
+# The landscape's first row: above it the picture is wholly transparent.
+LANDSCAPE_TOP = 320
 
 
 def _mix(a, b, t):
@@ -112,8 +114,9 @@ def landscape():
                  (12, 30, 30, 255))
         d.rectangle([((x - 4) * scale, (base - 30) * scale), ((x + 4) * scale, base * scale)],
                     fill=(12, 26, 26, 255))
-    image = image.filter(ImageFilter.GaussianBlur(0.6 * scale))
-    return image.resize((W, H), Image.LANCZOS)
+    image = image.filter(ImageFilter.GaussianBlur(0.6 * scale)).resize((W, H), Image.LANCZOS)
+    assert image.crop((0, 0, W, LANDSCAPE_TOP)).getextrema()[3] == (0, 0), "cut sky only"
+    return image.crop((0, LANDSCAPE_TOP, W, H))
 
 
 def cloud_band(width, height, seed, puffs, colour, alpha, blur):
@@ -216,7 +219,7 @@ def _lantern_keys(x, y, start):
 
 def scene_lines():
     objects = [
-        {"name": "landscape", "x": 0, "y": 0},
+        {"name": "landscape", "x": 0, "y": LANDSCAPE_TOP},
         {"name": "mist", "type": "cloud", "rect": f"0,{HORIZON - 60},{W},110",
          "imgclouds": FOLDER + "mist", "speed": 6},
         {"name": "pagodalight1", "id": "pagodalight", "type": "switcher",

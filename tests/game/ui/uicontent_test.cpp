@@ -204,8 +204,10 @@ TEST_F(UiContent, SceneObjectsNameTheirPicturesThroughTheSceneFolder) {
         SCOPED_TRACE(object.imageName);
         const auto [width, height] = PngSize(object.imageName);
         EXPECT_GT(width, 0);
-        if (count == 0) {
-            EXPECT_EQ(std::make_pair(width, height), std::make_pair(1024, 768));
+        if (count == 0) { // the backdrop: cut above only, where the sky shows through
+            int top = 0;
+            e->QueryIntAttribute("y", &top);
+            EXPECT_EQ(std::make_pair(width, top + height), std::make_pair(1024, 768));
         }
         if (object.effectorName.empty()) continue;
         bool named = false;
