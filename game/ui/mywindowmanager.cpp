@@ -76,9 +76,10 @@ void TMyWindowManager::AddFader(TFader* fader) {
 
 void TMyWindowManager::ShowScreen(TMyWindow* window, bool closeCurrent, int fader) {
     if (IsIn(m_screens, window) || window == m_incoming) return;
-    // A faded change still waiting for its midpoint is made at once, so
-    // neither of its screens is lost.
-    if (fader != 0 && m_incoming) OnFaderMiddle(m_activeFader);
+    // Asked again before the midpoint, the newer screen takes the place of
+    // the one still waiting, which was never shown. The old screen stays: it
+    // may be the caller.
+    if (fader != 0 && m_incoming) DropIncoming();
     TMyWindow* top = closeCurrent ? GetTopScreen() : nullptr;
     if (fader == 0) return SwapScreens(window, top, false);
     // The caller counted on the fader to hide and delete the old screen, so
@@ -94,6 +95,12 @@ void TMyWindowManager::ShowScreen(TMyWindow* window, bool closeCurrent, int fade
     m_outgoing = top;
     m_activeFader->m_listener = this;
     m_activeFader->Start();
+}
+
+void TMyWindowManager::DropIncoming() {
+    TMyWindow* dropped = m_incoming;
+    m_incoming = nullptr;
+    if (dropped->m_deleteOnClose) delete dropped;
 }
 
 // Without a fader the outgoing screen is handed back to the caller as it is;

@@ -83,6 +83,7 @@ private:
     // Removes, hides and (when flagged) deletes a window that closed itself.
     void CloseClosed(TMyWindow* window);
     void SwapScreens(TMyWindow* incoming, TMyWindow* outgoing, bool faded);
+    void DropIncoming();
 
     std::vector<TMyWindow*> m_screens;
     std::vector<TMyWindow*> m_dialogs;

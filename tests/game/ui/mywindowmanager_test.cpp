@@ -234,10 +234,10 @@ TEST_F(MyWindowManagerTest, AScreenWaitingForTheMidpointIsDeletedWithTheManager)
     EXPECT_TRUE(nextDeleted) << "in no list yet, but the manager's";
 }
 
-TEST_F(MyWindowManagerTest, AScreenShownBeforeTheMidpointFinishesTheChangeUnderWayFirst) {
+TEST_F(MyWindowManagerTest, AScreenAskedForBeforeTheMidpointTakesThePlaceOfTheOneWaiting) {
     auto* fader = new HandFader;
     Manager()->AddFader(fader);
-    bool oldDeleted = false, firstDeleted = false, secondDeleted = false;
+    bool oldDeleted = false, firstDeleted = false;
     Rec* old = Screen("old");
     old->deleted = &oldDeleted;
     old->m_deleteOnClose = true;
@@ -245,22 +245,20 @@ TEST_F(MyWindowManagerTest, AScreenShownBeforeTheMidpointFinishesTheChangeUnderW
     first->deleted = &firstDeleted;
     first->m_deleteOnClose = true;
     auto* second = new Rec("second", 0, 0, 1024, 768);
-    second->deleted = &secondDeleted;
     Manager()->ShowScreen(first, true, 1);
     Manager()->ShowScreen(first, true, 1);
     EXPECT_EQ(fader->starts, 1) << "the same screen again changes nothing";
     Heard();
-    Manager()->ShowScreen(second, true, 1);
-    EXPECT_EQ(Heard(), (std::vector<std::string>{"old hide", "first show"}));
-    EXPECT_TRUE(oldDeleted);
-    EXPECT_EQ(Manager()->GetTopScreen(), first);
+    Manager()->ShowScreen(second, true, 1); // a second click during the fade
+    EXPECT_TRUE(firstDeleted) << "never shown, and in no list";
+    EXPECT_FALSE(oldDeleted) << "the old screen may be the one asking";
+    EXPECT_TRUE(Heard().empty());
+    EXPECT_EQ(Manager()->GetTopScreen(), old);
     EXPECT_EQ(fader->starts, 2);
     Manager()->OnFaderMiddle(fader);
-    EXPECT_EQ(Heard(), (std::vector<std::string>{"first hide", "second show"}));
-    EXPECT_TRUE(firstDeleted);
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"old hide", "second show"}));
+    EXPECT_TRUE(oldDeleted);
     EXPECT_EQ(Manager()->GetTopScreen(), second);
-    TMyWindowManager::FreeInstance();
-    EXPECT_TRUE(secondDeleted);
 }
 
 TEST_F(MyWindowManagerTest, WithoutAFaderTheOldScreenIsHandedBack) {
