@@ -24,6 +24,7 @@
 #include "game/ui/mywindowmanager.h"
 #include "game/ui/standartregeneratebutton.h"
 #include "game/ui/windowids.h"
+#include "tests/game/boardroom.h"
 #include "tests/game/scenes/roomtestsupport.h"
 #include "tests/game/ui/screenfixture.h"
 #include "tests/support/stubtexture.h"
@@ -86,17 +87,11 @@ protected:
         AddStage({"four.xml", "four.xml"});
         AddStage({"four.xml"});
         ResetProgress();
-        room = new TMyWindow();
-        room->m_windowId = WindowId::Room;
-        room->SetGeometry(0, 0, 1024, 768);
-        TMyWindowManager::Instance()->ShowScreen(room, false, 0);
-        board = std::make_unique<RecordingBoard>();
-        board->CreateButtons();
-        board->CreateLabels();
+        board = boardtest::MakeBoardInRoom<RecordingBoard>(room);
     }
     void TearDown() override {
         board.reset();
-        screentest::FreeManagerAndRoom(room);
+        boardtest::FreeManagerAndRoom(room);
         TStages::Instance().Free();
         TTilesets::FreeAll();
         TProgress::Instance().Reset();

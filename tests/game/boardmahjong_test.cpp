@@ -13,6 +13,7 @@
 #include "game/ui/standartregeneratebutton.h"
 #include "game/ui/mywindowmanager.h"
 #include "game/ui/windowids.h"
+#include "tests/game/boardroom.h"
 
 using KS50::TKeyCode::Escape;
 
@@ -34,17 +35,11 @@ class BoardTest : public testing::Test {
 protected:
     void SetUp() override {
         TProgress::Instance().Reset();
-        room = new TMyWindow();
-        room->m_windowId = WindowId::Room;
-        room->SetGeometry(0, 0, 1024, 768);
-        TMyWindowManager::Instance()->ShowScreen(room, false, 0);
-        board = std::make_unique<TBoardMahjong>();
-        board->CreateButtons();
-        board->CreateLabels();
+        board = boardtest::MakeBoardInRoom<TBoardMahjong>(room);
     }
     void TearDown() override {
         board.reset();
-        TMyWindowManager::FreeInstance();
+        boardtest::FreeManagerAndRoom(room);
         TProgress::Instance().Reset();
         KS50::SetSetting("debugkeys", "0");
     }

@@ -22,6 +22,7 @@
 #include "game/ui/mywindowmanager.h"
 #include "game/ui/pausewindow.h"
 #include "game/ui/windowids.h"
+#include "tests/game/boardroom.h"
 #include "tests/game/presentation/fonttestsupport.h"
 #include "tests/game/ui/registeredasset.h"
 #include "tests/support/tempfolder.h"
@@ -77,19 +78,13 @@ protected:
         record.m_level = 0;
         for (bool& seen : record.m_tipsSeen)
             seen = true;
-        room = new TMyWindow();
-        room->m_windowId = WindowId::Room;
-        room->SetGeometry(0, 0, 1024, 768);
-        TMyWindowManager::Instance()->ShowScreen(room, false, 0);
-        board = std::make_unique<RecordingBoard>();
-        board->CreateButtons();
-        board->CreateLabels();
+        board = boardtest::MakeBoardInRoom<RecordingBoard>(room);
         SetProfileDisplay(WindowedDisplay());
     }
     void TearDown() override {
         SetProfileDisplay(PlatformDisplay());
         board.reset();
-        screentest::FreeManagerAndRoom(room);
+        boardtest::FreeManagerAndRoom(room);
         TGameCursors::FreeInstance();
         TStages::Instance().Free();
         TTilesets::FreeAll();

@@ -111,12 +111,4 @@ inline void WaitOutLevelNameBanner() {
     if (banner && banner->m_state != TFlyWindow::FlyingOut) banner->Close();
 }
 
-// Frees the window manager, and the fixture's room with it when a screen
-// change without a fader has handed the room back to its maker.
-inline void FreeManagerAndRoom(TMyWindow* room) {
-    const bool handedBack = !TMyWindowManager::Instance()->Contains(room, true);
-    TMyWindowManager::FreeInstance();
-    if (handedBack) delete room;
-}
-
 } // namespace screentest
