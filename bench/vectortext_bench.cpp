@@ -9,12 +9,11 @@
 #include <memory>
 #include <string>
 
+#include "bench/benchrenderer.h"
 #include "engine/render/qxminivecdraw.h"
 #include "engine/render/renderer.h"
-#include "engine/render/rendererimpl.h"
 #include "engine/render/textgraphic.h"
 #include "platform/gpu/device.h"
-#include "tests/support/glwindow.h"
 
 namespace {
 
@@ -47,12 +46,7 @@ struct Screen {
         // layout rather than on the rasteriser. Keeping freed memory makes the
         // three cases measure the drawing.
         mallopt(M_TRIM_THRESHOLD, kKeptBytes);
-        testsupport::OpenGlWindow("bench", kWidth, kHeight);
-        TRendererImpl::SetScreenSize(kWidth, kHeight);
-        renderer = TRenderer::Instance();
-        renderer->SetOption("initcache", "1");
-        renderer->SetViewport(TRect{0, 0, kWidth, kHeight});
-        renderer->SetClipRect(TRect{0, 0, kWidth, kHeight});
+        renderer = benchsupport::OpenBenchRenderer(kWidth, kHeight);
         TQxMiniVecDraw::Instance();
     }
     void Frame(TTextGraphic& text) {
