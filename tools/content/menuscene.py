@@ -1,10 +1,11 @@
 """The main menu's calm evening scene ("mainmenu.xml" and
 "textures/mainmenu/"): an opaque sky that the menu window draws, two cloud
 layers drifting over it, a landscape with a lake as the scene's first
-object (cut below the open sky, which would only cost drawing), mist as a cloud object, a boat, two rising lanterns and
-a crane moved slowly by effectors, a moon flash that only a click would
-start, and a switcher for the pagoda's window light. Also the map's
-background and the two splash cards."""
+object (cut below the open sky, whose transparent rows would only cost
+drawing), mist as a cloud object, a boat, two rising lanterns and a crane
+moved slowly by effectors, a moon flash that only a click would start, and
+a switcher for the pagoda's window light. Also the map's background and the
+two splash cards."""
 
 import math
 import random
