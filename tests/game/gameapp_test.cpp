@@ -86,6 +86,10 @@ protected:
     void SetUp() override {
         testsupport::KeepGlDriverLoaded();
         platform::gpu::InstallDevice(&device);
+        // The game reads its settings from the folder it starts in: an empty
+        // one, wherever the tests are run from.
+        previousFolder = platform::GetCurrentFolder();
+        platform::SetCurrentFolder(startFolder.Path());
         RecordStartupPaths();
         data = new TPlatformData("", 0, true);
         new TPlatform(data);
@@ -98,6 +102,7 @@ protected:
         TGameState::Destroy();
         TPlatform::Destroy();
         platform::gpu::InstallDevice(nullptr);
+        platform::SetCurrentFolder(previousFolder);
     }
     RecordingScreen* Push(int id) {
         auto* screen = new RecordingScreen(id);
@@ -107,6 +112,8 @@ protected:
 
     platform::gpu::RecordingDevice device;
     TPlatformData* data = nullptr;
+    testsupport::TempFolder startFolder;
+    std::string previousFolder;
 };
 
 } // namespace
