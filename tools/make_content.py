@@ -41,18 +41,21 @@ BOARD_STILLS = [
 
 
 def write_board_stills(built_fonts, backs):
-    """The whole board screen of a few levels, as a player sees it."""
+    """The whole board screen of a few levels, as a player sees it; the plain
+    level on each plain set, dealt alike."""
     levels = {stem: (tiles, game_type) for stem, *_d, game_type, tiles in layouts.VARIANT_DESIGNS}
     for stem, title, count, slots in BOARD_STILLS:
         tiles, game_type = levels.get(stem, (tileset.NAME, 0))
         back = backs[BACK_PAIRS.get(game_type, 0)][0] + ".png"
-        board_picture = preview_layout.render(ASSETS / f"layouts/{stem}.xml", ASSETS,
-                                              tileset_name=tiles, background=back)
         labels = {"GameTypeLbl": title, "MatchesLbl": "Matches:", "MatchesValueLbl": "0",
                   "TilesRemainingLbl": "Tiles left:", "TilesRemainingValueLbl": str(count)}
-        still = sheets.board_mock(ASSETS, built_fonts, board_picture, labels, slots,
-                                  dict(board.words()))
-        still.save(PREVIEWS / f"board-{stem}.png", optimize=True)
+        for name in tileset.PLAIN_SETS if tiles == tileset.NAME else [tiles]:
+            board_picture = preview_layout.render(ASSETS / f"layouts/{stem}.xml", ASSETS,
+                                                  tileset_name=name, background=back)
+            still = sheets.board_mock(ASSETS, built_fonts, board_picture, labels, slots,
+                                      dict(board.words()))
+            suffix = "" if name == tiles else f"-{name}"
+            still.save(PREVIEWS / f"board-{stem}{suffix}.png", optimize=True)
 
 
 def write_layout_previews(built, backs):
@@ -83,7 +86,8 @@ def main():
     vectorfont.write(ASSETS)
     sounds.write(ASSETS)
     texts.write_rewards(ASSETS, medals.write(ASSETS, [r[0] for r in texts.REWARDS]))
-    texts.write_stages(ASSETS, built, layouts.VARIANT_DESIGNS, backs, tileset.NAME)
+    texts.write_stages(ASSETS, built, layouts.VARIANT_DESIGNS, backs,
+                       list(tileset.PLAIN_SETS))
     texts.write_termins(ASSETS, make_ui.write(ASSETS, board_records))
     write_layout_previews(built, backs)
     write_board_stills(built_fonts, backs)

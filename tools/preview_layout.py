@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Renders a layout file as the board shows it: the classic faces dealt in
-pairs, drawn at the game's geometry and in its drawing order over the board
-background. Needs Pillow (./dev content installs it).
+"""Renders a layout file as the board shows it: the faces of a plain set
+dealt in pairs (or a variant's set as its game deals it), drawn at the
+game's geometry and in its drawing order over the board background. Needs
+Pillow (./dev content installs it).
 
-    preview_layout.py assets/layouts/lantern.xml -o lantern.png [--grey]
+    preview_layout.py assets/layouts/lantern.xml -o lantern.png [--grey] [--tileset jade]
 """
 
 import argparse
@@ -16,6 +17,7 @@ from PIL import Image
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from content import layoutfile  # noqa: E402
+from content.tileset import PLAIN_SETS  # noqa: E402
 
 ASSETS = Path(__file__).resolve().parent.parent / "assets"
 BACKGROUND = "textures/backgrounds/felt.png"  # the stages' "back" picture
@@ -82,7 +84,7 @@ def render(layout_path, assets=ASSETS, seed=1, grey=False, tileset_name="classic
         Image.new("RGBA", (1024, 768), (0, 0, 0, 0))
     over_grey = Image.open(assets / "textures/collgrey.png")
     occupied = {cell for t in layout.tiles for cell in t.cells()}
-    if tileset_name == "classic":
+    if tileset_name in PLAIN_SETS:
         faces = deal(layout, entries, seed)
     else:
         faces = deal_variant(layout, entries, tileset_name, seed)

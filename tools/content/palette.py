@@ -10,6 +10,16 @@ BONE_SIDE_DARK = (176, 158, 120)
 JADE = (46, 122, 96)
 JADE_DARK = (28, 84, 66)
 TILE_OUTLINE = (120, 100, 70)
+# The jade set's body: a pale celadon face, a deeper jade slab, a cinnabar
+# lacquer base.
+CELADON_LIGHT = (224, 242, 226)
+CELADON = (184, 220, 194)
+CELADON_SHADE = (142, 188, 158)
+CELADON_SIDE = (104, 160, 128)
+CELADON_SIDE_DARK = (70, 122, 96)
+JADE_OUTLINE = (60, 100, 80)
+LACQUER = (176, 52, 40)
+LACQUER_DARK = (118, 30, 24)
 
 # Ink on the faces.
 INK_RED = (196, 36, 36)

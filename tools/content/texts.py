@@ -78,15 +78,16 @@ def write_rewards(assets, pictures):
     xmlfile.write(assets / "rewards.xml", "rewards", children)
 
 
-def write_stages(assets, built_layouts, variant_designs, backs, tileset):
-    """Stage 1: the plain layouts smallest first on the given tileset; stages 2
-    and 3: the variants' levels. Then the background pairs (one per game
-    type's pair index) and each game type's tilesets."""
+def write_stages(assets, built_layouts, variant_designs, backs, plain_sets):
+    """Stage 1: the plain layouts smallest first, naming no tileset so that
+    they play on the set the player chose among the plain sets; stages 2 and
+    3: the variants' levels. Then the background pairs (one per game type's
+    pair index) and each game type's tilesets."""
     by_stem = {stem: layout for stem, layout, _ini in built_layouts}
     variant_stems = {design[0] for design in variant_designs}
     plain = sorted((b for b in built_layouts if b[0] not in variant_stems),
                    key=lambda b: len(b[1].tiles))
-    stages = [[(stem, layout.name, 0, tileset) for stem, layout, _ini in plain]]
+    stages = [[(stem, layout.name, 0, None) for stem, layout, _ini in plain]]
     for number in (2, 3):
         stages.append([(stem, by_stem[stem].name, game_type, tiles)
                        for stem, _n, _m, _c, stage, game_type, tiles in variant_designs
@@ -96,14 +97,14 @@ def write_stages(assets, built_layouts, variant_designs, backs, tileset):
         lines.append("    <stage>")
         lines += [xmlfile.element("level", {"type": "mahjong", "filename": f"{stem}.xml",
                                             "laytype": game_type, "name": name,
-                                            "tileset": tiles}, "      ")
+                                            **({"tileset": tiles} if tiles else {})}, "      ")
                   for stem, name, game_type, tiles in levels]
         lines.append("    </stage>")
     lines += [xmlfile.element("back", {"back": back, "hero": hero}, "    ")
               for back, hero in backs]
-    settings = [(0, "true", tileset)] + [(game_type, "false", tiles)
-                                          for *_d, game_type, tiles in variant_designs
-                                          if tiles != tileset]
+    settings = [(0, "true", ",".join(plain_sets))] + [
+        (game_type, "false", tiles) for *_d, game_type, tiles in variant_designs
+        if tiles not in plain_sets]
     for game_type, can_change, tiles in settings:
         lines.append(xmlfile.element("tilesets", {"gametype": game_type, "canchange": can_change,
                                                   "needreshuffle": "false", "tilesets": tiles},

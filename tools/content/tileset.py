@@ -1,6 +1,7 @@
-"""The tilesets: the classic one (42 ordinary faces in face order, then one
-face per special tile type) and the variants' sets; their pictures, XML
-files, catalogue entries, previews and a contact sheet of every face."""
+"""The tilesets: the plain game's two (42 ordinary faces in face order, then
+one face per special tile type; the same faces on an ivory or a celadon
+body) and the variants' sets; their pictures, XML files, catalogue entries,
+previews and a contact sheet of every face."""
 
 from PIL import Image, ImageDraw
 
@@ -8,6 +9,9 @@ from . import draw, faces, pictograms, tilebody, variantsets, xmlfile
 from .palette import FELT, FELT_DARK, TEXT_LIGHT
 
 NAME = "classic"
+# The plain game's tilesets, the first one the default, with their bodies.
+PLAIN_SETS = {NAME: tilebody.IVORY_BODY, "jade": tilebody.CELADON_BODY}
+PREVIEW_STEMS = ["dot5", "char8", "dragonred"]
 
 # (sprite stem, tile type, pictogram) of the special tiles.
 SPECIALS = [("swap", 1, pictograms.swap), ("change", 2, pictograms.change),
@@ -33,21 +37,21 @@ def entries():
     return out
 
 
-def tile_picture(drawer):
-    canvas = tilebody.body()
+def tile_picture(drawer, colours=tilebody.IVORY_BODY):
+    canvas = tilebody.body(colours)
     layer = canvas.layer()
     drawer(layer)
     canvas.paste(layer)
     return canvas.finish()
 
 
-def write_set(assets, name, tiles, preview_stems):
+def write_set(assets, name, tiles, preview_stems, colours=tilebody.IVORY_BODY):
     """One tileset's pictures, XML file and preview; tiles are (stem, group,
     type, drawer) or (stem, group, type, mast, drawer). Returns the pictures."""
     folder = f"tilesets/{name}/"
     pictures, records = {}, []
     for stem, *numbers, drawer in tiles:
-        pictures[stem] = tile_picture(drawer)
+        pictures[stem] = tile_picture(drawer, colours)
         draw.save_png(pictures[stem], assets / (folder + stem + ".png"))
         attributes = dict(zip(("group", "type", "mast"), numbers))
         records.append(("tile", {**attributes, "sprite": folder + stem}))
@@ -58,22 +62,21 @@ def write_set(assets, name, tiles, preview_stems):
 
 
 def write(assets, previews):
-    """Every tileset, the catalogue and the tile overlays; returns the classic
-    pictures."""
-    pictures = write_set(assets, NAME, entries(), ["dot5", "char8", "dragonred"])
-    catalogue = [NAME]
-    for name, (tiles, preview_stems) in variantsets.TILESETS.items():
-        sheet = write_set(assets, name, tiles(), preview_stems)
-        draw.save_png(_contact_sheet(sheet), previews / f"{name}-faces.png")
-        catalogue.append(name)
-    xmlfile.write(assets / "tilesets/tilesets.xml", "tilesets", [
-        ("tileset", {"path": f"tilesets/{name}.xml", "name": name,
-                     "preview": f"tilesets/{name}preview"}) for name in catalogue])
+    """Every tileset, the catalogue and the tile overlays, with a contact
+    sheet of each set's faces."""
     over, grey = tilebody.hover_overlay(), tilebody.blocked_overlay()
     draw.save_png(over, assets / "textures/over.png")
     draw.save_png(grey, assets / "textures/collgrey.png")
-    draw.save_png(_contact_sheet(pictures, (over, grey)), previews / "classic-faces.png")
-    return pictures
+    for name, colours in PLAIN_SETS.items():
+        pictures = write_set(assets, name, entries(), PREVIEW_STEMS, colours)
+        draw.save_png(_contact_sheet(pictures, (over, grey)), previews / f"{name}-faces.png")
+    for name, (tiles, preview_stems) in variantsets.TILESETS.items():
+        sheet = write_set(assets, name, tiles(), preview_stems)
+        draw.save_png(_contact_sheet(sheet), previews / f"{name}-faces.png")
+    catalogue = list(PLAIN_SETS) + list(variantsets.TILESETS)
+    xmlfile.write(assets / "tilesets/tilesets.xml", "tilesets", [
+        ("tileset", {"path": f"tilesets/{name}.xml", "name": name,
+                     "preview": f"tilesets/{name}preview"}) for name in catalogue])
 
 
 def _preview(tiles):
