@@ -222,19 +222,23 @@ class Checker:
         if stages is None:
             self.error("stages.xml", "has no \"stages\" element")
             return
-        by_game_type = {}
+        settings = {}
         for record in stages.findall("tilesets"):
             names = [n.strip() for n in record.get("tilesets", "").split(",") if n.strip()]
-            by_game_type.setdefault(int(record.get("gametype", 0)), names)
+            settings.setdefault(int(record.get("gametype", 0)), names)
             for name in names:
                 if name not in tilesets:
                     self.error("stages.xml", f"names the tileset {name}, which the catalogue lacks")
+        by_game_type = {game_type: list(names) for game_type, names in settings.items()}
         used = {}
         for level in stages.iter("level"):
             relative = stages.get("folder", "") + level.get("filename", "")
             game_type = int(level.get("laytype", 0))
-            # A level without a tileset plays on its game type's first one.
-            tileset = level.get("tileset") or (by_game_type.get(game_type) or [""])[0]
+            # A level without a tileset plays on its game type's first one, or
+            # on any other of that list that the player picks.
+            choices = [level.get("tileset")] if level.get("tileset") else \
+                settings.get(game_type) or [""]
+            tileset = choices[0]
             if tileset not in tilesets:
                 self.error("stages.xml", f"{relative} plays on the tileset {tileset!r}, which the "
                                          f"catalogue lacks")
@@ -247,7 +251,8 @@ class Checker:
             if layout and game_type in NO_SPECIALS and any(t.type for t in layout.tiles):
                 self.error(relative, f"holds special tiles, which game type {game_type} lacks")
             if layout and game_type not in VARIANT_TYPES:
-                used.setdefault(tileset, set()).update(t.type for t in layout.tiles if t.type)
+                for name in choices:
+                    used.setdefault(name, set()).update(t.type for t in layout.tiles if t.type)
         backs = stages.findall("back")
         if len(backs) < BACK_PAIRS:
             self.error("stages.xml", f"has {len(backs)} \"back\" records, not {BACK_PAIRS}")

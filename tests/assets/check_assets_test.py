@@ -59,6 +59,11 @@ CASES = [
       "tileset classic: has 41 ordinary entries, not 42",
       "tileset classic: faces 36-39 are not all in group 2",
       "tileset classic: has 0 entries for the special type 8, not 1"]),
+    # A set the player may pick is held to the plain game's rules too.
+    ("tileset-short.xml", "tilesets/jade.xml",
+     ["tilesets/jade.xml: names the picture tilesets/classic/Dot1, which does not exist",
+      "tileset jade: has 41 ordinary entries, not 42",
+      "tileset jade: has 0 entries for the special type 8, not 1"]),
     ("layout-overlap.xml", "layouts/firststeps.xml",
      ["layouts/firststeps.xml: tiles 0 and 1 overlap"]),
     ("layout-odd.xml", "layouts/firststeps.xml",
