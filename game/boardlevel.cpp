@@ -137,10 +137,14 @@ bool TBoardMahjong::TakeLevel() {
     return true;
 }
 
+// A level that names no tileset plays on the one the player chose in the game
+// menu, so that the choice outlasts the level and the run.
 void TBoardMahjong::SelectTileset() {
     if (!level.m_tileset.empty()) return TTilesets::SelectByName(level.m_tileset);
     const GameTypeSettings* settings = TStages::Instance().FindGameTypeSettings(gameType);
-    if (settings && !settings->m_tilesets.empty()) TTilesets::SelectByName(settings->m_tilesets[0]);
+    if (!settings || settings->m_tilesets.empty()) return;
+    TPlayerProfiles* profiles = GetPlayerProfiles();
+    TTilesets::SelectByName(settings->LevelTileset(profiles ? profiles->GetTileset(gameType) : ""));
 }
 
 // A layout that does not load leaves the board idle: an empty layout would

@@ -30,6 +30,12 @@ struct PlayerOption {
 constexpr PlayerOption kPlayerOptions[] = {
     {"soundlevel", 500}, {"musiclevel", 500}, {"soundoff", 0}, {"customcursor", 1}};
 
+// One choice of tileset per game type, so that the plain game and a variant
+// keep theirs apart.
+KString TilesetKey(int32_t gameType) {
+    return KString::Printf("tileset%d", gameType);
+}
+
 std::unique_ptr<TPlayerProfiles> g_profiles;
 
 TProfileDisplay g_display = PlatformDisplay();
@@ -157,6 +163,14 @@ bool TPlayerProfiles::ToggleLetterbox() {
     if (!g_display.setLetterbox(letterbox)) return false;
     m_database->SetInt("letterbox", letterbox ? 1 : 0, kGlobal, true);
     return true;
+}
+
+std::string TPlayerProfiles::GetTileset(int32_t gameType) {
+    return m_database->GetString(TilesetKey(gameType), "", kCurrent).CStr();
+}
+
+void TPlayerProfiles::StoreTileset(int32_t gameType, const std::string& name) {
+    m_database->SetString(TilesetKey(gameType), name.c_str(), kCurrent, true);
 }
 
 // The scratch area is sized from the stored size, never from the blob's content.

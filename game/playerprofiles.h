@@ -58,6 +58,11 @@ public:
     bool ToggleFullscreen();
     bool ToggleLetterbox();
 
+    // The tileset the current player chose for the game type; "" when none.
+    std::string GetTileset(int32_t gameType);
+    // Keeps the current player's choice of tileset for the game type.
+    void StoreTileset(int32_t gameType, const std::string& name);
+
     // Resets the progress, then reads the current player's "ui" and "buffer"
     // blobs; always true.
     bool LoadProgress();

@@ -58,6 +58,12 @@ void GameTypeSettings::Read(TiXmlElement* element) {
     GetXmlList(element, "tilesets", m_tilesets, ',');
 }
 
+std::string GameTypeSettings::LevelTileset(const std::string& chosen) const {
+    if (m_tilesets.empty()) return "";
+    const bool listed = std::find(m_tilesets.begin(), m_tilesets.end(), chosen) != m_tilesets.end();
+    return m_canChange && listed ? chosen : m_tilesets.front();
+}
+
 TStages& TStages::Instance() {
     static TStages catalogue;
     return catalogue;

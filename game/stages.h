@@ -33,6 +33,10 @@ public:
 class GameTypeSettings {
 public:
     void Read(TiXmlElement* element);
+    // The tileset a level of the type plays on when it names none: the
+    // player's choice when the list may change and holds it, else the list's
+    // first; "" for an empty list.
+    std::string LevelTileset(const std::string& chosen) const;
 
     int32_t m_gameType = 0;
     bool m_canChange = false;

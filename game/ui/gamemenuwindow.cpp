@@ -4,6 +4,7 @@
 
 #include "engine/app/platform.h"
 #include "game/boardmahjong.h"
+#include "game/playerprofiles.h"
 #include "game/progress.h"
 #include "game/stages.h"
 #include "game/tilesets.h"
@@ -130,11 +131,15 @@ void TGameMenuWindow::SetResult(int32_t result) {
     TFlyWindow::SetResult(result);
 }
 
-// The chosen set becomes the initial one, so that a second close applies nothing.
+// The chosen set becomes the initial one, so that a second close applies
+// nothing; the player keeps it for the levels and runs to come.
 void TGameMenuWindow::ApplyChosenTileset() {
     m_initial = m_chosen;
-    TTilesets::SelectByName(m_settings->m_tilesets[static_cast<size_t>(m_chosen)]);
+    const std::string& name = m_settings->m_tilesets[static_cast<size_t>(m_chosen)];
+    TTilesets::SelectByName(name);
     TBoardMahjong* board = Board();
+    if (TPlayerProfiles* profiles = GetPlayerProfiles())
+        profiles->StoreTileset(board->gameType, name);
     if (m_settings->m_needReshuffle) {
         board->OnShuffle();
     } else if (Tileset* current = TTilesets::Current()) {

@@ -2,7 +2,7 @@
 // The in-game menu the board opens: options, help, quit, continue and replay,
 // and a chooser for the tile set of the running game type. It hides itself
 // while its options, help or quit dialog is open; a tile set chosen here is
-// applied to the running game when the menu closes.
+// applied to the running game when the menu closes and kept for the player.
 
 #include <cstdint>
 #include <string>
@@ -26,9 +26,9 @@ public:
     TGameMenuWindow(const std::string& path, TFlyWindowListener* listener);
 
     void OnClick(int parentId, TMyWindow* parent, int id, TMyButton* button) override;
-    // A chosen tile set other than the first one becomes current and is
-    // applied to the running game, by a paid shuffle when the game type asks
-    // for one; then the menu flies out.
+    // A chosen tile set other than the first one becomes current, is kept
+    // for the player and is applied to the running game, by a paid shuffle
+    // when the game type asks for one; then the menu flies out.
     void SetResult(int32_t result) override;
     // The dialog, then the chosen tile set's preview.
     void DrawSelf() override;

@@ -150,6 +150,18 @@ TEST_F(PlayerProfilesTest, NewPlayersCopyTheCurrentOptionsOrTheGlobalOnes) {
     EXPECT_EQ(profiles.GetUserName(5), "");
 }
 
+TEST_F(PlayerProfilesTest, ATilesetChoiceIsThePlayersOwnForEachGameType) {
+    Prepare(2, 0);
+    TPlayerProfiles& profiles = Profiles();
+    EXPECT_EQ(profiles.GetTileset(0), "");
+    profiles.StoreTileset(0, "jade");
+    EXPECT_EQ(profiles.GetTileset(4), "") << "another game type keeps its own";
+    profiles.SelectUser(1);
+    EXPECT_EQ(profiles.GetTileset(0), "") << "another player keeps their own";
+    profiles.SelectUser(0);
+    EXPECT_EQ(Profiles().GetTileset(0), "jade") << "kept in the database";
+}
+
 TEST_F(PlayerProfilesTest, NamesMatchByExactBytes) {
     TPlayerProfiles& profiles = Profiles();
     profiles.CreateUser("anna");

@@ -115,16 +115,18 @@ Box ElementBox(const std::string& file, const std::string& name) {
     return box;
 }
 
-// From a fresh start to the main menu: a player, so that no name dialog
-// opens, and a click that skips the splash logos.
-const std::string kToTheMenu = "player tester\nwait 1\nclick 512 384\nwait screen 5\nwait still\n";
+// From the start to the main menu: a click that skips the splash logos.
+const std::string kPastTheLogos = "wait 1\nclick 512 384\nwait screen 5\nwait still\n";
+// From a fresh start to the main menu: a new player, so that no name dialog
+// opens, then past the logos.
+const std::string kToTheMenu = "player tester\n" + kPastTheLogos;
 
 // On to the room through "main_play" and the map, whose first place lies
 // at (128, 292). A new game resets the progress, so the steps that choose the
 // level come on the map; a "level" step plays its level from there.
-std::string ToTheRoom(const std::string& onTheMap) {
+std::string ToTheRoom(const std::string& onTheMap, const std::string& toTheMenu = kToTheMenu) {
     const bool chosen = onTheMap.find("level ") != std::string::npos;
-    return kToTheMenu + "click " + ElementBox("ui/mainmenu.xml", "main_play").Centre() +
+    return toTheMenu + "click " + ElementBox("ui/mainmenu.xml", "main_play").Centre() +
            "\nwait screen -1\nwait still\n" + onTheMap + (chosen ? "" : "click 128 292\n") +
            "wait screen 4\n";
 }
@@ -637,6 +639,47 @@ TEST_F(GameMenuRun, UntickingTheCursorBoxShowsTheSystemCursorNowAndInTheNextRun)
     // well as bright as its picture, not under it.
     ExpectPictures(probes[0].second, {"tilesets/classicpreview at 512 584"}, 20);
     EXPECT_EQ(Log().find("ERROR"), std::string::npos) << Log();
+}
+
+// The game menu's chooser offers the plain game's second tile set: the menu
+// shows its preview, the board takes its faces when the menu closes, and the
+// next run (the same player, no new one) starts the level on it.
+TEST_F(ScriptedRun, TheSecondTileSetChosenInTheGameMenuIsOnTheBoardInTheNextRun) {
+    const std::string menu = folder / "menu.png", chosen = folder / "chosen.png",
+                      again = folder / "again.png";
+    const std::string toTheTiles =
+        "wait nomodal\nwait board 3\nmove 1010 740\nwait 1.2\nwait calm\n";
+    // The level's help page shows once per player.
+    const std::string pastTheHelp = "wait still\nwait modal 333\nclick 512 616\n";
+    const std::string first = "timeout 60\n" + ToTheRoom("seed 5\n") + pastTheHelp + toTheTiles +
+                              "faces 3\n" + kOpenMenu + "clickon next\nwait 0.3\nshot " + menu +
+                              "\nclickon gamemenu_continue\nwait nomodal\nmove 1010 740\nwait "
+                              "calm\nfaces 3\nshot " +
+                              chosen + "\n" + kOpenMenu +
+                              "clickon gamemenu_quit\nwait modal 44\nclickon exitgame\n";
+    ASSERT_EQ(Play(first), 0) << Log();
+    std::vector<std::string> faces = LogLines(Log(), "Scripted run: face ");
+    ASSERT_EQ(faces.size(), 6u) << Log();
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(faces[i]);
+        ASSERT_EQ(faces[i].rfind("tilesets/classic/", 0), 0u) << "the level starts on classic";
+        std::string jade = faces[i];
+        jade.replace(0, std::string("tilesets/classic/").size(), "tilesets/jade/");
+        EXPECT_EQ(faces[i + 3], jade) << "the same tile, now in jade";
+    }
+    ExpectPictures(menu, {"tilesets/jadepreview at 512 584"}, 20);
+    ExpectPictures(chosen, {faces.begin() + 3, faces.end()}, 12);
+    EXPECT_EQ(Log().find("ERROR"), std::string::npos) << Log();
+
+    ASSERT_EQ(Play("timeout 60\n" + ToTheRoom("seed 5\n", kPastTheLogos) + "wait still\n" +
+                   toTheTiles + "faces 3\nshot " + again + "\nquit\n"),
+              0)
+        << Log();
+    faces = LogLines(Log(), "Scripted run: face ");
+    ASSERT_EQ(faces.size(), 3u) << Log();
+    for (const std::string& face : faces)
+        EXPECT_EQ(face.rfind("tilesets/jade/", 0), 0u) << face;
+    ExpectPictures(again, faces, 12);
 }
 
 // The options from the main menu: the menu's shadow fades in behind the

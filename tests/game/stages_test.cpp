@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/base/log.h"
 #include "tests/support/tempfolder.h"
@@ -150,6 +151,31 @@ TEST_F(StagesTest, BackPairsAndGameTypeSettingsKeepTheFileOrder) {
     EXPECT_EQ(m_stages.FindGameTypeSettings(19), nullptr);
     EXPECT_EQ(m_stages.LevelCount(), 0) << "an empty stage counts for no level";
     EXPECT_EQ(m_stages.m_stages.size(), 1u);
+}
+
+// A level naming no tileset plays on the player's choice only where the list
+// may change and holds it.
+TEST(GameTypeSettingsTest, ALevelTakesThePlayersChoiceOnlyFromAChangeableList) {
+    const struct {
+        const char* what;
+        bool canChange;
+        std::vector<std::string> sets;
+        const char* chosen;
+        const char* played;
+    } cases[] = {
+        {"listed", true, {"a", "b"}, "b", "b"},
+        {"no choice", true, {"a", "b"}, "", "a"},
+        {"not listed", true, {"a", "b"}, "gone", "a"},
+        {"not changeable", false, {"a", "b"}, "b", "a"},
+        {"empty list", true, {}, "b", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameTypeSettings settings;
+        settings.m_canChange = c.canChange;
+        settings.m_tilesets = c.sets;
+        EXPECT_EQ(settings.LevelTileset(c.chosen), c.played);
+    }
 }
 
 TEST_F(StagesTest, AFileThatCannotBeReadLeavesTheCatalogueAndIsLogged) {

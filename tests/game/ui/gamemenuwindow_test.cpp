@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/settingsmap.h"
+#include "engine/files/fileregistry.h"
 #include "game/boardmahjong.h"
 #include "game/playerprofiles.h"
 #include "game/progress.h"
@@ -46,6 +48,24 @@ TProfileDisplay WindowedDisplay() {
     return {[] { return false; }, [](bool) { return true; }, [] { return false; },
             [](bool) { return true; }, [](int32_t, int32_t, bool, bool) {}};
 }
+
+// A player database in a folder of its own, with the player "Ann" current,
+// for the scope's life.
+struct PlayerScope {
+    PlayerScope() : savedKey(KS50::GetSetting("encryptionkey", "")) {
+        KS50::SetUserFolders(folder.Path().c_str(), folder.Path().c_str(), folder.Path().c_str());
+        KS50::SetSetting("encryptionkey", "123456789ABC");
+        TPlayerProfiles::Create();
+        GetPlayerProfiles()->CreateUser("Ann");
+    }
+    ~PlayerScope() {
+        TPlayerProfiles::Free();
+        KS50::SetSetting("encryptionkey", savedKey);
+        KS50::SetUserFolders("", "", "");
+    }
+    testsupport::TempFolder folder;
+    KS50::KString savedKey;
+};
 
 // Every sub-dialog's description, as the game opens them.
 struct DialogFiles {
@@ -221,6 +241,32 @@ TEST_F(GameMenuTest, AnotherTileSetIsAppliedWhenTheMenuCloses) {
     FlyOut(WindowId::GameMenu);
     EXPECT_EQ(board->state, TBoardMahjong::kPlaying);
     EXPECT_EQ(board->openDialogs, 0);
+}
+
+// The set chosen in the menu is the player's: the next run starts its level
+// on it, unless the level names its own; another player starts on the first.
+TEST_F(GameMenuTest, AChosenSetIsKeptForThePlayerIntoTheNextRun) {
+    PlayerScope player;
+    StartLevel();
+    TGameMenuWindow* menu = OpenMenu();
+    Click(*Button(*menu, "next"));
+    Click(*Button(*menu, "gamemenu_continue"));
+    FlyOut(WindowId::GameMenu);
+    // The next run reads the database afresh and starts on the catalogue's first set.
+    TPlayerProfiles::Create();
+    TTilesets::SelectIndex(0);
+    StartLevel();
+    EXPECT_EQ(TTilesets::Current()->name, "b");
+    EXPECT_EQ(TGameMenuWindow(kMenuFile, board.get()).m_chosen, 1) << "the chooser starts on it";
+    auto* level =
+        dynamic_cast<TLevelInfoMahjong*>(TStages::Instance().m_stages[0]->m_levels[0].get());
+    level->m_tileset = "c";
+    StartLevel();
+    EXPECT_EQ(TTilesets::Current()->name, "c") << "a level's own set comes first";
+    level->m_tileset.clear();
+    GetPlayerProfiles()->CreateUser("Bo");
+    StartLevel();
+    EXPECT_EQ(TTilesets::Current()->name, "a") << "a new player has chosen nothing";
 }
 
 TEST_F(GameMenuTest, ReturningToTheFirstSetAppliesNothing) {
