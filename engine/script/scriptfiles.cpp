@@ -4,9 +4,12 @@
 
 #include <cstring>
 
+#include "engine/base/format.h"
+#include "engine/base/log.h"
 #include "engine/files/file.h"
 #include "engine/files/filedata.h"
 #include "engine/files/fileregistry.h"
+#include "engine/script/luastackguard.h"
 #include "engine/script/script.h"
 
 namespace KS50 {
@@ -14,10 +17,16 @@ namespace KS50 {
 namespace {
 
 // Wraps the raw loaders so that a chunk given as a string or by a reader
-// function loads as text only, and runs "dofile" in Lua over "loadfile" so
-// that a file it runs may yield.
-constexpr const char* kLoadersChunk = R"(
-local rawload, concat, type, error, loadfile = load, table.concat, type, error, loadfile
+// function loads as text only, and runs "dofile" and "require" in Lua, so
+// that a file they run may yield. A wait that cannot be resumed (outside a
+// coroutine, or under a native callback) is logged with the module's name,
+// since a coroutine that fails ends without a word.
+constexpr const char* kLoadersChunk = R"lua(
+local moduleCannotWait = ...
+local rawload, concat, type, error, pcall, ipairs, find, tostring, loadfile =
+    load, table.concat, type, error, pcall, ipairs, string.find, tostring, loadfile
+local package = package
+local loaded, loading = package.loaded, {}
 load = function(chunk, name)
     if type(chunk) == "function" then
         local parts = {}
@@ -36,10 +45,51 @@ dofile = function(name)
     if not f then error(message, 2) end
     return f()
 end
-)";
+local function findModule(name)
+    local loaders = package.loaders
+    if type(loaders) ~= "table" then error("'package.loaders' must be a table", 3) end
+    local tried = {}
+    for _, searcher in ipairs(loaders) do
+        local found = searcher(name)
+        if type(found) == "function" then return found end
+        if type(found) == "string" then tried[#tried + 1] = found end
+    end
+    error("module '" .. name .. "' not found:" .. concat(tried), 3)
+end
+require = function(name)
+    if type(name) == "number" then name = tostring(name) end
+    if type(name) ~= "string" then
+        error("bad argument #1 to 'require' (string expected, got " .. type(name) .. ")", 2)
+    end
+    local value = loaded[name]
+    if value then
+        if value == loading then error("loop or previous error loading module '" .. name .. "'", 2) end
+        return value
+    end
+    local run = findModule(name)
+    loaded[name] = loading
+    local ok, result = pcall(run, name)
+    if not ok then
+        if type(result) == "string" and find(result, "attempt to yield", 1, true) then
+            moduleCannotWait(name, result)
+        end
+        error(result, 0)
+    end
+    if result ~= nil then loaded[name] = result end
+    if loaded[name] == loading then loaded[name] = true end
+    return loaded[name]
+end
+)lua";
 
 int SafeLoadFile(lua_State* state) {
     return LoadLuaFile(state, LuaToString(state, 1));
+}
+
+// (module name, error message)
+int ModuleCannotWait(lua_State* state) {
+    WriteLog(
+        Format("Module %s cannot wait here: %s", LuaToString(state, 1), LuaToString(state, 2)));
+    return 0;
 }
 
 // "package.path" candidates for a module, each template's "?" replaced by the
@@ -103,6 +153,13 @@ void RestrictPackage(lua_State* state) {
     lua_pop(state, 2);
 }
 
+void RunLoadersChunk(lua_State* state) {
+    TLuaStackGuard guard(state);
+    if (luaL_loadbuffer(state, kLoadersChunk, std::strlen(kLoadersChunk), "=loaders") != 0) return;
+    lua_pushcfunction(state, ModuleCannotWait);
+    lua_pcall(state, 1, 0, 0);
+}
+
 } // namespace
 
 bool IsSafeScriptName(const KString& name) {
@@ -158,9 +215,7 @@ int LoadLuaFile(lua_State* state, const KString& name) {
 
 void InstallScriptLoaders(lua_State* state) {
     lua_register(state, "loadfile", SafeLoadFile);
-    if (luaL_loadbuffer(state, kLoadersChunk, std::strlen(kLoadersChunk), "=loaders") != 0 ||
-        lua_pcall(state, 0, 0, 0) != 0)
-        lua_pop(state, 1);
+    RunLoadersChunk(state);
     RestrictPackage(state);
 }
 

@@ -25,6 +25,7 @@ int LoadLuaFile(lua_State* state, const KString& name);
 // Puts the loaders of files and modules into the state: "loadfile",
 // "dofile", "load" and "loadstring" take text only, "require" searches
 // "package.path" through the engine's files, and native modules cannot load.
+// A file run by "dofile" or "require" may wait (yield) inside a coroutine.
 void InstallScriptLoaders(lua_State* state);
 
 } // namespace KS50

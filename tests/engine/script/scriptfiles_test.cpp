@@ -126,6 +126,43 @@ TEST_F(ScriptFiles, ADofileMayYield) {
     EXPECT_EQ(CountInLog("Lua error"), 0) << Log();
 }
 
+TEST_F(ScriptFiles, ARequiredModuleMayYield) {
+    Write("assets/scripts/dialog.lua",
+          "stage = 1 coroutine.yield() stage = 2 return { runs = stage }");
+    ScanAssetFolder("assets", "");
+    script->DoLuaString(
+        "return function() "
+        "local first = require('dialog'); stage = 3; "
+        "same = tostring(require('dialog') == first and package.loaded.dialog == first) "
+        "end",
+        -1, 1);
+    EXPECT_EQ(Global("stage"), "1");
+    EXPECT_TRUE(script->IsYielded());
+    script->Animate();
+    EXPECT_EQ(Global("stage"), "3"); // the module ran once, to its end, and the caller went on
+    EXPECT_EQ(Global("same"), "true");
+    EXPECT_FALSE(script->IsYielded());
+    EXPECT_EQ(CountInLog("Lua error"), 0) << Log();
+}
+
+TEST_F(ScriptFiles, AWaitThatCannotResumeNamesItsModule) {
+    Write("assets/scripts/waits.lua", "coroutine.yield() reached = 'yes'");
+    ScanAssetFolder("assets", "");
+    // Outside a coroutine, and inside a coroutine under a native callback.
+    const char* const cases[] = {
+        "require 'waits'",
+        "return function() table.sort({ 1, 2 }, function(a, b) require 'waits' end) end",
+    };
+    for (const char* text : cases) {
+        SCOPED_TRACE(text);
+        script->DoLuaString("package.loaded.waits = nil");
+        const int lines = CountInLog("Module waits cannot wait here");
+        script->DoLuaString(text, -1, 1);
+        EXPECT_EQ(CountInLog("Module waits cannot wait here"), lines + 1) << Log();
+        EXPECT_EQ(Global("reached"), "");
+    }
+}
+
 TEST(ScriptNames, SafeNames) {
     const std::pair<const char*, bool> cases[] = {
         {"scripts/a.lua", true},   {"a.lua", true},

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/files/assetfolders.h"
 #include "engine/script/scriptbinding.h"
 #include "tests/engine/script/windowscriptfixture.h"
 
@@ -219,6 +220,17 @@ TEST_F(WindowScript, ADeferredCommandsResultResumesTheScript) {
         "gDeferredCommand = function() return 'made' end; "
         "outside = Yield() end");
     EXPECT_EQ(Global("outside"), "made");
+}
+
+TEST_F(WindowScript, AModuleThatWaitsForAMessageResumesItsDialog) {
+    Write("assets/scripts/ask.lua", "return { name = WaitForMessage().name }");
+    ScanAssetFolder("assets", "");
+    Run("return function() answer = require('ask').name; done = true end");
+    ASSERT_EQ(script->GetWaitState(), TWaitState::Waiting);
+    manager->OnScriptMessage(new TMessage(kGeneric, "yes", nullptr), nullptr);
+    EXPECT_EQ(Global("answer"), "yes");
+    EXPECT_EQ(Global("done"), "true");
+    EXPECT_EQ(script->GetWaitState(), TWaitState::Finished);
 }
 
 TEST_F(WindowScript, RegisteringATypeTwiceReplacesIt) {
