@@ -126,6 +126,11 @@ void TAssetManager::Remove(const KString& name) {
     m_cache.erase(name);
 }
 
+void TAssetManager::Keep(const KString& name, const TAssetRef& asset) {
+    TMutexLock lock(&AssetMutex());
+    m_kept[name] = asset;
+}
+
 // ---- loading by name
 
 TAssetRef TAssetManager::LoadAsset(const KString& name, bool now, bool quiet) {

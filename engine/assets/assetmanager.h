@@ -1,6 +1,7 @@
 #pragma once
 // The asset cache and the one entry point for loading an asset by name. The
-// cache holds weak references only: it never keeps an asset alive. One
+// cache holds weak references only: it never keeps an asset alive (Keep
+// does, apart from the cache). One
 // process-wide mutex guards the cache of every manager. The manager owns the
 // background loader.
 
@@ -45,6 +46,10 @@ public:
     // extension.
     void Add(const KString& name, const TAssetRef& asset, bool shortNames);
     void Remove(const KString& name);
+    // Holds the asset under the name for as long as the manager lives (in
+    // place of what it held under that name), for assets made once per name
+    // that would otherwise die with their last user: compiled scripts.
+    void Keep(const KString& name, const TAssetRef& asset);
     // The cached asset for the name, or one made by its file's extension and
     // cached; now loads it before returning; quiet keeps a missing name out of
     // the log. A member part from "<" on returns that member of a container.
@@ -64,6 +69,7 @@ private:
     TLoader* Loader();
 
     std::map<KString, std::weak_ptr<TAsset>> m_cache;
+    std::map<KString, TAssetRef> m_kept;
     std::unique_ptr<TLoader> m_loader;
 };
 

@@ -69,7 +69,9 @@ std::shared_ptr<TScriptCode> TScriptCode::Load(const KString& name, const KStrin
         code = std::make_shared<TScriptCode>(std::move(bytecode));
     else if (error)
         *error = message;
-    if (manager) manager->Add(fileName, code, false);
+    if (!manager) return code;
+    manager->Add(fileName, code, false);
+    if (code) manager->Keep(fileName, code);
     return code;
 }
 

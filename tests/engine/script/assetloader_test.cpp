@@ -55,11 +55,13 @@ protected:
         LoggedFileTreeTest::TearDown();
     }
 
-    // Writes the script, registers the folder, runs it with the table, and starts.
+    // Writes the script under a name of its own (a compiled chunk is kept per
+    // name), registers the folder, runs it with the table, and starts.
     bool Run(const std::string& script, const char* table) {
-        Write("assets/scripts/load.lua", script);
+        const std::string name = "scripts/load" + std::to_string(++runs) + ".lua";
+        Write("assets/" + name, script);
         ScanAssetFolder("assets", "");
-        const bool ok = loader.RunScript("scripts/load.lua", table);
+        const bool ok = loader.RunScript(name.c_str(), table);
         loader.Start();
         return ok;
     }
@@ -81,6 +83,7 @@ protected:
     TAssetLoader loader;
     std::vector<std::string> loads;
     std::vector<std::weak_ptr<TAsset>> made;
+    int runs = 0;
 };
 
 TEST_F(AssetLoaderScript, FlagsOfEveryMatchingMaskLongestFirst) {
@@ -183,7 +186,7 @@ TEST_F(AssetLoaderScript, Failures) {
     loads.clear();
     EXPECT_FALSE(Run(R"( Add("textures/ui/z.png") error("broken") )", "list"));
     EXPECT_EQ(loads, (std::vector<std::string>{"textures/ui/z.png"}));
-    EXPECT_EQ(CountInLog("Failed to run script scripts/load.lua"), 1);
+    EXPECT_EQ(CountInLog("Failed to run script scripts/load2.lua"), 1);
     // An error inside Load goes to "_ALERT"; what was collected stays.
     loads.clear();
     EXPECT_TRUE(Run(R"( list = { "textures/menu/b.png", true, "textures/a.png" } )", "list"));

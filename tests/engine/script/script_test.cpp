@@ -90,19 +90,24 @@ TEST_F(Script, Failures) {
 }
 
 TEST_F(Script, CompiledChunksAreCachedAsStrippedBytecode) {
-    WriteScript("scripts/b.lua", "counter = (counter or 0) + 1");
+    WriteScript("scripts/b.lua", "counter = 1");
     const auto code = TScriptCode::Load("scripts/b.lua?some,options", "", nullptr);
     ASSERT_TRUE(code);
     EXPECT_EQ(code->GetLoadState(), kAssetLoaded);
     EXPECT_EQ(code->GetBytes().compare(0, 3, "\x1bLJ"), 0); // LuaJIT bytecode, not text
     EXPECT_EQ(manager->Find("scripts/b.lua"), code);
     EXPECT_EQ(TScriptCode::Load("scripts/b.lua", "", nullptr), code);
-    // The cached chunk runs, also after the source has changed.
+    EXPECT_FALSE(TScriptCode::Load("", "", nullptr));
+}
+
+TEST_F(Script, AFileIsCompiledOncePerName) {
+    WriteScript("scripts/b.lua", "counter = (counter or 0) + 1");
+    EXPECT_TRUE(script.RunScript("scripts/b.lua"));
+    // Nothing else holds the chunk: the cache keeps it, and it runs again
+    // after the source has changed.
     WriteScript("scripts/b.lua", "counter = 100");
     EXPECT_TRUE(script.RunScript("scripts/b.lua"));
-    EXPECT_TRUE(script.RunScript("scripts/b.lua"));
     EXPECT_EQ(Global("counter"), "2");
-    EXPECT_FALSE(TScriptCode::Load("", "", nullptr));
 }
 
 TEST_F(Script, ACompileErrorIsReported) {
