@@ -13,6 +13,7 @@
 
 #include "game/layoutlistener.h"
 #include "game/object.h"
+#include "game/presentation/animobject2.h"
 #include "game/tilecell.h"
 #include "game/undorecord.h"
 
@@ -260,6 +261,8 @@ public:
     std::vector<UndoStep> undoHistory;
     UndoStep currentStep;
     std::vector<int32_t> appearOrder;
+    // Frame animations of the board; each update steps the first one.
+    std::array<AnimObject2, 2> animObjects;
     std::vector<std::vector<int32_t>> drawLists; // one per layer, tile indices
     std::vector<LayoutSlot> slots;
     int32_t SlotPanelKind = 0; // the bottom panel's picture: 0 none, 4 four slots, else one

@@ -1,5 +1,5 @@
 // Layout_t's per-frame step: time bonus, fade and clock, the shuffle's
-// effects, attached objects.
+// effects, attached objects, the first animation object.
 #include "layout.h"
 
 #include "game/presentation/effectshuffle.h"
@@ -39,6 +39,7 @@ void Layout_t::Update(float seconds) {
         std::unique_ptr<DrawObject>& attached = Tile(tile).attached;
         if (attached && attached->Update(seconds)) attached.reset();
     }
+    animObjects[0].StepFrame();
 }
 
 void Layout_t::UpdateTimeBonus(float dt) {

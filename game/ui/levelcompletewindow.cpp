@@ -129,6 +129,7 @@ void TLevelCompleteWindow::CountScore() {
     m_shownScore = m_levelResult[kScore];
     m_starTimer = m_starInterval;
     m_countState = kGivingStars;
+    m_animObject.Reset();
 }
 
 // With no star earned the dialog stays here, and no badge shows.

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "game/presentation/animobject2.h"
 #include "game/staticimage.h"
 #include "game/ui/flywindow.h"
 #include "game/ui/tween.h"
@@ -43,6 +44,8 @@ public:
     std::array<StaticImage, kStarCount> m_goldStars;
     StaticImage m_badge;
     TTween m_badgeScale;
+    // Runs from its start once the score has counted up.
+    AnimObject2 m_animObject;
     TSimpleTextImage* m_scoreLabel = nullptr;
 
 private:

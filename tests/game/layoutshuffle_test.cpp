@@ -139,3 +139,15 @@ TEST_F(LayoutShuffleTest, TheTimeBonusPeriodEnds) {
     EXPECT_EQ(layout.comboCounter, 3) << "no period running: nothing changes";
     EXPECT_EQ(layout.timeBonus, 0.0f);
 }
+
+TEST_F(LayoutShuffleTest, EachUpdateStepsTheFirstAnimationObjectOnly) {
+    for (AnimObject2& anim : layout.animObjects) {
+        anim.frames = {4, 5};
+        anim.frameDelays = {1, 1};
+        anim.Reset();
+    }
+    layout.Update(0.016f);
+    layout.Update(0.016f);
+    EXPECT_EQ(layout.animObjects[0].totalTicks, 2);
+    EXPECT_EQ(layout.animObjects[1].totalTicks, 0);
+}

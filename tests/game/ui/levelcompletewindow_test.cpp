@@ -62,6 +62,13 @@ TEST_F(LevelCompleteWindowTest, TheScoreCountsUpInSteps) {
     EXPECT_EQ(Text(*dialog, "lvlscore"), u"12,345");
 }
 
+TEST_F(LevelCompleteWindowTest, TheAnimationObjectRunsFromItsStartWhenTheCountEnds) {
+    auto dialog = Arrived(12345, 1, false);
+    EXPECT_FALSE(dialog->m_animObject.IsRunning());
+    RunWhile(*dialog, TLevelCompleteWindow::kCounting, 5.0f);
+    EXPECT_TRUE(dialog->m_animObject.IsRunning());
+}
+
 TEST_F(LevelCompleteWindowTest, EarnedStarsComeHalfASecondApartEachWithItsSound) {
     auto dialog = Arrived(40, 3, false);
     std::vector<float> times;
