@@ -74,13 +74,19 @@ bool TDaeImporter::ReadAnimations() {
     return true;
 }
 
-// Channels the importer cannot read are skipped; those whose samples do not
-// add up with one log line.
+// Channels the importer cannot read are skipped, those whose samples do not
+// add up with one log line; nested animations are not read, each skipped one
+// is logged.
 void TDaeImporter::ReadAnimation(const TiXmlElement& animation,
                                  std::vector<TAnimationChannel>& channels, float& length) {
     for (const TiXmlElement* source = DaeChild(&animation, "source"); source;
          source = DaeNext(source))
         m_sources.ReadSource(*source);
+    for (const TiXmlElement* nested = DaeChild(&animation, "animation"); nested;
+         nested = DaeNext(nested))
+        WriteLog(KString::Printf("Collada %s: animation %s: skipped the animation %s nested in it",
+                                 m_baseName.CStr(), DaeAttribute(&animation, "id").c_str(),
+                                 DaeAttribute(nested, "id").c_str()));
     for (const TiXmlElement* channel = DaeChild(&animation, "channel"); channel;
          channel = DaeNext(channel)) {
         const std::string target = DaeAttribute(channel, "target");

@@ -33,6 +33,9 @@ constexpr TPrimitiveKind kPrimitiveKinds[] = {
     {"lines", 2, 2, 0},     {"linestrip", 3, 1, 1},
 };
 
+// Primitive lists the importer does not read; each one met is logged.
+constexpr const char* kSkippedLists[] = {"polylist", "polygons"};
+
 struct TDaeInput {
     const TDaeFloatAccessor* accessor = nullptr;
     int32_t offset = 0;
@@ -151,6 +154,10 @@ bool TDaeImporter::ReadMesh(const TiXmlElement& mesh, const std::string& geometr
     for (const TPrimitiveKind& kind : kPrimitiveKinds)
         for (const TiXmlElement* list = DaeChild(&mesh, kind.element); list; list = DaeNext(list))
             result &= ReadPrimitiveList(*list, kind.type, geometryId, *positions);
+    for (const char* skipped : kSkippedLists)
+        for (const TiXmlElement* list = DaeChild(&mesh, skipped); list; list = DaeNext(list))
+            WriteLog(KString::Printf("Collada %s: geometry %s: skipped a %s element",
+                                     m_baseName.CStr(), geometryId.c_str(), skipped));
     return result;
 }
 

@@ -802,3 +802,35 @@ TEST_F(DaeImport, MatrixChannelsBecomeKeys) {
     EXPECT_EQ(CountInLog("ERROR: Collada channel C/matrix: 2 times for 1 matrices of 16 values"),
               1);
 }
+
+TEST_F(DaeImport, ElementsOutsideTheSubsetAreSkippedWithOneLineEach) {
+    const std::string vertex = Input("VERTEX", "v", 0);
+    const std::string channel = Source("tA", "0", 1, 1) + MatrixSource("mA", kIdentity, 1) +
+                                "<sampler id=\"sA\"><input semantic=\"INPUT\" source=\"#tA\"/>"
+                                "<input semantic=\"OUTPUT\" source=\"#mA\"/></sampler>"
+                                "<channel source=\"#sA\" target=\"A/matrix\"/>";
+    const struct {
+        std::string document;
+        const char* log;
+    } cases[] = {
+        {Document(Geometry("<polylist material=\"m\" count=\"1\">" + vertex +
+                           "<vcount>3</vcount><p>0 1 2</p></polylist>")),
+         "Collada models/table: geometry g: skipped a polylist element"},
+        {Document(Geometry("<polygons material=\"m\" count=\"1\">" + vertex +
+                           "<p>0 1 2</p></polygons>")),
+         "Collada models/table: geometry g: skipped a polygons element"},
+        {Document("<library_animations><animation id=\"walk\"><animation id=\"legs\">" + channel +
+                  "</animation></animation></library_animations>"),
+         "Collada models/table: animation walk: skipped the animation legs nested in it"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.log);
+        const int before = CountInLog("Collada");
+        TDaeImporter& importer = Import(c.document);
+        EXPECT_TRUE(importer.ok); // the subset is what it was
+        EXPECT_TRUE(importer.meshes.IsEmpty());
+        EXPECT_TRUE(importer.animations.IsEmpty());
+        EXPECT_EQ(CountInLog("Collada"), before + 1);
+        EXPECT_EQ(CountInLog(c.log), 1);
+    }
+}
