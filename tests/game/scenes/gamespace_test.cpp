@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/assethooks.h"
 #include "engine/assets/assetmanager.h"
 #include "engine/sound/oggdatasource.h"
 #include "engine/sound/sound.h"
@@ -148,6 +149,10 @@ TEST(GameSpaceTest, EffectorsAreLoadedInFileOrder) {
 class SceneSoundTest : public testing::Test {
 protected:
     void SetUp() override {
+        // The hooks are process-wide. Those a platform leaves behind report
+        // "no device" once its renderer is gone, and a sound played before
+        // its load has ended would then play silence.
+        KS50::SetAssetHooks({});
         KS50::ClearDataSourceBuilders();
         KS50::RegisterOggDataSource();
         m_assets = std::make_unique<KS50::TAssetManager>();
