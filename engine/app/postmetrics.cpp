@@ -2,7 +2,9 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -14,6 +16,7 @@
 #include "engine/base/settingkeys.h"
 #include "engine/base/settingsmap.h"
 #include "engine/files/file.h"
+#include "engine/files/fileregistry.h"
 #include "engine/files/xmlfile.h"
 #include "platform/os/localtime.h"
 
@@ -23,6 +26,7 @@ namespace {
 
 constexpr const char* kPostSettingsFile = "user:postsettings.xml";
 constexpr const char* kMetricsFile = "user:metrics.txt";
+constexpr const char* kMetricsScratchFile = "user:metrics.txt.part";
 constexpr int32_t kMaxMetricsBytes = 65536;
 
 constexpr const char* kSite = "site";
@@ -63,9 +67,31 @@ std::string ReadMetrics() {
     return text;
 }
 
-void EmptyMetricsFile() {
+// The bytes of the metrics file from the offset on; empty when it does not open.
+std::string ReadMetricsFrom(int32_t offset) {
     TFile file;
-    file.Open(kMetricsFile, kFileWrite);
+    if (!file.Open(kMetricsFile, kFileRead)) return std::string();
+    std::string rest(static_cast<size_t>(std::max(file.Size() - offset, 0)), '\0');
+    file.Seek(offset, kSeekStart);
+    rest.resize(static_cast<size_t>(file.Read(rest.data(), static_cast<int32_t>(rest.size()))));
+    return rest;
+}
+
+// Drops the bytes the service accepted and keeps what they did not reach.
+// The rest goes to a scratch file first, which then takes the file's place:
+// a failed write leaves the file whole, to be sent again.
+void DropSentMetrics(size_t sent) {
+    const std::string rest = ReadMetricsFrom(static_cast<int32_t>(sent));
+    const auto size = static_cast<int32_t>(rest.size());
+    TFile scratch;
+    const bool written =
+        scratch.Open(kMetricsScratchFile, kFileWrite) && scratch.Write(rest.data(), size) == size;
+    scratch.Close();
+    const KString scratchPath = ResolvePath(kMetricsScratchFile, false);
+    if (!written || std::rename(scratchPath.CStr(), ResolvePath(kMetricsFile, false).CStr()) != 0) {
+        WriteLog(Format("Cannot remove the metrics sent from %s", KString(kMetricsFile)));
+        std::remove(scratchPath.CStr());
+    }
 }
 
 } // namespace
@@ -118,8 +144,9 @@ void PostMetrics() {
                              game.CStr(), version.CStr(), variant.CStr(), portal.CStr(),
                              guid.CStr()));
     http.Start(THttpFlags::NoCacheWrite);
-    // Lines past the first 65536 bytes would otherwise never be sent.
-    if (WaitFor(http) == THttpStatus::Finished) EmptyMetricsFile();
+    // The file only grows, and only its head is sent: without this a file
+    // past the cap would send the same lines at every exit and never the new.
+    if (WaitFor(http) == THttpStatus::Finished) DropSentMetrics(metrics.size());
 }
 
 } // namespace KS50

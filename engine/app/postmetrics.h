@@ -14,7 +14,8 @@ bool IsPostMetricsDisabled();
 bool ShouldPostMetrics(bool fetch);
 
 // Posts the first 65536 bytes of "user:metrics.txt" and waits for the answer;
-// the file is emptied once the service has accepted them.
+// once the service has accepted them they leave the file, and the rest waits
+// for the next post.
 void PostMetrics();
 
 } // namespace KS50

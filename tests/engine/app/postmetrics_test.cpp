@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -208,6 +209,39 @@ TEST_F(PostMetricsTest, OnlyTheFirst65536BytesArePostedUpToAZeroByte) {
     Exit();
     ASSERT_EQ(server.Requests().size(), 4u);
     EXPECT_EQ(ParseForm(server.Requests()[3].body)[5].second, "before");
+}
+
+// The handlers only ever append: the lines one post could not carry, this
+// run's last ones among them, go with the next, and lines written in between
+// are kept.
+TEST_F(PostMetricsTest, OnlyWhatThePostCarriedLeavesTheFile) {
+    std::string lines;
+    for (int n = 0; lines.size() < 70000; ++n)
+        lines += "LevelStatus,14.12.2026,15:30:00,61,\"line " + std::to_string(n) + "\"\r\n";
+    lines += "SessionData,14.12.2026,15:30:05,61\r\nComputerSpecs,14.12.2026,15:30:05,61,4\r\n";
+    user.Write("metrics.txt", lines);
+    Exit();
+    ASSERT_EQ(server.Requests().size(), 2u);
+    EXPECT_EQ(ParseForm(server.Requests()[1].body)[5].second, lines.substr(0, 65536));
+    EXPECT_EQ(user.Read("metrics.txt"), lines.substr(65536));
+
+    const std::string next = "SessionData,15.12.2026,09:00:00,122\r\n";
+    user.Write("metrics.txt", user.Read("metrics.txt") + next);
+    Exit();
+    ASSERT_EQ(server.Requests().size(), 4u);
+    EXPECT_EQ(ParseForm(server.Requests()[3].body)[5].second, lines.substr(65536) + next);
+    EXPECT_EQ(user.Read("metrics.txt"), "");
+}
+
+// The file would be sent again whole rather than lose its unsent lines.
+TEST_F(PostMetricsTest, AFileThatCannotBeRewrittenIsKeptWhole) {
+    std::filesystem::create_directory(user / "metrics.txt.part");
+    user.Write("metrics.txt", "x\r\n");
+    Exit();
+    EXPECT_EQ(Targets().size(), 2u);
+    EXPECT_EQ(user.Read("metrics.txt"), "x\r\n");
+    EXPECT_NE(Log().find("Cannot remove the metrics sent from user:metrics.txt"),
+              std::string::npos);
 }
 
 TEST_F(PostMetricsTest, ARefusedPostKeepsTheMetrics) {
