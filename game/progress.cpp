@@ -64,21 +64,23 @@ void TProgressRecord::Read(TBaseBuffer& buffer) {
     TRewardConnector::Instance().Read(buffer);
 }
 
-// The stored count is checked against the bytes left before anything is
-// allocated, and the board indexes the list by every level of the catalogue.
+// Results past the end of the blob read as zeros, as every value there does,
+// and leave no byte for the rewards and totals after them. Only the results
+// the blob holds bytes of are kept, which bounds the list by the blob; the
+// board indexes the list by every level of the catalogue.
 void TProgressRecord::ReadLevels(TBaseBuffer& buffer) {
     const int32_t stored = buffer.ReadInt();
-    m_levels.clear();
-    if (stored < 0 || static_cast<size_t>(stored) > buffer.BytesLeft() / kLevelResultBytes) {
-        KS50::WriteLog(KS50::Format("Progress: %d level results stored, %d bytes left; none read",
-                                    stored, static_cast<int32_t>(buffer.BytesLeft())));
-    } else {
-        m_levels.resize(static_cast<size_t>(stored));
-        for (TLevelResult& level : m_levels) {
-            level.lastTime = buffer.ReadInt();
-            level.bestScore = buffer.ReadInt();
-            level.bestStars = buffer.ReadInt();
-        }
+    const size_t left = buffer.BytesLeft();
+    const size_t held = (left + kLevelResultBytes - 1) / kLevelResultBytes;
+    const size_t count = stored < 0 ? 0 : std::min(static_cast<size_t>(stored), held);
+    if (stored < 0 || static_cast<uint64_t>(stored) * kLevelResultBytes > left)
+        KS50::WriteLog(KS50::Format("Progress: %d level results stored, %d bytes left", stored,
+                                    static_cast<int32_t>(left)));
+    m_levels.assign(count, TLevelResult());
+    for (TLevelResult& level : m_levels) {
+        level.lastTime = buffer.ReadInt();
+        level.bestScore = buffer.ReadInt();
+        level.bestStars = buffer.ReadInt();
     }
     const auto catalogue = static_cast<size_t>(TStages::Instance().LevelCount());
     if (m_levels.size() < catalogue) m_levels.resize(catalogue);

@@ -121,6 +121,47 @@ TEST_F(ProgressTest, TheBufferBlobIsTheStoredLayoutByteForByte) {
     EXPECT_EQ(totals.m_threeStarLevels, 1);
 }
 
+// A blob cut off inside its level results: what is left of them is read and
+// the rest reads as zeros, so no reward is earned and every total is 0.
+TEST_F(ProgressTest, ABlobCutInsideItsLevelResultsReadsNoRewardsAndZeroTotals) {
+    SetStages({3});
+    SetRewards(3);
+    TRewardConnector& totals = TRewardConnector::Instance();
+    TProgressRecord record;
+    record.Reset();
+    record.m_levels[0] = {900, 3, 61, 0};
+    record.m_levels[1] = {100, 1, 300, 0};
+    record.m_levels[2] = {50, 2, 7, 0};
+    for (const auto& reward : GetRewards())
+        reward->m_got = true;
+    totals.m_totalScore = 1050;
+    totals.m_threeStarLevels = 1;
+    TBaseBuffer whole;
+    record.Write(whole);
+    constexpr size_t kFirstResult = 42, kResultBytes = 12;
+    TBaseBuffer cut; // five bytes into the second result
+    cut.LoadFromMemory(whole.Data(), kFirstResult + kResultBytes + 5);
+
+    ResetRewards();
+    totals.Reset();
+    totals.m_removedTiles = 77; // a stored total, overwritten
+    TProgressRecord read;
+    read.Read(cut);
+    ASSERT_EQ(read.m_levels.size(), 3u);
+    EXPECT_EQ(read.m_levels[0].bestScore, 900);
+    EXPECT_EQ(read.m_levels[1].lastTime, 300);
+    EXPECT_EQ(read.m_levels[1].bestScore, 100) << "its low byte is the last one stored";
+    EXPECT_EQ(read.m_levels[1].bestStars, 0);
+    EXPECT_EQ(read.m_levels[2].bestScore, 0);
+    for (const auto& reward : GetRewards())
+        EXPECT_FALSE(reward->m_got);
+    for (const int32_t total :
+         {totals.m_totalScore, totals.m_removedTiles, totals.m_ratedLevels, totals.m_noShuffleCount,
+          totals.m_noHintCount, totals.m_threeStarLevels})
+        EXPECT_EQ(total, 0);
+    EXPECT_EQ(cut.BytesLeft(), 0u);
+}
+
 TEST_F(ProgressTest, StoredLevelCountsAreBoundedAndTheListCoversTheCatalogue) {
     SetStages({3, 2});
     const struct {
@@ -128,13 +169,14 @@ TEST_F(ProgressTest, StoredLevelCountsAreBoundedAndTheListCoversTheCatalogue) {
         int32_t count;
         int32_t resultsGiven;
         size_t kept;
-        bool logged;
+        int32_t firstScore, lastScore;
     } cases[] = {
-        {"fewer than the catalogue", 2, 2, 5, false},
-        {"more than the catalogue", 7, 7, 7, false},
-        {"negative", -1, 0, 5, true},
-        {"past the end", 1000000, 1, 5, true},
-        {"huge", 0x7FFFFFFF, 0, 5, true},
+        {"fewer than the catalogue", 2, 2, 5, 2, 0},
+        {"more than the catalogue", 7, 7, 7, 2, 20},
+        {"negative", -1, 0, 5, 0, 0},
+        {"past the end", 1000000, 1, 5, 2, 0},
+        {"past the end and the catalogue", 9, 7, 7, 2, 20},
+        {"huge", 0x7FFFFFFF, 0, 5, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -149,17 +191,14 @@ TEST_F(ProgressTest, StoredLevelCountsAreBoundedAndTheListCoversTheCatalogue) {
         TProgressRecord record;
         record.Read(buffer);
         ASSERT_EQ(record.m_levels.size(), c.kept);
-        if (c.resultsGiven > 0 && !c.logged) {
-            EXPECT_EQ(record.m_levels[0].bestScore, 2);
-        }
-        EXPECT_EQ(record.m_levels.back().bestScore,
-                  c.kept > static_cast<size_t>(c.resultsGiven) || c.logged ? 0 : c.count * 3 - 1);
+        EXPECT_EQ(record.m_levels.front().bestScore, c.firstScore);
+        EXPECT_EQ(record.m_levels.back().bestScore, c.lastScore);
     }
-    EXPECT_NE(Log().find("Progress: -1 level results stored, 0 bytes left; none read"),
-              std::string::npos)
+    EXPECT_NE(Log().find("Progress: -1 level results stored, 0 bytes left"), std::string::npos)
         << Log();
     EXPECT_NE(Log().find("Progress: 1000000 level results stored, 12 bytes left"),
               std::string::npos);
+    EXPECT_EQ(Log().find("Progress: 2 level results"), std::string::npos);
 }
 
 TEST_F(ProgressTest, ScoresNeverFallBelowZero) {
