@@ -110,10 +110,9 @@ Layout_t& TBoardMahjong::ActiveLayout() {
 
 void TBoardMahjong::OnShow() {
     TGameBase::OnShow();
-    TSoundSystem* sounds = TSoundSystem::Instance();
-    sounds->StopMusic();
+    StopGameSounds();
     const TProgressRecord& record = TProgress::Instance().Current();
-    sounds->PlayMusicList("music1", record.m_stage != 0 || record.m_level != 0);
+    TSoundSystem::Instance()->PlayMusicList("music1", record.m_stage != 0 || record.m_level != 0);
 }
 
 void TBoardMahjong::Restart() {
@@ -124,10 +123,16 @@ void TBoardMahjong::Restart() {
 }
 
 void TBoardMahjong::Stop() {
-    TSoundSystem::Instance()->StopMusic();
+    StopGameSounds();
     CloseHelp();
     if (TMyWindow* room = RoomWindow()) room->RemoveAllChildren(true, false);
     ForgetWidgets();
+}
+
+void TBoardMahjong::StopGameSounds() {
+    TSoundSystem* sounds = TSoundSystem::Instance();
+    sounds->StopMusic();
+    sounds->StopSounds();
 }
 
 void TBoardMahjong::CloseHelp() {

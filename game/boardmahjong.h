@@ -238,6 +238,8 @@ private:
     void DrawLayout();
     void OnDebugKey(int32_t key);
     void OnEscape();
+    // The music fades out; every other sound of the game stops at once.
+    void StopGameSounds();
     void CloseHelp();
     void ForgetWidgets();
     void SetupTimeBar();

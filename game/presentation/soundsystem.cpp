@@ -79,6 +79,11 @@ void TSoundSystem::StopMusic() {
         list->Stop();
 }
 
+void TSoundSystem::StopSounds() {
+    for (const auto& [name, list] : soundLists)
+        list->Stop();
+}
+
 bool TSoundSystem::IsSoundPlaying(const std::string& name) {
     return AnyPlays(soundLists, name);
 }

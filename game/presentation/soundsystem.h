@@ -31,6 +31,8 @@ public:
     void PlayMusicList(const std::string& listName, bool random);
     // Every music list fades out.
     void StopMusic();
+    // Every sound list stops what it plays.
+    void StopSounds();
     bool IsSoundPlaying(const std::string& name);
     bool IsMusicPlaying(const std::string& name);
     // Every sound list of the group (0: "sound", 1: "voice"); remembered for

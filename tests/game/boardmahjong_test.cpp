@@ -8,12 +8,14 @@
 #include "engine/base/settingsmap.h"
 #include "game/presentation/effectchange3one.h"
 #include "game/presentation/shadow.h"
+#include "game/presentation/soundsystem.h"
 #include "game/progress.h"
 #include "game/ui/mybutton.h"
 #include "game/ui/standartregeneratebutton.h"
 #include "game/ui/mywindowmanager.h"
 #include "game/ui/windowids.h"
 #include "tests/game/boardroom.h"
+#include "tests/game/presentation/soundfixture.h"
 
 using KS50::TKeyCode::Escape;
 
@@ -268,4 +270,51 @@ TEST_F(BoardTest, PlayBeginsWhenTheAppearEffectReportsTheTilesIn) {
     EXPECT_EQ(board->state, TBoardMahjong::kPlaying);
     EXPECT_EQ(board->appearEffect, nullptr);
     EXPECT_TRUE(board->plainLayout.active);
+}
+
+namespace {
+
+// The board over the game's sound layer on the loopback device, with a
+// "levelcomplete" sound long enough to be playing still when the board goes.
+class BoardSoundTest : public soundtest::SoundFixture {
+protected:
+    void SetUp() override {
+        SoundFixture::SetUp();
+        WriteTone("fanfare", 3.0);
+        m_folder.Write("sounds.xml",
+                       "<x><sound id='levelcomplete' name='fanfare' streamed='false'/>"
+                       "<voice id='cheer' name='fanfare' streamed='false'/></x>");
+        TSoundSystem::Instance()->Load("::" + (m_folder / "sounds.xml"));
+        board = boardtest::MakeBoardInRoom<TBoardMahjong>(room);
+    }
+    void TearDown() override {
+        TSoundSystem::Shutdown();
+        board.reset();
+        boardtest::FreeManagerAndRoom(room);
+        SoundFixture::TearDown();
+    }
+
+    TMyWindow* room = nullptr;
+    std::unique_ptr<TBoardMahjong> board;
+};
+
+} // namespace
+
+TEST_F(BoardSoundTest, ShowingOrLeavingTheBoardStopsEverySoundStillPlaying) {
+    TSoundSystem* sounds = TSoundSystem::Instance();
+    const struct {
+        const char* what;
+        void (TBoardMahjong::*call)();
+    } cases[] = {{"left", &TBoardMahjong::Stop}, {"shown", &TBoardMahjong::OnShow}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(sounds->PlaySound("levelcomplete"));
+        ASSERT_TRUE(sounds->PlaySound("cheer"));
+        Render(0.5);
+        ASSERT_TRUE(sounds->IsSoundPlaying("levelcomplete"));
+        ((*board).*c.call)();
+        EXPECT_FALSE(sounds->IsSoundPlaying("levelcomplete"));
+        EXPECT_FALSE(sounds->IsSoundPlaying("cheer"));
+        EXPECT_EQ(soundtest::LoudWindows(Render(0.5)), 0);
+    }
 }
