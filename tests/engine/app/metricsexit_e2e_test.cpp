@@ -51,6 +51,7 @@ TEST_F(MetricsAtExit, ThePostSettingsAreFetchedAndTheMetricsPosted) {
         std::string::npos)
         << requests[1].body;
     EXPECT_EQ(data.Read(UserFile("postsettings.xml")), "<postsettings/>");
+    EXPECT_EQ(data.Read(UserFile("metrics.txt")), "") << "all of it was posted";
     EXPECT_NE(data.Read(UserFile("logfile.txt")).find("PostMetrics{ game = "), std::string::npos);
 }
 
