@@ -382,6 +382,7 @@ void TBoardMahjong::ReplayLevel() {
     StartLevel();
 }
 
+// The room leaves, and with it whatever stands over it: a tip, the level-name banner.
 void TBoardMahjong::ShowMenuScreen(TMyWindow* screen) {
-    TMyWindowManager::Instance()->ShowScreen(screen, true, kShadowFader);
+    TMyWindowManager::Instance()->ReplaceScreen(screen, RoomWindow(), kShadowFader);
 }

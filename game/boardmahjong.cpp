@@ -30,11 +30,11 @@ constexpr GameTypeRow kPlainGame = {0, "GameUsual", 0, 0, 1};
 
 constexpr int32_t kPanelOneX = 508, kPanelY = 678;
 
-TMyWindow* RoomWindow() {
+} // namespace
+
+TMyWindow* TBoardMahjong::RoomWindow() {
     return TMyWindowManager::Instance()->FindWindow(WindowId::Room);
 }
-
-} // namespace
 
 TBoardMahjong* TBoardMahjong::Instance() {
     if (!g_board) g_board = std::make_unique<TBoardMahjong>();

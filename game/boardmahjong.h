@@ -231,6 +231,8 @@ public:
     std::vector<bool> countedTiles;
 
 private:
+    // The room window the board plays in; null when none is shown.
+    static TMyWindow* RoomWindow();
     void UpdateAppearEffect(float dt);
     void UpdatePlaying(float dt);
     void UpdateTimeLimit();

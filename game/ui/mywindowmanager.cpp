@@ -75,24 +75,27 @@ void TMyWindowManager::AddFader(TFader* fader) {
 }
 
 void TMyWindowManager::ShowScreen(TMyWindow* window, bool closeCurrent, int fader) {
+    ReplaceScreen(window, closeCurrent ? GetTopScreen() : nullptr, fader);
+}
+
+void TMyWindowManager::ReplaceScreen(TMyWindow* window, TMyWindow* outgoing, int fader) {
     if (IsIn(m_screens, window) || window == m_incoming) return;
     // Asked again before the midpoint, the newer screen takes the place of
     // the one still waiting, which was never shown. The old screen stays: it
     // may be the caller.
     if (fader != 0 && m_incoming) DropIncoming();
-    TMyWindow* top = closeCurrent ? GetTopScreen() : nullptr;
-    if (fader == 0) return SwapScreens(window, top, false);
+    if (fader == 0) return SwapScreens(window, outgoing, false);
     // The caller counted on the fader to hide and delete the old screen, so
     // without it the swap is its midpoint, at once.
     if (fader < 0 || fader > FaderCount()) {
         WriteLog(KString::Printf("TMyWindowManager::ShowScreen: there is no fader %d; the "
                                  "screen changes at once",
                                  fader));
-        return SwapScreens(window, top, true);
+        return SwapScreens(window, outgoing, true);
     }
     m_activeFader = m_faders[fader - 1].get();
     m_incoming = window;
-    m_outgoing = top;
+    m_outgoing = outgoing;
     m_activeFader->m_listener = this;
     m_activeFader->Start();
 }
@@ -104,8 +107,10 @@ void TMyWindowManager::DropIncoming() {
 }
 
 // Without a fader the outgoing screen is handed back to the caller as it is;
-// at a fader's midpoint it is hidden, and deleted when flagged.
+// at a fader's midpoint it is hidden, and deleted when flagged. The screens
+// above it were opened over it and are the manager's: they close either way.
 void TMyWindowManager::SwapScreens(TMyWindow* incoming, TMyWindow* outgoing, bool faded) {
+    if (outgoing) CloseScreensAbove(outgoing);
     if (incoming) m_screens.push_back(incoming);
     if (outgoing && faded) outgoing->Hide();
     if (incoming) incoming->Show();
@@ -209,6 +214,15 @@ void TMyWindowManager::CloseClosed(TMyWindow* window) {
     window->Hide();
     ForgetHoverIfGone();
     if (window->m_deleteOnClose) delete window;
+}
+
+// The top first; a window may take others out as it is hidden.
+void TMyWindowManager::CloseScreensAbove(const TMyWindow* screen) {
+    const auto at = std::find(m_screens.begin(), m_screens.end(), screen);
+    if (at == m_screens.end()) return;
+    const std::vector<TMyWindow*> above(at + 1, m_screens.end());
+    for (auto window = above.rbegin(); window != above.rend(); ++window)
+        if (IsIn(m_screens, *window)) CloseClosed(*window);
 }
 
 // ---- input

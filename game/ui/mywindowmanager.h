@@ -47,6 +47,9 @@ public:
     // Pushes the screen, closing the current one when asked; with a fader
     // (n >= 1) the swap waits for the fader's midpoint.
     virtual void ShowScreen(TMyWindow* window, bool closeCurrent, int fader);
+    // As ShowScreen, with the given screen in place of the top one as the
+    // one that leaves; every screen above it (a tip, a banner) leaves with it.
+    void ReplaceScreen(TMyWindow* window, TMyWindow* outgoing, int fader);
     // Takes the top-level window with the id out of the lists and hands it
     // back, neither hidden nor deleted; null when there is none.
     virtual TMyWindow* CloseById(int32_t id);
@@ -62,6 +65,8 @@ public:
     // Whether the window is in a list or a descendant of a window there.
     bool Contains(const TMyWindow* window, bool includeDelayed) const;
     TMyWindow* GetTopScreen() const;
+    // The screen stack, the bottom screen first.
+    const std::vector<TMyWindow*>& GetScreens() const { return m_screens; }
     // The last dialog that is visible, enabled and not transparent.
     TMyWindow* GetTopModal() const;
     // The window under the point with the point in its coordinates, or null.
@@ -82,6 +87,7 @@ private:
     void ForgetHoverIfGone();
     // Removes, hides and (when flagged) deletes a window that closed itself.
     void CloseClosed(TMyWindow* window);
+    void CloseScreensAbove(const TMyWindow* screen);
     void SwapScreens(TMyWindow* incoming, TMyWindow* outgoing, bool faded);
     void DropIncoming();
 

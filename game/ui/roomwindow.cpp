@@ -98,7 +98,7 @@ void TRoomWindow::LeaveForMap() {
     TMyWindowManager* manager = TMyWindowManager::Instance();
     if (manager->GetActiveFader()) return;
     m_leaveForMap = false;
-    manager->ShowScreen(new TMapWindow(), true, kShadowFader);
+    manager->ReplaceScreen(new TMapWindow(), this, kShadowFader);
 }
 
 void TRoomWindow::DrawSelf() {

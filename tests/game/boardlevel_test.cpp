@@ -10,6 +10,7 @@
 #include "engine/base/crtrandom.h"
 #include "engine/base/log.h"
 #include "game/boardmahjong.h"
+#include "game/gamefunctions.h"
 #include "game/presentation/effectbonuschange.h"
 #include "game/presentation/mahjonghinteffect.h"
 #include "game/progress.h"
@@ -23,6 +24,7 @@
 #include "game/ui/mybutton.h"
 #include "game/ui/mywindowmanager.h"
 #include "game/ui/standartregeneratebutton.h"
+#include "game/ui/tipwindow.h"
 #include "game/ui/windowids.h"
 #include "tests/game/boardroom.h"
 #include "tests/game/scenes/roomtestsupport.h"
@@ -448,6 +450,35 @@ TEST_F(BoardLevelTest, TheLevelCompleteAnswerGoesOnToTheNextLevelTheMapOrTheMenu
         // Without a fader the room is handed back as it is; it comes back for the next case.
         if (!manager->Contains(room, false)) manager->ShowScreen(room, false, 0);
         board->listener = nullptr;
+    }
+}
+
+// Leaving for the main menu takes the room off the stack together with what
+// stands over it: a tip during play, the level-name banner at the start.
+TEST_F(BoardLevelTest, LeavingForTheMainMenuTakesWhatStandsOverTheRoomAlong) {
+    const struct {
+        const char* what;
+        bool tip; // else the banner, before play
+        int32_t over;
+    } cases[] = {{"a tip", true, TipWindow::kWindowId}, {"the banner", false, WindowId::LevelName}};
+    TMyWindowManager* manager = TMyWindowManager::Instance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.tip) {
+            Start();
+            ShowTipWindow(9, 100, 100, true, false);
+        } else {
+            board->StartLevel();
+        }
+        ASSERT_EQ(manager->GetScreens().size(), 2u);
+        ASSERT_EQ(manager->GetTopScreen()->m_windowId, c.over);
+        board->OnDialogResult(nullptr, WindowId::GameMenu, TGameMenuWindow::kMainMenu);
+        Step(1.0f);
+        ASSERT_EQ(manager->GetScreens().size(), 1u);
+        EXPECT_EQ(manager->GetTopScreen()->m_windowId, WindowId::MainMenu);
+        delete manager->Remove(manager->GetTopScreen());
+        // Without a fader the room is handed back as it is; it comes back for the next case.
+        manager->ShowScreen(room, false, 0);
     }
 }
 

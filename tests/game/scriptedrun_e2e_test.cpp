@@ -682,6 +682,49 @@ TEST_F(ScriptedRun, TheSecondTileSetChosenInTheGameMenuIsOnTheBoardInTheNextRun)
     ExpectPictures(again, faces, 12);
 }
 
+// Leaving a level through the game menu's quit box while a screen stands
+// over the room, the board's tip after a pair or the level-name banner at the
+// start: the screen goes with the room, and on the next visit the room is the
+// only screen and its menu button opens the game menu.
+struct OverTheRoom {
+    const char* what;
+    const char* toTheBoard; // from the map, up to the screen over the room
+    const char* screens;    // the stack when the player leaves
+    const char* backOnTheBoard;
+};
+
+class LeaveRun : public ScriptedRun, public testing::WithParamInterface<OverTheRoom> {};
+
+TEST_P(LeaveRun, TheScreenOverTheRoomLeavesWithIt) {
+    const OverTheRoom& c = GetParam();
+    const std::string play = "click " + ElementBox("ui/mainmenu.xml", "main_play").Centre() +
+                             "\nwait screen -1\nwait still\n";
+    // No wait after the game menu comes: the banner stands some 3 s.
+    ASSERT_EQ(Play("timeout 60\n" + kToTheMenu + play + "seed 5\nclick 128 292\n" + c.toTheBoard +
+                   "click 60 724\nwait modal 10\nclickon gamemenu_quit\nwait modal "
+                   "44\nscreens\nclickon tomenu\nwait screen 5\nwait still\nscreens\n" +
+                   play + "click 128 292\nwait screen 4\nwait board 3\n" + c.backOnTheBoard +
+                   "click 60 724\nwait modal 10\nscreens\nquit\n"),
+              0)
+        << Log();
+    const std::string log = Log();
+    EXPECT_EQ(LogLines(log, "Scripted run: screens "),
+              (std::vector<std::string>{c.screens, "5", "4"}))
+        << log;
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, LeaveRun,
+    testing::Values(OverTheRoom{"Tip",
+                                "wait screen 4\nwait still\nwait modal 333\nclick 512 616\nwait "
+                                "nomodal\npair\nwait screen 1024\n",
+                                "4 1024", ""},
+                    // The level's help page, not seen in the first visit, comes in the second.
+                    OverTheRoom{"Banner", "wait screen 77\n", "4 77",
+                                "wait modal 333\nclick 512 616\nwait nomodal\n"}),
+    [](const testing::TestParamInfo<OverTheRoom>& info) { return std::string(info.param.what); });
+
 // The options from the main menu: the menu's shadow fades in behind the
 // dialog and rests at 0.6 of its picture, then fades out once the dialog has
 // flown out. The strip left of the dialog, above the mouse, is measured; the

@@ -24,7 +24,8 @@
 // rect <name> <x> <y> <width> <height>" for that window, on the screen), sound
 // <name> (logs "Scripted run: sound <name> playing", or "silent" when the game's
 // sound system does not play it), effects (logs "Scripted run: effects <n>", the
-// board's running tile effects).
+// board's running tile effects), screens (logs "Scripted run: screens <id> ...", the ids of the
+// window manager's screens from the bottom up).
 // Coordinates are in the virtual 1024x768 screen. "wait screen" waits for the
 // top screen, "wait modal" for the top modal dialog (flown in), "wait nomodal" until
 // there is none, "wait still" until no fader runs and no dialog waits for its
@@ -407,6 +408,13 @@ void UseNamed(const std::string& name, bool click) {
                                  window->m_width, window->m_height));
 }
 
+void LogScreens() {
+    std::string ids;
+    for (const TMyWindow* screen : TMyWindowManager::Instance()->GetScreens())
+        ids += " " + std::to_string(screen->m_windowId);
+    WriteLog(KString(("Scripted run: screens" + ids).c_str()));
+}
+
 bool RunStep(const std::string& line) {
     std::istringstream in(line);
     std::string word, rest;
@@ -467,6 +475,8 @@ bool RunStep(const std::string& line) {
     } else if (word == "effects") {
         WriteLog(Format("Scripted run: effects %d",
                         int32_t(TBoardMahjong::Instance()->tileEffects.Count())));
+    } else if (word == "screens") {
+        LogScreens();
     } else if (word == "quit") {
         End(0, "");
         return false;

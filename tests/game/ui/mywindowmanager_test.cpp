@@ -261,6 +261,35 @@ TEST_F(MyWindowManagerTest, AScreenAskedForBeforeTheMidpointTakesThePlaceOfTheOn
     EXPECT_EQ(Manager()->GetTopScreen(), second);
 }
 
+// A screen replaced under the screens opened over it takes them along at the
+// midpoint, the top first: each is hidden, and deleted when flagged.
+TEST_F(MyWindowManagerTest, AReplacedScreenTakesTheScreensAboveItAlong) {
+    auto* fader = new HandFader;
+    Manager()->AddFader(fader);
+    bool roomDeleted = false, tipDeleted = false, bannerDeleted = false;
+    Rec* room = Screen("room");
+    room->deleted = &roomDeleted;
+    room->m_deleteOnClose = true;
+    Rec* tip = Screen("tip");
+    tip->deleted = &tipDeleted;
+    tip->m_deleteOnClose = true;
+    Rec* banner = Screen("banner");
+    banner->deleted = &bannerDeleted;
+    auto* next = new Rec("next", 0, 0, 1024, 768);
+    Heard();
+    Manager()->ReplaceScreen(next, room, 1);
+    EXPECT_EQ(Manager()->GetScreens(), (std::vector<TMyWindow*>{room, tip, banner}))
+        << "all stay until the midpoint";
+    Manager()->OnFaderMiddle(fader);
+    EXPECT_EQ(Heard(),
+              (std::vector<std::string>{"banner hide", "tip hide", "room hide", "next show"}));
+    EXPECT_EQ(Manager()->GetScreens(), std::vector<TMyWindow*>{next});
+    EXPECT_TRUE(tipDeleted);
+    EXPECT_TRUE(roomDeleted);
+    EXPECT_FALSE(bannerDeleted) << "not flagged: its maker keeps it";
+    delete banner;
+}
+
 TEST_F(MyWindowManagerTest, WithoutAFaderTheOldScreenIsHandedBack) {
     Rec* old = Screen("old");
     auto* next = new Rec("new", 0, 0, 1, 1);
