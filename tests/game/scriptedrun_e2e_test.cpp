@@ -725,6 +725,30 @@ INSTANTIATE_TEST_SUITE_P(
                                 "wait modal 333\nclick 512 616\nwait nomodal\n"}),
     [](const testing::TestParamInfo<OverTheRoom>& info) { return std::string(info.param.what); });
 
+// The quit box tells what leaving does: a level left and played again is
+// dealt afresh, with all its tiles.
+TEST_F(ScriptedRun, TheQuitBoxSaysALevelLeftIsDealtAfresh) {
+    ASSERT_EQ(Play("timeout 60\n" + ToTheRoom("seed 5\n") +
+                   "wait still\nwait modal 333\nclick 512 616\nwait nomodal\ntiles\npair\nwait "
+                   "screen 1024\ntiles\n" +
+                   kOpenMenu +
+                   "clickon gamemenu_quit\nwait modal 44\ntext mess\nclickon tomenu\nwait screen "
+                   "5\nwait still\nclick " +
+                   ElementBox("ui/mainmenu.xml", "main_play").Centre() +
+                   "\nwait screen -1\nwait still\nclick 128 292\nwait screen 4\nwait board "
+                   "3\ntiles\nquit\n"),
+              0)
+        << Log();
+    const std::string log = Log();
+    EXPECT_EQ(LogLines(log, "Scripted run: tiles "), (std::vector<std::string>{"16", "14", "16"}))
+        << log;
+    const std::vector<std::string> message = LogLines(log, "Scripted run: text mess ");
+    ASSERT_EQ(message.size(), 1u) << log;
+    EXPECT_EQ(message[0].find("kept"), std::string::npos) << message[0];
+    EXPECT_NE(message[0].find("afresh"), std::string::npos) << message[0];
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+}
+
 // The options from the main menu: the menu's shadow fades in behind the
 // dialog and rests at 0.6 of its picture, then fades out once the dialog has
 // flown out. The strip left of the dialog, above the mouse, is measured; the

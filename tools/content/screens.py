@@ -245,7 +245,7 @@ def quitgame():
     screen.flywindow(480, 344)
     screen.title("QuitTitle", "Leave the Level?")
     screen.label("mess", 48, 88, 384, 72, "QuitMessage",
-                 "Your place in this level is kept unless you give it up.", wrapped="true")
+                 "Leave now and this level is dealt afresh when you come back.", wrapped="true")
     screen.buttons_row(184, [("tomenu", 2, "BtnMainMenu", "Main Menu"),
                              ("giveup", 4, "BtnGiveUp", "Give Up Level")], w=184)
     screen.buttons_row(248, [("exitgame", 1, "BtnExitGame", "Exit Game"),

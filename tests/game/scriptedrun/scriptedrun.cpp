@@ -25,7 +25,8 @@
 // <name> (logs "Scripted run: sound <name> playing", or "silent" when the game's
 // sound system does not play it), effects (logs "Scripted run: effects <n>", the
 // board's running tile effects), screens (logs "Scripted run: screens <id> ...", the ids of the
-// window manager's screens from the bottom up).
+// window manager's screens from the bottom up), text <name> (logs "Scripted run: text <name>
+// <text>", the text of that label under the top modal dialog, else under the top screen).
 // Coordinates are in the virtual 1024x768 screen. "wait screen" waits for the
 // top screen, "wait modal" for the top modal dialog (flown in), "wait nomodal" until
 // there is none, "wait still" until no fader runs and no dialog waits for its
@@ -68,11 +69,13 @@
 #include "game/progress.h"
 #include "game/stages.h"
 #include "game/tilesets.h"
+#include "game/widetext.h"
 #include "game/ui/classicwindow.h"
 #include "game/ui/flywindow.h"
 #include "game/ui/mapwindow.h"
 #include "game/ui/mywindowmanager.h"
 #include "game/ui/roomwindow.h"
+#include "game/ui/simpletextimage.h"
 #include "game/ui/windowids.h"
 #include "platform/frame/framelayer.h"
 #include "platform/gpu/device.h"
@@ -415,6 +418,12 @@ void LogScreens() {
     WriteLog(KString(("Scripted run: screens" + ids).c_str()));
 }
 
+void LogText(const std::string& name) {
+    const auto* label = dynamic_cast<TSimpleTextImage*>(FindNamed(name));
+    if (!label) return End(kTimedOut, "no label named " + name);
+    WriteLog(KString(("Scripted run: text " + name + " " + ToNarrow(label->GetText())).c_str()));
+}
+
 bool RunStep(const std::string& line) {
     std::istringstream in(line);
     std::string word, rest;
@@ -477,6 +486,8 @@ bool RunStep(const std::string& line) {
                         int32_t(TBoardMahjong::Instance()->tileEffects.Count())));
     } else if (word == "screens") {
         LogScreens();
+    } else if (word == "text" && in >> rest) {
+        LogText(rest);
     } else if (word == "quit") {
         End(0, "");
         return false;
