@@ -15,12 +15,27 @@ std::atomic<bool> g_warned{false};
 std::unique_ptr<platform::audio::Device> OpenDevice() {
     platform::audio::Result result = platform::audio::kOk;
     std::unique_ptr<platform::audio::Device> device = platform::audio::Device::OpenDefault(&result);
-    if (!device) ReportSoundError(result);
-    return device;
+    if (device) return device;
+    if (result == platform::audio::kNoDevice)
+        ReportNoSoundDevice();
+    else
+        ReportSoundError(result);
+    return nullptr;
+}
+
+// One word about a missing device for each holder: a machine without sound
+// plays many sounds, and the engine's sound and the game's each find it out.
+void WarnOnce(const char* text) {
+    if (!g_warned.exchange(true)) WriteLog(text);
 }
 } // namespace
 
-TSoundManagerData::TSoundManagerData() : TSoundManagerData(OpenDevice()) {}
+// The holder without a device first, so that a failure to open is told
+// after the previous holder's warnings have been forgotten.
+TSoundManagerData::TSoundManagerData() : TSoundManagerData(nullptr) {
+    m_device = OpenDevice();
+    g_device = m_device.get();
+}
 
 TSoundManagerData::TSoundManagerData(std::unique_ptr<platform::audio::Device> device)
     : m_device(std::move(device)) {
@@ -36,10 +51,12 @@ platform::audio::Device* GetDirectSound() {
     return g_device;
 }
 
+void ReportNoSoundDevice() {
+    WarnOnce("Sound: no sound device; playing silently");
+}
+
 void WarnNoSoundDevice() {
-    // Once, not for every sound played: a machine without sound plays many.
-    if (!g_warned.exchange(true))
-        WriteLog("Warning: No DirectSound handle found. No sound device on system?");
+    WarnOnce("Warning: No DirectSound handle found. No sound device on system?");
 }
 
 } // namespace KS50

@@ -26,8 +26,13 @@ private:
 
 // The device while a holder has one, else null.
 platform::audio::Device* GetDirectSound();
+// Logs "Sound: no sound device; playing silently" where a device of the
+// engine's or the game's sound finds none to open; once for each holder, so
+// that the game's sound does not say it again.
+void ReportNoSoundDevice();
 // Logs "Warning: No DirectSound handle found. No sound device on system?"
-// once for each holder without a device.
+// once for each holder without a device, unless the missing device has
+// been reported already.
 void WarnNoSoundDevice();
 
 } // namespace KS50

@@ -7,6 +7,7 @@
 
 #include "engine/base/format.h"
 #include "engine/base/log.h"
+#include "engine/sound/soundmanagerdata.h"
 #include "platform/audio/alcontext.h"
 
 using platform::audio::AlContext;
@@ -36,16 +37,19 @@ void Log(const char* format, const std::string& path, long code = 0) {
 
 // The first device that opens: ours by name, else the system's default.
 std::unique_ptr<AlContext> OpenDevice() {
-    platform::audio::Result named = platform::audio::kOk, fallback = platform::audio::kOk;
-    std::unique_ptr<AlContext> context = AlContext::Open(kDeviceName, &named);
+    platform::audio::Result result = platform::audio::kOk;
+    std::unique_ptr<AlContext> context = AlContext::Open(kDeviceName, &result);
     if (context) return context;
-    context = AlContext::Open(nullptr, &fallback);
+    context = AlContext::Open(nullptr, &result);
     if (context)
-        KS50::WriteLog(KS50::Format("Sound: no device \"%s\" (%s); the default device is used",
-                                    kDeviceName, platform::audio::ErrorText(named)));
+        KS50::WriteLog(
+            KS50::Format("Sound: no device \"%s\"; the default device is used", kDeviceName));
+    else if (result == platform::audio::kNoDevice)
+        KS50::ReportNoSoundDevice();
     else
-        KS50::WriteLog(KS50::Format("Sound: no sound device (%s); the game plays without sound",
-                                    platform::audio::ErrorText(fallback)));
+        KS50::WriteLog(KS50::Format("Sound: the sound device does not start (%s); the game plays "
+                                    "without sound",
+                                    platform::audio::ErrorText(result)));
     return context;
 }
 

@@ -34,11 +34,8 @@ template <typename Step> void Call(const Context& context, Step step) {
 
 std::shared_ptr<Context> OpenDevice(const char* deviceName, int32_t loopbackRate, Result* result) {
     if (loopbackRate) return MakeLoopbackContext(loopbackRate, result);
-    ALCdevice* device = alcOpenDevice(deviceName);
-    if (!device) {
-        *result = DeviceFailure(nullptr);
-        return nullptr;
-    }
+    ALCdevice* device = OpenOutputDevice(deviceName, result);
+    if (!device) return nullptr;
     return MakeContext(device, nullptr, result);
 }
 

@@ -22,6 +22,9 @@ struct Context {
     Context& operator=(const Context&) = delete;
 };
 
+// Opens the named output device (null: the default one); null, with kNoDevice
+// in *result, when none opens.
+ALCdevice* OpenOutputDevice(const char* name, Result* result);
 // Wraps an open device in a context of its own made with the attributes;
 // null (device closed) and the code in *result on failure.
 std::shared_ptr<Context> MakeContext(ALCdevice* device, const ALCint* attributes, Result* result);

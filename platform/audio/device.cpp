@@ -34,11 +34,8 @@ void SetUpSource(ALuint source) {
 // ---- Device
 
 std::unique_ptr<Device> Device::OpenDefault(Result* result) {
-    ALCdevice* device = alcOpenDevice(nullptr);
-    if (!device) {
-        *result = DeviceFailure(nullptr);
-        return nullptr;
-    }
+    ALCdevice* device = OpenOutputDevice(nullptr, result);
+    if (!device) return nullptr;
     const ALCint attributes[] = {ALC_FREQUENCY, kMixRate, 0};
     std::shared_ptr<Context> context = MakeContext(device, attributes, result);
     if (!context) return nullptr;

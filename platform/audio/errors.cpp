@@ -45,6 +45,7 @@ const char* DeviceErrorText(Result result) {
 
 const char* ErrorText(Result result) {
     if (result == kOk) return "No error";
+    if (result == kNoDevice) return "No sound device";
     if (result & kDeviceError) return DeviceErrorText(result & ~kDeviceError);
     return SourceErrorText(result);
 }

@@ -25,18 +25,20 @@ namespace {
 
 class ScriptedRun : public testing::Test {
 protected:
-    // Plays the script; the exit code, or -1 when the run hangs.
+    // Plays the script; the exit code, or -1 when the run hangs. What the
+    // run prints is kept in `terminal`, with its errors when `withErrors` is set.
     int Play(const std::string& script, const std::vector<std::string>& switches = {},
-             const std::string& audioDrivers = "null") {
+             const std::vector<std::string>& sound = {"ALSOFT_DRIVERS=null"}) {
         folder.Write("script.txt", script);
         std::vector<std::string> arguments = {folder / "script.txt"};
         arguments.insert(arguments.end(), switches.begin(), switches.end());
-        testsupport::ChildProcess game(QX_SCRIPTED_RUN, arguments,
-                                       {"XDG_DATA_HOME=" + (folder / "data"),
-                                        "XDG_RUNTIME_DIR=" + folder.Path(),
-                                        "ALSOFT_DRIVERS=" + audioDrivers});
-        while (!game.ReadLine(20000).empty()) {
-        }
+        std::vector<std::string> environment = {"XDG_DATA_HOME=" + (folder / "data"),
+                                                "XDG_RUNTIME_DIR=" + folder.Path()};
+        environment.insert(environment.end(), sound.begin(), sound.end());
+        testsupport::ChildProcess game(QX_SCRIPTED_RUN, arguments, environment, withErrors);
+        terminal.clear();
+        for (std::string line; !(line = game.ReadLine(20000)).empty();)
+            terminal += line + "\n";
         // The script's own timeouts count game time, which a loaded machine
         // stretches; this only catches a run that hangs.
         return game.Wait(180000);
@@ -74,6 +76,8 @@ protected:
     std::string WriteOnePairGame();
 
     testsupport::TempFolder folder;
+    bool withErrors = false;
+    std::string terminal;
 };
 
 const std::string kAssets = std::string(QX_SOURCE_DIR) + "/assets/";
@@ -388,7 +392,10 @@ TEST_P(SoundRun, TheFirstLevelIsPlayedToItsDialogAndTheGameQuitsWithZero) {
                          "0.03\nsound removecoll\nwait 1\nsound removecoll\n";
     for (int pair = 1; pair < 8; ++pair)
         script += "pair\nwait 0.5\n";
-    ASSERT_EQ(Play(script + "tiles\nwait modal 111\nquit\n", {}, c.drivers), 0) << Log();
+    ASSERT_EQ(Play(script + "tiles\nwait modal 111\nquit\n", {},
+                   {std::string("ALSOFT_DRIVERS=") + c.drivers}),
+              0)
+        << Log();
     const std::string log = Log();
     EXPECT_NE(log.find(c.deviceLine), std::string::npos) << log;
     EXPECT_EQ(LogLines(log, "Scripted run: sound removecoll "),
@@ -405,6 +412,36 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SoundDevice>& info) {
         return info.index == 0 ? std::string("NullBackend") : std::string("NoDevice");
     });
+
+// With no sound device for the engine's sound or the game's, the log says so
+// once, in words that are true, and the sound libraries do not write to the
+// terminal. OpenAL's ALSA backend pointed at a device that does not exist
+// fails as it does on a machine without a sound card.
+class NoSoundDeviceRun : public ScriptedRun,
+                         public testing::WithParamInterface<std::vector<std::string>> {};
+
+TEST_P(NoSoundDeviceRun, TheLogSaysItOnceAndTheTerminalStaysQuiet) {
+    folder.Write("alsoft.conf", "[alsa]\ndevice = nosuchdevice\n");
+    std::vector<std::string> sound = GetParam();
+    sound.push_back("ALSOFT_CONF=" + (folder / "alsoft.conf"));
+    withErrors = true;
+    // The menu's scene plays the engine's sounds, its first show the game's.
+    ASSERT_EQ(Play(kToTheMenu + "wait 2\nquit\n", {}, sound), 0) << Log();
+    const std::string log = Log();
+    EXPECT_EQ(LogLines(log, "Sound: no sound device; playing silently").size(), 1u) << log;
+    for (const char* wrong : {"DX Error", "ALC_", "No DirectSound handle"})
+        EXPECT_EQ(log.find(wrong), std::string::npos) << wrong << "\n" << log;
+    for (const char* chatter : {"ALSA lib", "AL lib"})
+        EXPECT_EQ(terminal.find(chatter), std::string::npos) << terminal;
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, NoSoundDeviceRun,
+                         testing::Values(std::vector<std::string>{"ALSOFT_DRIVERS=nosuchbackend"},
+                                         std::vector<std::string>{"ALSOFT_DRIVERS=alsa"}),
+                         [](const testing::TestParamInfo<std::vector<std::string>>& info) {
+                             return info.index == 0 ? std::string("NoBackend")
+                                                    : std::string("AlsaWithoutItsDevice");
+                         });
 
 // The demo's pyramid holds one tile of each bonus: the remover's lightning
 // takes the bonus tile and every tile of the picked face, and the undo button

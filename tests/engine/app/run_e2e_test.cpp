@@ -77,8 +77,11 @@ TEST_F(RunEndToEnd, RunsWithoutAnySoundDevice) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "shutdown");
     const std::string log = Log();
-    EXPECT_NE(log.find("DX Error: ALC_"), std::string::npos) << log;
-    EXPECT_NE(log.find("engine/sound/soundmanagerdata.cpp"), std::string::npos);
+    const std::string notice = "Sound: no sound device; playing silently";
+    const size_t first = log.find(notice);
+    EXPECT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find(notice, first + 1), std::string::npos) << "said once\n" << log;
+    EXPECT_EQ(log.find("DX Error"), std::string::npos) << log;
 }
 
 namespace {

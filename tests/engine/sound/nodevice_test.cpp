@@ -39,7 +39,9 @@ TEST_F(NoDeviceTest, SoundsPlaySilentlyAndFinishOnTime) {
     KS50::TAssetManager assets;
     KS50::TSoundManager manager;
     EXPECT_EQ(KS50::GetDirectSound(), nullptr);
-    EXPECT_EQ(LogLinesWith("DX Error: "), 1);
+    // What happened, not the library's code: OpenAL Soft calls it out of memory.
+    EXPECT_EQ(LogLinesWith("Sound: no sound device; playing silently"), 1);
+    EXPECT_EQ(LogLinesWith("DX Error: "), 0);
 
     const KS50::TSoundRef sound = KS50::TSound::Get(WriteTone("tone.ogg", 0.3), true);
     ASSERT_TRUE(sound);
@@ -61,7 +63,9 @@ TEST_F(NoDeviceTest, SoundsPlaySilentlyAndFinishOnTime) {
     manager.Update(); // and leave the live set
     EXPECT_EQ(first.use_count(), 1);
     EXPECT_EQ(second.use_count(), 1);
-    EXPECT_EQ(LogLinesWith("Warning: No DirectSound handle found. No sound device on system?"), 1);
+    // Said once: the voices do not say it again.
+    EXPECT_EQ(LogLinesWith("Warning: No DirectSound handle found. No sound device on system?"), 0);
+    EXPECT_EQ(LogLinesWith("Sound: no sound device; playing silently"), 1);
 }
 
 } // namespace

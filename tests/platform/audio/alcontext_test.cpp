@@ -99,7 +99,7 @@ TEST_F(AlContextTest, BadCallsLeaveNoErrorBehindForTheNextCall) {
 TEST(AlContextOpenTest, AnUnknownDeviceNameDoesNotOpenAndARealDeviceDoesNotRender) {
     platform::audio::Result result = platform::audio::kOk;
     EXPECT_FALSE(AlContext::Open("Generic Software", &result));
-    EXPECT_NE(result, platform::audio::kOk);
+    EXPECT_EQ(result, platform::audio::kNoDevice) << platform::audio::ErrorText(result);
     std::unique_ptr<AlContext> fallback = AlContext::Open(nullptr, &result);
     ASSERT_TRUE(fallback) << "the tests' null backend";
     float out[4];
