@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -22,6 +23,16 @@
 #include "tests/support/tempfolder.h"
 
 namespace {
+
+// An element of a screen file on the screen: its record's rectangle, moved
+// by the dialog's corner when the file is a dialog resting on the centre.
+struct Box {
+    int x = 0, y = 0, width = 0, height = 0;
+    std::string image;
+    std::string Centre() const {
+        return std::to_string(x + width / 2) + " " + std::to_string(y + height / 2);
+    }
+};
 
 class ScriptedRun : public testing::Test {
 protected:
@@ -62,6 +73,16 @@ protected:
         return true;
     }
 
+    // The largest difference of a pixel of the box from the box's first pixel.
+    static int Spread(const Shot& shot, const Box& box) {
+        const uint8_t* first = shot.At(box.x, box.y);
+        int spread = 0;
+        for (int y = box.y; y < box.y + box.height; ++y)
+            for (int x = box.x; x < box.x + box.width; ++x)
+                for (size_t i = 0; i < 3; ++i)
+                    spread = std::max(spread, std::abs(shot.At(x, y)[i] - first[i]));
+        return spread;
+    }
     // Each "<sprite> at <x> <y>" line: the shot shows the sprite's middle
     // there, each channel within the tolerance.
     void ExpectPictures(const std::string& shotFile, const std::vector<std::string>& lines,
@@ -81,16 +102,6 @@ protected:
 };
 
 const std::string kAssets = std::string(QX_SOURCE_DIR) + "/assets/";
-
-// An element of a screen file on the screen: its record's rectangle, moved
-// by the dialog's corner when the file is a dialog resting on the centre.
-struct Box {
-    int x = 0, y = 0, width = 0, height = 0;
-    std::string image;
-    std::string Centre() const {
-        return std::to_string(x + width / 2) + " " + std::to_string(y + height / 2);
-    }
-};
 
 // The width and height of a picture of the assets; 0, 0 when it does not read.
 std::pair<int, int> PictureSize(const std::string& name) {
@@ -1204,16 +1215,6 @@ protected:
             }
         return count;
     }
-    // The largest difference of a pixel of the box from the box's first pixel.
-    static int Spread(const Shot& shot, const Box& box) {
-        const uint8_t* first = shot.At(box.x, box.y);
-        int spread = 0;
-        for (int y = box.y; y < box.y + box.height; ++y)
-            for (int x = box.x; x < box.x + box.width; ++x)
-                for (size_t i = 0; i < 3; ++i)
-                    spread = std::max(spread, std::abs(shot.At(x, y)[i] - first[i]));
-        return spread;
-    }
 };
 
 // "namelbl" and the selection's lines, as the description files colour them.
@@ -1256,3 +1257,62 @@ TEST_F(PlayerRun, ANewPlayerNamedThroughTheSelectionIsTheCurrentPlayerOfTheNextR
     ASSERT_TRUE(Read(again, shot));
     EXPECT_GT(PixelsNear(shot, LoggedRect(Log(), "namelbl"), kNameColour, 24), 20);
 }
+
+namespace {
+
+// The shots that "./dev shots" takes, and a box of each that shows what a
+// player sees there: a name, a card, a text or a picture that the game fills
+// in, and that the screen's description file alone leaves blank.
+struct ShotContent {
+    const char* shot;
+    Box box;
+    const char* what;
+};
+
+const ShotContent kShotContents[] = {
+    {"mainmenu", {384, 652, 256, 32, ""}, "the player's name"},
+    {"map", {82, 236, 90, 110, ""}, "the first level's card"},
+    {"levelname", {372, 345, 280, 40, ""}, "the stage and level on the banner at rest"},
+    {"levelcomplete", {400, 185, 224, 110, ""}, "the score and the stars"},
+    {"help", {170, 170, 680, 300, ""}, "the page for the level's game"},
+    {"tip", {110, 485, 280, 45, ""}, "the tip's text"},
+    {"mbok", {336, 350, 352, 50, ""}, "the message"},
+    {"mbokcancel", {336, 360, 352, 35, ""}, "the question"},
+    {"gamemenu", {430, 545, 165, 80, ""}, "the tile set's preview"},
+    {"selectuser", {336, 205, 350, 65, ""}, "the players' names"},
+    {"username", {345, 330, 100, 30, ""}, "the typed name"},
+};
+
+class ShotRun : public ScriptedRun, public testing::WithParamInterface<const char*> {};
+
+} // namespace
+
+TEST_P(ShotRun, EveryShotShowsWhatAPlayerSeesThere) {
+    std::ifstream file(std::string(QX_SOURCE_DIR) + "/tests/game/scriptedrun/shots/" + GetParam() +
+                       ".txt");
+    std::stringstream text;
+    text << file.rdbuf();
+    std::string script = text.str();
+    ASSERT_FALSE(script.empty());
+    const std::string shots = "build/shots/", here = folder / "";
+    for (size_t at = script.find(shots); at != std::string::npos; at = script.find(shots, at))
+        script.replace(at, shots.size(), here);
+    // Every step ran, every shot among them: a shot that is not written ends the run with 3.
+    ASSERT_EQ(Play(script), 0) << Log();
+    int checked = 0;
+    for (const ShotContent& c : kShotContents) {
+        const std::string shot = here + c.shot + ".png";
+        if (script.find("shot " + shot + "\n") == std::string::npos) continue;
+        SCOPED_TRACE(std::string(c.shot) + ": " + c.what);
+        Shot picture;
+        ASSERT_TRUE(Read(shot, picture));
+        EXPECT_GT(Spread(picture, c.box), 100);
+        ++checked;
+    }
+    EXPECT_GT(checked, 0) << "the script shoots none of the screens above";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shots, ShotRun, testing::Values("menu", "level"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });

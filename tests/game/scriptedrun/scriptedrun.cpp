@@ -2,13 +2,11 @@
 // through the platform layer, for end-to-end checks.
 //   orvane_scripted <script> [switches...]
 // It runs in the source folder, so that it plays the game's own assets.
-// One step per line: seed <n>, wait <s>, wait screen <id>, wait modal <id>,
-// wait nomodal, wait still, wait jumptomenu, wait calm, wait slots, wait board <state>,
-// timeout <s>, move x y, click x y,
+// One step per line (a line starting with '#' is a comment): seed <n>, wait <s>,
+// wait screen <id>, wait modal <id>, wait nomodal, wait still, wait jumptomenu, wait calm,
+// wait slots, wait board <state>, wait rewards, timeout <s>, move x y, click x y,
 // rclick x y, key <name> (with its character, if it types one), type <text>,
-// state <name> <value>, shot <file>.png,
-// screen <file> (a description file pushed as a screen over the others),
-// dialog <file> (one flown in as a dialog), quit; and, looking into the board: level <stage>
+// state <name> <value>, shot <file>.png, quit; and, looking into the board: level <stage>
 // <level> (the progress record's level, played at once when the map is shown), pair (clicks the
 // tiles of the board's first available move), play (the same, or a shuffle when there is no move),
 // tiles (logs "Scripted run: tiles <present>"), faces <n> (logs "Scripted run: face <sprite> at <x>
@@ -26,20 +24,19 @@
 // sound system does not play it), effects (logs "Scripted run: effects <n>", the
 // board's running tile effects), screens (logs "Scripted run: screens <id> ...", the ids of the
 // window manager's screens from the bottom up), text <name> (logs "Scripted run: text <name>
-// <text>", the text of that label under the top modal dialog, else under the top screen).
+// <text>", the text of that label under the top modal dialog, else under the top screen),
+// nomoves (the board opens its no-moves dialog, as it does when no move is left).
 // Coordinates are in the virtual 1024x768 screen. "wait screen" waits for the
-// top screen, "wait modal" for the top modal dialog (flown in), "wait nomodal" until
-// there is none, "wait still" until no fader runs and no dialog waits for its
-// show delay, "wait jumptomenu" until the game state asks for the menu,
-// "wait calm" until the board has no bonus armed, no tile effect and no dialog
-// shadow, "wait slots" until the layout's filled slots have faded in and no
-// dialog shadow is left, "wait board" until the board is in that state (3:
-// the tiles are in play); each
-// gives up after the timeout (10 s unless set) and ends the run with 3.
-// "state" sets a game-state value, as the game's screens do.
-// Seconds are those of the game's screens: a frame longer than 0.05 s counts
-// 0.016 s, as the game steps its windows, so that a slow machine plays the
-// same script.
+// top screen, "wait modal" for the top modal dialog (either flown in, when it
+// flies in), "wait nomodal" until there is none, "wait still" until no fader
+// runs and no dialog waits for its show delay, "wait jumptomenu" until the game state asks for the
+// menu, "wait calm" until the board has no bonus armed, no tile effect and no dialog shadow, "wait
+// slots" until the layout's filled slots have faded in and no dialog shadow is left, "wait board"
+// until the board is in that state (3: the tiles are in play), "wait rewards" until no reward flies
+// in on the map; each gives up after the timeout (10 s unless set) and ends the run with 3. "state"
+// sets a game-state value, as the game's screens do. Seconds are those of the game's screens: a
+// frame longer than 0.05 s counts 0.016 s, as the game steps its windows, so that a slow machine
+// plays the same script.
 
 #include <SDL.h>
 
@@ -70,7 +67,6 @@
 #include "game/stages.h"
 #include "game/tilesets.h"
 #include "game/widetext.h"
-#include "game/ui/classicwindow.h"
 #include "game/ui/flywindow.h"
 #include "game/ui/mapwindow.h"
 #include "game/ui/mywindowmanager.h"
@@ -171,18 +167,20 @@ void End(int code, const std::string& why) {
     TPlatform::Instance()->Quit(code);
 }
 
-// Runs one step; false when the script must wait before the next.
-bool TopScreenIs(int id) {
-    const TMyWindow* top = TMyWindowManager::Instance()->GetTopScreen();
-    return top && top->m_windowId == id;
+// A window that flies in counts once it has arrived: a player reads or
+// clicks it only then.
+bool IsWindowAt(TMyWindow* window, int id) {
+    if (!window || window->m_windowId != id) return false;
+    const auto* flying = dynamic_cast<TFlyWindow*>(window);
+    return !flying || flying->m_state == TFlyWindow::Shown;
 }
 
-// A fly-in dialog counts once it has arrived: a player clicks it only then.
+bool TopScreenIs(int id) {
+    return IsWindowAt(TMyWindowManager::Instance()->GetTopScreen(), id);
+}
+
 bool TopModalIs(int id) {
-    TMyWindow* modal = TMyWindowManager::Instance()->GetTopModal();
-    if (!modal || modal->m_windowId != id) return false;
-    const auto* flying = dynamic_cast<TFlyWindow*>(modal);
-    return !flying || flying->m_state == TFlyWindow::Shown;
+    return IsWindowAt(TMyWindowManager::Instance()->GetTopModal(), id);
 }
 
 // Every filled slot has faded in and no dialog shadow darkens it: the
@@ -219,6 +217,16 @@ bool BoardStateIs(int state) {
     return TBoardMahjong::Instance()->state == state;
 }
 
+// No reward of the map on the top screen is still flying to its place.
+bool RewardsLanded(int) {
+    TMyWindow* map = dynamic_cast<TMapWindow*>(TMyWindowManager::Instance()->GetTopScreen());
+    if (!map) return true;
+    for (TMyWindow* child : map->m_children)
+        if (const auto* place = dynamic_cast<TRewardPlace*>(child); place && place->m_flying)
+            return false;
+    return true;
+}
+
 // Sets up a conditional wait; false when the words name none.
 bool StartWait(std::istringstream& in, const std::string& what) {
     g_runner.waitId = -1;
@@ -238,6 +246,8 @@ bool StartWait(std::istringstream& in, const std::string& what) {
         g_runner.condition = BoardCalm;
     else if (what == "board" && in >> g_runner.waitId)
         g_runner.condition = BoardStateIs;
+    else if (what == "rewards")
+        g_runner.condition = RewardsLanded;
     else
         return false;
     g_runner.waitFor = what + (g_runner.waitId >= 0 ? " " + std::to_string(g_runner.waitId) : "");
@@ -370,20 +380,6 @@ void LogCentres() {
     }
 }
 
-// A screen or dialog straight from its description file, as the game's
-// screens load theirs, for looking at it at rest.
-void OpenDescription(bool dialog, const std::string& path) {
-    TMyWindowManager* manager = TMyWindowManager::Instance();
-    if (dialog) {
-        manager->AddDialog(new TFlyWindow(true, path, nullptr));
-        return;
-    }
-    auto* window = new TClassicWindow(path, true);
-    // Centred as a screen places a smaller window of its own (a tip at its point).
-    window->MoveTo(512, 384);
-    manager->ShowScreen(window, false, 0);
-}
-
 TMyWindow* FindNamedIn(TMyWindow* window, const std::string& name) {
     if (!window || window->m_name == name) return window;
     for (TMyWindow* child : window->m_children)
@@ -424,12 +420,14 @@ void LogText(const std::string& name) {
     WriteLog(KString(("Scripted run: text " + name + " " + ToNarrow(label->GetText())).c_str()));
 }
 
+// Runs one step; false when the script must wait before the next.
 bool RunStep(const std::string& line) {
     std::istringstream in(line);
     std::string word, rest;
     in >> word;
     int x = 0, y = 0;
-    if (word == "seed") {
+    if (word.empty() || word[0] == '#') {
+    } else if (word == "seed") {
         unsigned seed = 0;
         in >> seed;
         SeedRand(seed);
@@ -453,8 +451,6 @@ bool RunStep(const std::string& line) {
         TGameState::Instance()->SetState(rest.c_str(), value.c_str());
     } else if (word == "shot" && in >> rest) {
         if (!Shoot(rest)) End(kTimedOut, "cannot write " + rest);
-    } else if ((word == "screen" || word == "dialog") && in >> rest) {
-        OpenDescription(word == "dialog", rest);
     } else if (word == "level" && in >> x >> y) {
         ChooseLevel(x, y);
     } else if (word == "pair") {
@@ -488,10 +484,12 @@ bool RunStep(const std::string& line) {
         LogScreens();
     } else if (word == "text" && in >> rest) {
         LogText(rest);
+    } else if (word == "nomoves") {
+        TBoardMahjong::Instance()->ShowNoMovesWindow();
     } else if (word == "quit") {
         End(0, "");
         return false;
-    } else if (!word.empty()) {
+    } else {
         End(kTimedOut, "cannot read the step \"" + line + "\"");
         return false;
     }
