@@ -1262,7 +1262,8 @@ namespace {
 
 // The shots that "./dev shots" takes, and a box of each that shows what a
 // player sees there: a name, a card, a text or a picture that the game fills
-// in, and that the screen's description file alone leaves blank.
+// in, and that the screen's description file alone leaves blank. The boxes
+// keep clear of the screen's middle, where a mouse left there would draw.
 struct ShotContent {
     const char* shot;
     Box box;
@@ -1274,10 +1275,10 @@ const ShotContent kShotContents[] = {
     {"map", {82, 236, 90, 110, ""}, "the first level's card"},
     {"levelname", {372, 345, 280, 40, ""}, "the stage and level on the banner at rest"},
     {"levelcomplete", {400, 185, 224, 110, ""}, "the score and the stars"},
-    {"help", {170, 170, 680, 300, ""}, "the page for the level's game"},
+    {"help", {176, 172, 410, 36, ""}, "the heading of the page for the level's game"},
     {"tip", {110, 485, 280, 45, ""}, "the tip's text"},
-    {"mbok", {336, 350, 352, 50, ""}, "the message"},
-    {"mbokcancel", {336, 360, 352, 35, ""}, "the question"},
+    {"mbok", {340, 352, 160, 45, ""}, "the message"},
+    {"mbokcancel", {380, 362, 125, 30, ""}, "the question"},
     {"gamemenu", {430, 545, 165, 80, ""}, "the tile set's preview"},
     {"selectuser", {336, 205, 350, 65, ""}, "the players' names"},
     {"username", {345, 330, 100, 30, ""}, "the typed name"},
