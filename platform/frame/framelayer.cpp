@@ -49,7 +49,7 @@ struct FrameLayer::State {
     std::function<void(float)> frameHook;
     MainWindow window;
     GlContext context;
-    DeviceSettings settings;          // as applied; multisample as the context has it
+    DeviceSettings settings;          // as applied; size and multisample as the window has them
     int32_t requestedMultisample = 0; // what the context was asked for
     int32_t windowSamples = 0;        // the samples of the window's pixel format
     bool deviceLost = false;          // a context could not be made again
@@ -72,6 +72,7 @@ struct FrameLayer::State {
     bool MakeContext(int32_t samples);
     bool OpenDevice(const DeviceSettings& wanted);
     void ApplySettings(const DeviceSettings& wanted);
+    void FollowWindowSize();
     void ApplyPresentation(bool waitForVerticalBlank);
     void PaceFrame();
     void CloseDevice();
@@ -127,8 +128,25 @@ void FrameLayer::State::ApplySettings(const DeviceSettings& wanted) {
     window.Show();
     ApplyPresentation(wanted.waitForVerticalBlank);
     settings = wanted;
+    window.GetDrawableSize(settings.backBufferWidth, settings.backBufferHeight);
     settings.multisample = context.GetSamples();
     ApplyGrab();
+}
+
+// The window system may give the window another size than was asked for (a
+// full screen for which the display has no mode of that size, a window
+// manager's choice), at once or later: the back buffer follows the window, and
+// the engine hears of it as of a reset to the new size.
+void FrameLayer::State::FollowWindowSize() {
+    if (!context || deviceLost) return;
+    int32_t width = 0, height = 0;
+    window.GetDrawableSize(width, height);
+    if (width <= 0 || height <= 0) return;
+    if (width == settings.backBufferWidth && height == settings.backBufferHeight) return;
+    Call(callbacks.deviceLost);
+    settings.backBufferWidth = width;
+    settings.backBufferHeight = height;
+    Call(callbacks.deviceReset);
 }
 
 // Where the driver refuses to wait for the vertical blank, frames wait for the
@@ -328,6 +346,7 @@ void FrameLayer::RenderFrame() {
     State& state = *m_state;
     if (!state.active || state.paused || state.deviceLost) SleepMilliseconds(kIdleSleepMs);
     if (state.deviceLost && state.window) state.OpenDevice(state.lostSettings);
+    state.FollowWindowSize();
     double time = 0.0;
     float elapsed = 0.0f;
     state.NextFrameTime(time, elapsed);

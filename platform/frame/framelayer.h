@@ -93,8 +93,8 @@ public:
     // False when no acceptable context can be made.
     bool CreateDevice(const DeviceSettings& settings);
     bool HasDevice() const;
-    // The settings in force; multisample is what the context really has, which
-    // may be less than was asked for.
+    // The settings in force; the back-buffer size and multisample are what the
+    // window and the context really have, which may differ from what was asked for.
     DeviceSettings GetDeviceSettings() const;
     const DeviceCaps& GetDeviceCaps() const;
     // Test hook: lost, destroyed, created, reset, re-creating the context for real.
@@ -119,10 +119,12 @@ public:
     void SetTimer(uint32_t id, uint32_t periodMs);
     void KillTimer(uint32_t id);
 
-    // One frame: sleeps 50 ms first while inactive, paused or lost; computes the
-    // time, calls frameMove, then frameRender when the device is usable, and
-    // presents. Where the driver refused to wait for the vertical blank that
-    // the settings ask for, it then waits out the display's refresh period.
+    // One frame: sleeps 50 ms first while inactive, paused or lost; when the
+    // window system has given the window another size, raises lost and reset
+    // with the back buffer at that size; computes the time, calls frameMove,
+    // then frameRender when the device is usable, and presents. Where the
+    // driver refused to wait for the vertical blank that the settings ask for,
+    // it then waits out the display's refresh period.
     void RenderFrame();
     void SetPauseRendering(bool paused);
     bool IsActive() const;

@@ -74,8 +74,12 @@ void MainWindow::Raise() {
 
 bool MainWindow::SetMode(int32_t width, int32_t height, bool fullScreen) {
     if (!m_window) return false;
+    // A window resized while in full screen has the display mode's size in
+    // SDL's books, whatever size the window system gives it: it leaves full
+    // screen first, so that the size SDL reports is the window's.
+    if (IsFullScreen()) SetFullScreen(width, height, false);
     const bool recreated = Resize(width, height);
-    SetFullScreen(width, height, fullScreen);
+    if (fullScreen) SetFullScreen(width, height, true);
     return recreated;
 }
 
@@ -124,15 +128,23 @@ bool MainWindow::Resize(int32_t width, int32_t height) {
     return false;
 }
 
+bool MainWindow::IsFullScreen() const {
+    return (SDL_GetWindowFlags(m_window.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
 void MainWindow::SetFullScreen(int32_t width, int32_t height, bool fullScreen) {
     SDL_Window* window = m_window.get();
-    if (fullScreen) {
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (fullScreen && display >= 0) {
         const SDL_DisplayMode wanted{0, width, height, 0, nullptr};
         SDL_DisplayMode closest{};
-        const int display = SDL_GetWindowDisplayIndex(window);
-        if (display >= 0 && SDL_GetClosestDisplayMode(display, &wanted, &closest) &&
-            closest.w > 0 && closest.h > 0)
+        if (SDL_GetClosestDisplayMode(display, &wanted, &closest) && closest.w > 0 && closest.h > 0)
             SDL_SetWindowDisplayMode(window, &closest);
+        // Where no window manager places a full-screen window, it would stay
+        // where it was and reach past the display's edges.
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(display, &bounds) == 0)
+            SDL_SetWindowPosition(window, bounds.x, bounds.y);
     }
     if (SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN : 0) != 0)
         ReportFailure("SDL_SetWindowFullscreen(%s) at %dx%d failed: %s",

@@ -40,6 +40,7 @@ private:
         void operator()(SDL_Window* window) const;
     };
     bool Resize(int32_t width, int32_t height);
+    bool IsFullScreen() const;
     void SetFullScreen(int32_t width, int32_t height, bool fullScreen);
 
     std::unique_ptr<SDL_Window, Deleter> m_window;

@@ -145,6 +145,24 @@ TEST_F(FrameLayerTest, NewSizeIsALostAndResetOfTheSameContext) {
     EXPECT_TRUE(events.empty()) << "unchanged settings need no reset";
 }
 
+// A window system may give the window another size than the device asked for,
+// at once or later; the next frame announces the back buffer at that size.
+TEST_F(FrameLayerTest, AWindowGivenAnotherSizeIsALostAndResetAtThatSize) {
+    layer.SetCallbacks(Recording());
+    ASSERT_TRUE(layer.CreateDevice(Windowed(640, 480)));
+    events.clear();
+    layer.RenderFrame();
+    EXPECT_TRUE(events.empty()) << "the window has the size asked for";
+    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 800, 650);
+    layer.RenderFrame();
+    EXPECT_EQ(events, (Events{"lost", "reset"}));
+    EXPECT_EQ(layer.GetDeviceSettings().backBufferWidth, 800);
+    EXPECT_EQ(layer.GetDeviceSettings().backBufferHeight, 650);
+    events.clear();
+    layer.RenderFrame();
+    EXPECT_TRUE(events.empty()) << "announced once";
+}
+
 TEST_F(FrameLayerTest, VerticalBlankChangeIsAReset) {
     layer.SetCallbacks(Recording());
     ASSERT_TRUE(layer.CreateDevice(Windowed(640, 480)));
