@@ -15,6 +15,8 @@
 #include "engine/script/windowscript.h"
 #include "platform/frame/framelayer.h"
 
+#include <array>
+
 namespace KS50 {
 
 namespace {
@@ -37,6 +39,13 @@ int32_t KeyModifiers(const platform::Message& message) {
 int32_t MouseModifiers(const platform::Message& message) {
     return (message.buttons & platform::MouseKeyShift ? TModifier::Shift : 0) |
            (message.buttons & platform::MouseKeyControl ? TModifier::Ctrl : 0);
+}
+
+// Where a mouse message was made, in the game area as GetMousePosition gives it.
+std::array<int32_t, 2> GameAreaPosition(const platform::Message& message) {
+    std::array<int32_t, 2> position{message.x, message.y};
+    TRendererImpl::ToGameArea(position[0], position[1]);
+    return position;
 }
 
 bool InputBlocked() {
@@ -227,19 +236,19 @@ void TPlatformData::HandleAltKey(const platform::Message& message) {
     }
 }
 
-// Mouse messages carry the cursor position they were made at.
+// Mouse messages carry the cursor position they were made at, in client pixels.
 void TPlatformData::HandleMouse(const platform::Message& message) {
     platform::FrameLayer& frame = platform::FrameLayer::Get();
-    const int32_t position[2] = {message.x, message.y};
+    const std::array<int32_t, 2> position = GameAreaPosition(message);
     if (message.type == MessageType::MouseMove) {
-        PostEvent(TEventType::MouseMove, 0, MouseModifiers(message), position, false);
+        PostEvent(TEventType::MouseMove, 0, MouseModifiers(message), position.data(), false);
         if (!m_hoverArmed || !m_leaveArmed) frame.TrackMouse(!m_hoverArmed, !m_leaveArmed);
         m_hoverArmed = m_leaveArmed = true;
     } else if (message.type == MessageType::MouseHover) {
         frame.TrackMouse(true, false);
-        PostEvent(TEventType::MouseHover, 0, kCurrentModifiers, position, false);
+        PostEvent(TEventType::MouseHover, 0, kCurrentModifiers, position.data(), false);
     } else {
-        PostEvent(TEventType::MouseLeave, 0, MouseModifiers(message), position, false);
+        PostEvent(TEventType::MouseLeave, 0, MouseModifiers(message), position.data(), false);
         m_hoverArmed = m_leaveArmed = false;
     }
 }
@@ -254,8 +263,7 @@ void TPlatformData::HandleButton(const platform::Message& message) {
     const auto [type, param] = ButtonEvent(message);
     const int32_t modifiers =
         message.type == MessageType::XButtonDown ? kCurrentModifiers : MouseModifiers(message);
-    const int32_t position[2] = {message.x, message.y};
-    PostEvent(type, param, modifiers, position, false);
+    PostEvent(type, param, modifiers, GameAreaPosition(message).data(), false);
 }
 
 } // namespace KS50

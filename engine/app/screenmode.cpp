@@ -116,8 +116,12 @@ void TPlatformData::OnFrameMove(float elapsedSeconds) {
 }
 
 void TPlatformData::OnFrameRender() {
-    // Black borders around a letterboxed game.
-    if (m_fullScreen && m_letterbox) platform::gpu::Clear(0.0f, 0.0f, 0.0f, 0.0f);
+    // Black borders around a letterboxed game, and around one whose window the
+    // window system made larger than its screen mode.
+    const bool windowDiffers =
+        m_backBufferWidth != m_requestedWidth || m_backBufferHeight != m_requestedHeight;
+    if ((m_fullScreen && m_letterbox) || windowDiffers)
+        platform::gpu::Clear(0.0f, 0.0f, 0.0f, 0.0f);
     if (m_render) m_render();
 }
 
@@ -127,6 +131,9 @@ void TPlatformData::OnDeviceCreated() {
 }
 
 void TPlatformData::OnDeviceReset() {
+    // The back buffer may have come out at another size than was asked for:
+    // the letterbox offset follows it before the renderer sends its viewport again.
+    platform::FrameLayer::Get().GetBackBufferSize(m_backBufferWidth, m_backBufferHeight);
     if (TLoader* loader = TLoader::Instance()) loader->AbortCurrent();
     TRendererImpl::OnDeviceEvent(TDeviceEvent::Reset);
     TRenderer* renderer = TRenderer::Instance();

@@ -56,9 +56,11 @@ public:
     static void OnDeviceEvent(TDeviceEvent event);
     // False while the device is lost.
     static bool IsDeviceReady();
-    // The cursor in the game area: client pixels less the letterbox offset
-    // while drawing to the screen; not scaled.
+    // The cursor in the game area (ToGameArea); not scaled.
     static void GetMousePosition(int32_t& x, int32_t& y);
+    // A point in client pixels to the game area: less the letterbox offset
+    // while drawing to the screen.
+    static void ToGameArea(int32_t& x, int32_t& y);
     // Moves the cursor there, unless x is -1; answers GetMousePosition.
     static void SetMousePosition(int32_t& x, int32_t& y);
 

@@ -159,6 +159,10 @@ void TRendererImpl::ClearZBuffer(float z) {
 void TRendererImpl::GetMousePosition(int32_t& x, int32_t& y) {
     x = y = 0;
     platform::FrameLayer::Get().GetMousePosition(x, y);
+    ToGameArea(x, y);
+}
+
+void TRendererImpl::ToGameArea(int32_t& x, int32_t& y) {
     const auto [offsetX, offsetY] = ScreenOffset();
     x -= offsetX;
     y -= offsetY;
