@@ -40,6 +40,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -100,11 +101,14 @@ struct Runner {
 
 Runner g_runner;
 
-// Virtual coordinates to the window's pixels.
+// Virtual coordinates to the window's pixels, where a player sees them: the
+// game area has the screen mode's size and lies in the middle of a larger window.
 void ToWindow(int x, int y, int& wx, int& wy) {
     const platform::Rect client = platform::FrameLayer::Get().GetClientRect();
-    wx = x * (client.right - client.left) / 1024;
-    wy = y * (client.bottom - client.top) / 768;
+    int32_t width = 0, height = 0;
+    TPlatform::Instance()->GetScreenMode(&width, &height, nullptr, nullptr, nullptr);
+    wx = std::max(client.right - client.left - width, 0) / 2 + x * width / 1024;
+    wy = std::max(client.bottom - client.top - height, 0) / 2 + y * height / 768;
 }
 
 void PushMove(int x, int y) {
