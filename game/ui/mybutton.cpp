@@ -82,10 +82,11 @@ void TMyButton::UnloadImages() {
 void TMyButton::DrawSelf() {
     if (!m_visible) return;
     DrawState(GetState(), 0);
-    if (m_caption) DrawCaption();
+    DrawCaption();
 }
 
 void TMyButton::DrawCaption() {
+    if (!m_caption) return;
     int x = DrawX(), y = DrawY();
     if (m_captionAsHint) {
         if (!m_hover) return;

@@ -87,7 +87,6 @@ protected:
     // The id of the parent (-1 without one) and the parent, as the listener hears them.
     int ParentId() const;
     TMyWindow* Parent() const;
-
-private:
+    // The caption, when there is one, over what the button has drawn.
     void DrawCaption();
 };

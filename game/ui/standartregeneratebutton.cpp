@@ -33,11 +33,14 @@ bool TStandartRegenerateButton::Update(float dt) {
 }
 
 void TStandartRegenerateButton::DrawSelf() {
-    TMyButton::DrawSelf();
-    if (!m_visible || !m_disabled) return;
+    if (!m_visible) return;
+    DrawState(GetState(), 0);
     // A cut of 0 is no cut, so at 0 the whole normal frame shows.
-    DrawState(kNormal,
-              static_cast<int>(static_cast<float>(m_stateRects[kNormal].width) * m_recharge.value));
+    if (m_disabled)
+        DrawState(kNormal, static_cast<int>(static_cast<float>(m_stateRects[kNormal].width) *
+                                            m_recharge.value));
+    // Over the strip, so that the label stays readable while it grows.
+    DrawCaption();
 }
 
 void TStandartRegenerateButton::SetReady() {

@@ -1,6 +1,7 @@
 #pragma once
 // A button that is disabled while it recharges and shows the recharge as a
-// strip of its normal frame growing from the left over the disabled frame.
+// strip of its normal frame growing from the left over the disabled frame,
+// under its caption.
 // Its owner starts a recharge: the tween from 0 to 1 over the recharge time,
 // and the pending flag set.
 

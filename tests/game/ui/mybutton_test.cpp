@@ -384,3 +384,39 @@ TEST_F(MyButtonTest, ARechargingButtonDrawsAWideningStripOfItsNormalFrame) {
     EXPECT_EQ(picture->draws.size(), 7u) << "ready: the normal frame alone";
     EXPECT_EQ(picture->draws[6].source, (KS50::TRect{0, 0, 40, 20}));
 }
+
+namespace {
+
+// A font that notes how many pictures the button had drawn when it drew.
+struct CaptionOrderFont : uitest::FixedFont {
+    explicit CaptionOrderFont(const RecordingTexture& picture) : picture(picture) {}
+    void DrawString(int32_t x, int32_t y, const std::u16string& text, const TColor32* colour,
+                    void* data) override {
+        picturesBefore.push_back(picture.draws.size());
+        FixedFont::DrawString(x, y, text, colour, data);
+    }
+    const RecordingTexture& picture;
+    std::vector<size_t> picturesBefore;
+};
+
+} // namespace
+
+// The caption lies over the recharge strip, from the whole normal frame at the
+// start of a recharge to the button made ready, so the label stays readable.
+TEST_F(MyButtonTest, ARechargingButtonsCaptionLiesOverItsStrip) {
+    TUIMyButton record = Record(40, 20);
+    record.text = "Hint";
+    auto button = Make<TStandartRegenerateButton>(80, record);
+    CaptionOrderFont font(*picture);
+    button->GetCaption()->m_font = &font;
+    button->Update(0.0f);
+    button->DrawSelf(); // value 0: the disabled frame, then the whole normal frame
+    button->m_recharge.StartInt(0, 1, 4.0f, true);
+    button->Update(1.0f);
+    button->DrawSelf(); // the disabled frame, then a strip a quarter wide
+    button->SetReady();
+    button->Update(0.0f);
+    button->DrawSelf(); // the normal frame alone
+    ASSERT_EQ(picture->draws.size(), 5u);
+    EXPECT_EQ(font.picturesBefore, (std::vector<size_t>{2, 4, 5}));
+}
