@@ -193,8 +193,8 @@ STAT_NAMES = [("totalscoreslbl", "StatTotalScore", "Total score"),
               ("lvlwith3starslbl", "StatThreeStars", "Levels with three stars"),
               ("percentcompletelbl", "StatPercent", "Game complete (%)"),
               ("removedcollslbl", "StatTilesRemoved", "Tiles removed"),
-              ("usedhintlbl", "StatHints", "Hints used"),
-              ("usedshufflelbl", "StatShuffles", "Shuffles used")]
+              ("usedhintlbl", "StatHints", "Levels without a hint"),
+              ("usedshufflelbl", "StatShuffles", "Levels without a shuffle")]
 
 
 def levelcomplete():

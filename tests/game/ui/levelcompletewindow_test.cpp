@@ -139,6 +139,24 @@ TEST_F(LevelCompleteWindowTest, TheTotalsAreShownBesideTheirNames) {
         EXPECT_EQ(Text(dialog, name), text) << name;
 }
 
+// In the game's own wording the hint and shuffle totals are named for what
+// they count: levels finished without a hint (here, as after a first level
+// played without one) and without a shuffle (as after one with a shuffle).
+TEST_F(LevelCompleteWindowTest, TheHintAndShuffleTotalsAreNamedForTheLevelsWithoutThem) {
+    ASSERT_TRUE(TTermins::Instance()->Load("::" QX_SOURCE_DIR "/assets/termins.txt"));
+    TRewardConnector& totals = TRewardConnector::Instance();
+    totals.m_noHintCount = 1;
+    totals.m_noShuffleCount = 0;
+    TLevelCompleteWindow dialog(nullptr, {100, 0, 0, 0, 1, 0});
+    const std::pair<const char*, std::u16string> expected[] = {
+        {"usedhintlbl", u"Levels without a hint"},
+        {"usedhintlblvle", u"1"},
+        {"usedshufflelbl", u"Levels without a shuffle"},
+        {"usedshufflelblvle", u"0"}};
+    for (const auto& [name, text] : expected)
+        EXPECT_EQ(Text(dialog, name), text) << name;
+}
+
 // Each box holds its six labels at its own x and width, the spare height
 // shared out in equal gaps below each.
 TEST_F(LevelCompleteWindowTest, EachColumnSpreadsItsLabelsDownItsBox) {

@@ -17,6 +17,7 @@
 #include "game/rewards.h"
 #include "game/stages.h"
 #include "game/staticimage.h"
+#include "game/termins.h"
 #include "game/ui/flywindow.h"
 #include "game/ui/gamecursors.h"
 #include "game/ui/mywindowmanager.h"
@@ -90,6 +91,7 @@ protected:
         FreeRewards();
         TStages::Instance().Free();
         TRewardConnector::Instance().Reset();
+        TTermins::Destroy();
         TProgress::Instance() = TProgress();
         SetImageTextureMakers({});
         m_ui.reset();
