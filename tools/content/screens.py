@@ -283,16 +283,15 @@ def options():
     for k, (x, y) in enumerate([(24, 24), (464, 24), (24, 424), (464, 424)], 1):
         screen.add(f"tr{k}", {"type": "image", "rect": rect(x, y, 24, 24), "style": "ornament",
                               "image": PANELS + "ornament"})
-    screen.label("musiclbl", 56, 96, 136, 32, "Music", "Music", flags=2)
-    screen.add("musicslider", {"type": "slider", "id": 5, "rect": rect(200, 96, 256, 32),
-                               "image": "textures/gui/slider/track", "tumb":
-                               "textures/gui/slider/thumb", "xoffset": 14, "yoffset": 8,
-                               "ytumboffset": 0, "value": "0.5"})
-    screen.label("soundlbl", 56, 152, 136, 32, "Sound", "Sound", flags=2)
-    screen.add("soundslider", {"type": "slider", "id": 6, "rect": rect(200, 152, 256, 32),
-                               "image": "textures/gui/slider/track", "tumb":
-                               "textures/gui/slider/thumb", "xoffset": 14, "yoffset": 8,
-                               "ytumboffset": 0, "value": "0.5"})
+    # The track picture is as tall as the thumb, its groove in the middle: the
+    # slider takes presses on the picture, so nothing is drawn offset from it.
+    for name, slider_id, y, key in [("music", 5, 96, "Music"), ("sound", 6, 152, "Sound")]:
+        screen.label(f"{name}lbl", 56, y, 136, 32, key, key, flags=2)
+        screen.add(f"{name}slider", {"type": "slider", "id": slider_id,
+                                     "rect": rect(200, y, 256, 32),
+                                     "image": "textures/gui/slider/track",
+                                     "tumb": "textures/gui/slider/thumb", "xoffset": 14,
+                                     "yoffset": 0, "ytumboffset": 0, "value": "0.5"})
     for name, button_id, y, key, words in [("fullscreen", 2, 216, "FullScreen", "Full screen"),
                                            ("customcursor", 7, 264, "CustomCursor",
                                             "Game cursor")]:

@@ -21,7 +21,7 @@ def write_controls(assets, plates, panels):
         draw.save_png(widgets.panel(w, h, band, wells), assets / (name + ".png"))
     draw.save_png(widgets.well(368, 272), assets / (PANELS + "listwell.png"))
     draw.save_png(ornament(24), assets / (PANELS + "ornament.png"))
-    draw.save_png(widgets.slider_track(256, 16), assets / "textures/gui/slider/track.png")
+    draw.save_png(widgets.slider_track(256, 32, 16), assets / "textures/gui/slider/track.png")
     draw.save_png(widgets.slider_thumb(28, 32), assets / "textures/gui/slider/thumb.png")
     for gold, name in ((True, "goldstar"), (False, "graystar")):
         draw.save_png(widgets.star(64, gold), assets / f"textures/gui/levelcomplete/{name}.png")

@@ -161,13 +161,16 @@ def _draw_well(layer, x0, y0, width, height, radius=8):
               1.5)
 
 
-def slider_track(width, height):
-    """A groove with a gold rim, lit from below."""
+def slider_track(width, height, groove):
+    """A groove with a gold rim, lit from below, across the middle of a clear
+    picture: the picture is the slider's hit area, so it is as tall as the
+    thumb that moves along the groove."""
     canvas = draw.Canvas(width, height)
     layer = canvas.layer()
-    draw.rounded(layer, 1, 1, width - 1, height - 1, height / 2 - 1,
+    top = (height - groove) // 2
+    draw.rounded(layer, 1, top + 1, width - 1, top + groove - 1, groove / 2 - 1,
                  fill=_darker(UI_SLATE, 0.5) + (255,), outline=UI_GOLD + (255,), width=1.4)
-    draw.line(layer, [(height / 2, height - 3), (width - height / 2, height - 3)],
+    draw.line(layer, [(groove / 2, top + groove - 3), (width - groove / 2, top + groove - 3)],
               (255, 255, 255, 40), 1)
     canvas.paste(layer)
     return canvas.finish()

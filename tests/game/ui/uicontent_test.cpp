@@ -16,9 +16,11 @@
 
 #include "game/inifile.h"
 #include "game/object.h"
+#include "game/ui/baseslider.h"
 #include "game/ui/gamecursors.h"
 #include "game/ui/uielements.h"
 #include "game/ui/uiinfoholder.h"
+#include "tests/game/ui/drawrecords.h"
 #include "tests/support/recordingtexture.h"
 
 using KS50::KString;
@@ -60,6 +62,22 @@ std::pair<int, int> PngSize(const std::string& relative) {
                int(header[at + 3]);
     };
     return {word(16), word(20)};
+}
+
+// Recording textures of the sizes of the repository's pictures.
+TImageTextureMakers PngSizedTextures() {
+    TImageTextureMakers makers;
+    makers.get = [](const KString& name) -> TTextureRef {
+        const auto [width, height] = PngSize(name.CStr());
+        if (width == 0) return nullptr;
+        return std::make_shared<testsupport::RecordingTexture>(width, height);
+    };
+    makers.getWithMask = [](const KString&, const KString&) { return TTextureRef(); };
+    return makers;
+}
+
+std::shared_ptr<testsupport::RecordingTexture> Recording(const StaticImage& image) {
+    return std::dynamic_pointer_cast<testsupport::RecordingTexture>(image.GetTexture());
 }
 
 class UiContent : public testing::Test {
@@ -137,14 +155,7 @@ TEST_F(UiContent, DialogsStayUntilClosedExceptTheLevelNameBanner) {
 }
 
 TEST_F(UiContent, BothCursorSetsLoadWithTheirFramesAndHotspots) {
-    TImageTextureMakers makers;
-    makers.get = [](const KString& name) -> TTextureRef {
-        const auto [width, height] = PngSize(name.CStr());
-        if (width == 0) return nullptr;
-        return std::make_shared<testsupport::RecordingTexture>(width, height);
-    };
-    makers.getWithMask = [](const KString&, const KString&) { return TTextureRef(); };
-    SetImageTextureMakers(makers);
+    SetImageTextureMakers(PngSizedTextures());
     TGameCursors::FreeInstance();
     LoadGameCursors(Virtual("cursors.xml"));
     TGameCursors* cursors = TGameCursors::Instance();
@@ -169,6 +180,34 @@ TEST_F(UiContent, BothCursorSetsLoadWithTheirFramesAndHotspots) {
     EXPECT_EQ(spot->FrameRect(3).left, 32) << "the last of four frames in a 2 by 2 sheet";
     EXPECT_EQ(spot->FrameRect(3).top, 32);
     TGameCursors::FreeInstance();
+    SetImageTextureMakers(TImageTextureMakers());
+}
+
+// The options' sliders take a press wherever their track and thumb are drawn:
+// one on the middle of the drawn track moves the thumb there.
+TEST_F(UiContent, TheOptionsSlidersTakePressesWhereTheirTrackAndThumbAreDrawn) {
+    SetImageTextureMakers(PngSizedTextures());
+    TUIInfoHolder holder;
+    holder.LoadFile(Virtual("ui/options.xml"));
+    for (const char* name : {"musicslider", "soundslider"}) {
+        SCOPED_TRACE(name);
+        const auto* record = dynamic_cast<const TUIBaseSlider*>(holder.Find(name));
+        ASSERT_NE(record, nullptr);
+        std::unique_ptr<TBaseSlider> slider(TBaseSlider::Create(*record, nullptr));
+        slider->DrawSelf();
+        const auto track = Recording(slider->m_track), thumb = Recording(slider->m_thumb);
+        ASSERT_TRUE(track && thumb && !track->draws.empty() && !thumb->draws.empty());
+        const uitest::Placed groove = uitest::Where(track->draws.back());
+        const int x = int(groove.x) + track->GetWidth() * 3 / 4;
+        const int y = int(groove.y) + track->GetHeight() / 2;
+        ASSERT_TRUE(slider->HitTest(x, y)) << "the middle of the drawn track";
+        slider->OnMouseDown(x - slider->m_x, y - slider->m_y, 1);
+        EXPECT_GT(slider->m_value, 0.7f) << "the thumb moved to the press";
+        const uitest::Placed knob = uitest::Where(thumb->draws.back());
+        EXPECT_TRUE(slider->HitTest(int(knob.x) + thumb->GetWidth() / 2,
+                                    int(knob.y) + thumb->GetHeight() * 3 / 4))
+            << "the thumb's lower half";
+    }
     SetImageTextureMakers(TImageTextureMakers());
 }
 
