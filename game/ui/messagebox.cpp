@@ -4,11 +4,14 @@
 
 namespace {
 
+// An empty key keeps the text the box's description gives the child: the
+// caption a box shows when its creator names none.
 void SetKeys(TMyWindow& box, int32_t id, const std::string& captionKey,
              const std::string& messageKey) {
     box.m_windowId = id;
     for (const auto& [child, key] : {std::pair{"caption", &captionKey}, {"mess", &messageKey}})
-        if (auto* text = dynamic_cast<TSimpleTextImage*>(box.FindChild(child)))
+        if (auto* text = dynamic_cast<TSimpleTextImage*>(box.FindChild(child));
+            text && !key->empty())
             text->SetTextKey(*key);
 }
 

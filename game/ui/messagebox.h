@@ -1,8 +1,8 @@
 #pragma once
 // The two message boxes: a caption and a message from the text table over
 // one button (OK) or two (OK, Cancel). Any button flies the box out with its
-// id as the result; creators read 1 as the confirmation. An empty key shows
-// nothing.
+// id as the result; creators read 1 as the confirmation. An empty key keeps
+// what the box's description shows there (a caption of its own, no message).
 
 #include <cstdint>
 #include <string>

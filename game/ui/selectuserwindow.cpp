@@ -5,9 +5,11 @@
 
 #include "game/gamefunctions.h"
 #include "game/playerprofiles.h"
+#include "game/termins.h"
 #include "game/ui/messagebox.h"
 #include "game/ui/mybutton.h"
 #include "game/ui/mywindowmanager.h"
+#include "game/ui/simpletextimage.h"
 #include "game/ui/simpletextselected.h"
 #include "game/ui/uiinfoholderselectuser.h"
 #include "game/ui/uitextselected.h"
@@ -18,6 +20,7 @@ namespace {
 constexpr char kDescription[] = "ui/selectuser.xml";
 constexpr int32_t kMaxPlayers = 7;
 constexpr int32_t kConfirmed = 1;
+constexpr char kDeleteWarning[] = "DeleteWarning";
 
 } // namespace
 
@@ -57,7 +60,7 @@ void TSelectUserWindow::OnClick(int, TMyWindow*, int id, TMyButton*) {
     TMyWindowManager* manager = TMyWindowManager::Instance();
     switch (id) {
     case DeleteButton:
-        manager->AddDialog(new TMessageBoxOkCancelWindow(this, "", "DeleteWarning", kDeleteBoxId));
+        manager->AddDialog(NewDeleteConfirmation());
         break;
     case CreateButton:
         if (PlayerCount() >= kMaxPlayers)
@@ -131,6 +134,17 @@ void TSelectUserWindow::MakeCurrent(int32_t index) {
     if (!profiles) return;
     profiles->SelectUser(index);
     profiles->LoadProgress();
+}
+
+// The warning names the highlighted player in place of its "%s".
+TFlyWindow* TSelectUserWindow::NewDeleteConfirmation() {
+    auto* box = new TMessageBoxOkCancelWindow(this, "", kDeleteWarning, kDeleteBoxId);
+    auto* message = dynamic_cast<TSimpleTextImage*>(box->FindChild("mess"));
+    if (message && m_highlighted >= 0) {
+        KS50::KString text = TTermins::Instance()->Get(kDeleteWarning);
+        message->SetText(text.Replace("%s", GetPlayerProfiles()->GetUserName(m_highlighted)));
+    }
+    return box;
 }
 
 void TSelectUserWindow::DeleteHighlighted() {

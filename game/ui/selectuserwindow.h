@@ -54,6 +54,8 @@ private:
     void ShowHighlight();
     // Makes the player current and loads its progress.
     void MakeCurrent(int32_t index);
+    // The OK/Cancel box that asks before the highlighted player is deleted.
+    TFlyWindow* NewDeleteConfirmation();
     void DeleteHighlighted();
     void CreatePlayer(const TFlyWindow* nameDialog);
 };

@@ -114,22 +114,23 @@ class Screen:
         xmlfile.write(assets / f"ui/{self.name}.xml", root, list(head) + self.records)
 
 
-def message_box(name, buttons):
+def message_box(name, title, buttons):
+    """title: (key, words) of the caption a box shows when its creator gives none."""
     screen = Screen(name)
     screen.flywindow(480, 288)
-    screen.label("caption", MARGIN, MARGIN, 448, BAND, style="heading")
+    screen.label("caption", MARGIN, MARGIN, 448, BAND, *title, style="heading")
     screen.label("mess", 48, 88, 384, 104, wrapped="true")
     screen.buttons_row(208, buttons)
     return screen
 
 
 def mbok():
-    return message_box("mbok", [("ok", 1, "BtnOk", "OK")])
+    return message_box("mbok", ("NoticeTitle", "Please Note"), [("ok", 1, "BtnOk", "OK")])
 
 
 def mbokcancel():
-    return message_box("mbokcancel", [("ok", 1, "BtnOk", "OK"),
-                                      ("cancel", 2, "BtnCancel", "Cancel")])
+    return message_box("mbokcancel", ("ConfirmTitle", "Please Confirm"),
+                       [("ok", 1, "BtnOk", "OK"), ("cancel", 2, "BtnCancel", "Cancel")])
 
 
 def mainmenu():
@@ -379,7 +380,8 @@ def tip():
 # Keys the screens' code formats or passes to the message boxes.
 CODE_WORDS = {
     "Stage": "Stage", "Level": "Level", "quit": "Quit", "sureexit": "Do you really want to quit?",
-    "DeleteWarning": "Delete this player and all of the player's progress?",
+    # "%s": the name of the player to delete.
+    "DeleteWarning": "Delete the player %s and all of that player's progress?",
     "NoMorePlayersAvalible": "There is room for seven players. Delete one to make room.",
     "EnterCorrectName": "A player of that name exists already. Please choose another name.",
 }

@@ -265,7 +265,7 @@ TEST_F(MainMenuTest, MessageBoxesShowTheirKeysAndAnswerTheButtonsId) {
     const auto text = [](TMyWindow* box, const char* child) {
         return dynamic_cast<TSimpleTextImage*>(box->FindChild(child))->GetText();
     };
-    EXPECT_EQ(text(ok, "caption"), u"") << "an empty key shows nothing";
+    EXPECT_EQ(text(ok, "caption"), u"") << "an empty key keeps the description's, none here";
     EXPECT_EQ(text(ok, "mess"), u"nomoreplayersavalible") << "a key the table lacks shows itself";
     EXPECT_EQ(text(okCancel, "caption"), u"quit");
     manager->AddDialog(ok);

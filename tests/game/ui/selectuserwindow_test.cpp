@@ -18,6 +18,7 @@
 #include "game/playerprofiles.h"
 #include "game/presentation/soundsystem.h"
 #include "game/progress.h"
+#include "game/termins.h"
 #include "game/ui/gamecursors.h"
 #include "game/ui/mybutton.h"
 #include "game/ui/myeditwindow.h"
@@ -55,6 +56,7 @@ protected:
         TPlayerProfiles::Create();
     }
     void TearDown() override {
+        TTermins::Destroy();
         TMyWindowManager::FreeInstance();
         TGameCursors::FreeInstance();
         TSoundSystem::Shutdown();
@@ -318,6 +320,29 @@ TEST_F(PlayerDialogsTest, DeletingTheOnlyPlayerLeavesAnEmptyListAndNoDelete) {
     EXPECT_EQ(dialog.m_highlighted, -1);
     EXPECT_EQ(Lines(dialog), std::vector<std::string>(7, ""));
     EXPECT_TRUE(dialog.m_deleteButton->m_disabled);
+}
+
+// With the game's own wording: the boxes whose creator gives no caption key
+// show their description's title, and the delete confirmation names the
+// highlighted player.
+TEST_F(PlayerDialogsTest, TheMessageBoxesHaveTitlesAndTheDeleteConfirmationNamesThePlayer) {
+    ASSERT_TRUE(TTermins::Instance()->Load("::" QX_SOURCE_DIR "/assets/termins.txt"));
+    AddPlayers({"Ann", "Bo", "Cy", "Di", "Ed", "Flo", "Gus"});
+    TSelectUserWindow dialog(&menu);
+    dialog.m_names[1]->OnMouseUp(5, 5, TMyWindowManager::kLeftButton);
+    Press(dialog, TSelectUserWindow::DeleteButton);
+    Press(dialog, TSelectUserWindow::CreateButton);
+    const auto text = [](int32_t box, const char* child) {
+        const TMyWindow* window = Open(box);
+        const auto* label =
+            window ? dynamic_cast<const TSimpleTextImage*>(window->FindChild(child)) : nullptr;
+        return label ? ToNarrow(label->GetText()) : "(none)";
+    };
+    EXPECT_EQ(text(TSelectUserWindow::kDeleteBoxId, "caption"), "Please Confirm");
+    EXPECT_EQ(text(TSelectUserWindow::kDeleteBoxId, "mess"),
+              "Delete the player Bo and all of that player's progress?");
+    EXPECT_EQ(text(-1, "caption"), "Please Note");
+    EXPECT_EQ(text(-1, "mess"), "There is room for seven players. Delete one to make room.");
 }
 
 TEST_F(PlayerDialogsTest, WithoutPlayersNothingIsHighlightedAndOnlyTheLastButtonCloses) {
