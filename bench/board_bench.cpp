@@ -89,7 +89,7 @@ struct BoardScreen {
     }
     void Frame() {
         TMyWindowManager::Instance()->Update(kFrameSeconds);
-        gpu::Clear(0.0f, 0.0f, 0.0f, 0.0f);
+        TRendererImpl::ClearBackBuffer();
         GameRender();
         // Reading a pixel waits until the device has drawn the frame.
         uint32_t pixel = 0;

@@ -121,7 +121,7 @@ void TPlatformData::OnFrameRender() {
     const bool windowDiffers =
         m_backBufferWidth != m_requestedWidth || m_backBufferHeight != m_requestedHeight;
     if ((m_fullScreen && m_letterbox) || windowDiffers)
-        platform::gpu::Clear(0.0f, 0.0f, 0.0f, 0.0f);
+        TRendererImpl::ClearBackBuffer();
     if (m_render) m_render();
 }
 

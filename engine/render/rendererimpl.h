@@ -63,6 +63,9 @@ public:
     static void ToGameArea(int32_t& x, int32_t& y);
     // Moves the cursor there, unless x is -1; answers GetMousePosition.
     static void SetMousePosition(int32_t& x, int32_t& y);
+    // The whole back buffer, letterbox borders included, to black: colour 0,
+    // depth 1.0, stencil 0.
+    static void ClearBackBuffer();
 
     // Setters: they write the desired state only.
     void SetShadeMode(int32_t mode) { m_desired.shadeMode = mode; }
@@ -170,6 +173,7 @@ private:
     friend class TDeviceStateSave;
 
     platform::gpu::Device* Device() const;
+    void ClearWithin(int32_t width, int32_t height, uint32_t flags, uint32_t argb, float z);
     void HandleDeviceEvent(TDeviceEvent event);
     void BindTarget();
     void BuildNormalCubeMap();

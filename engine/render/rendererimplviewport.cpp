@@ -1,6 +1,6 @@
 // The renderer's device half for the screen: viewports with the letterbox
 // offset and the viewport scale, the clip rectangle as the scissor, the
-// transforms read back, the 2D projection, the depth clear and the mouse.
+// transforms read back, the 2D projection, the clears and the mouse.
 #include <algorithm>
 #include <cmath>
 
@@ -144,15 +144,29 @@ void TRendererImpl::SetOrthoProjection(float zNear, float zFar) {
 }
 
 void TRendererImpl::ClearZBuffer(float z) {
+    ClearWithin(m_screenRect.Width(), m_screenRect.Height(), gpu::ClearZBuffer, 0, z);
+}
+
+void TRendererImpl::ClearBackBuffer() {
+    TRendererImpl* impl = Instance();
+    if (!impl) return;
+    const platform::Rect client = platform::FrameLayer::Get().GetClientRect();
+    impl->ClearWithin(client.right - client.left, client.bottom - client.top,
+                      gpu::ClearTarget | gpu::ClearZBuffer | gpu::ClearStencil, 0, 1.0f);
+}
+
+// Through a viewport at 0, 0 with the depth range in force, which comes back after.
+void TRendererImpl::ClearWithin(int32_t width, int32_t height, uint32_t flags, uint32_t argb,
+                                float z) {
     gpu::Device* device = Device();
     if (!device) return;
     const gpu::Viewport saved = m_deviceViewport;
     gpu::Viewport whole = saved;
     whole.x = whole.y = 0;
-    whole.width = static_cast<uint32_t>(std::max(m_screenRect.Width(), 0));
-    whole.height = static_cast<uint32_t>(std::max(m_screenRect.Height(), 0));
+    whole.width = static_cast<uint32_t>(std::max(width, 0));
+    whole.height = static_cast<uint32_t>(std::max(height, 0));
     if (const auto result = device->SetViewport(whole)) ReportDxError(result);
-    if (const auto result = device->Clear(gpu::ClearZBuffer, 0, z, 0)) ReportDxError(result);
+    if (const auto result = device->Clear(flags, argb, z, 0)) ReportDxError(result);
     if (const auto result = device->SetViewport(saved)) ReportDxError(result);
 }
 

@@ -114,6 +114,11 @@ GLenum GlPrimitive(Primitive type) {
     return GL_TRIANGLES;
 }
 
+bool Covers(const ScissorRect& outer, const ScissorRect& inner) {
+    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+           outer.bottom >= inner.bottom;
+}
+
 // Pre-transformed positions are target pixels: an orthographic projection over
 // the viewport puts them back where they were; no half-pixel shift is applied.
 Matrix ScreenProjection(const Viewport& v) {
@@ -340,34 +345,12 @@ Result GlDevice::SetScissorRect(const ScissorRect& rect) {
 
 Result GlDevice::Clear(uint32_t flags, uint32_t argb, float z, uint32_t stencil) {
     FramePicture::Get().Note(flags, argb, z, stencil);
-    // GL clears the whole surface and heeds the depth mask; the model clears
-    // only the viewport (and the scissor rectangle while that test is on) and
-    // always writes depth.
-    ScissorRect area{static_cast<int32_t>(m_viewport.x), static_cast<int32_t>(m_viewport.y),
-                     static_cast<int32_t>(m_viewport.x + m_viewport.width),
-                     static_cast<int32_t>(m_viewport.y + m_viewport.height)};
-    const ScissorRect saved = m_scissor;
-    if (m_renderStates[ScissorTestEnable])
-        area = {std::max(area.left, saved.left), std::max(area.top, saved.top),
-                std::min(area.right, saved.right), std::min(area.bottom, saved.bottom)};
-    area.right = std::max(area.right, area.left);
-    area.bottom = std::max(area.bottom, area.top);
-    SetScissorRect(area);
-    glEnable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    float color[4];
-    ToFloats(argb, color);
-    glClearColor(color[0], color[1], color[2], color[3]);
-    glClearDepth(z);
-    glClearStencil(static_cast<GLint>(stencil));
-    glClear((flags & ClearTarget ? GL_COLOR_BUFFER_BIT : 0) |
-            (flags & ClearZBuffer ? GL_DEPTH_BUFFER_BIT : 0) |
-            (flags & ClearStencil ? GL_STENCIL_BUFFER_BIT : 0));
-    const Result result = LastError();
-    SetScissorRect(saved);
-    Enable(GL_SCISSOR_TEST, m_renderStates[ScissorTestEnable] != 0);
-    glDepthMask(m_renderStates[ZWriteEnable] ? GL_TRUE : GL_FALSE);
-    return result;
+    const ScissorRect area = ClearArea();
+    if (flags & ClearZBuffer) {
+        OweDepthClear({area, z, stencil});
+        flags &= ~(ClearZBuffer | ClearStencil);
+    }
+    return flags ? ClearNow(area, flags, argb, z, stencil) : kOk;
 }
 
 Result GlDevice::DrawPrimitiveUp(Primitive type, uint32_t primitiveCount, uint32_t format,
@@ -425,6 +408,63 @@ std::string GlDevice::GetAdapterDescription() const {
     if (!HasContext()) return {};
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     return renderer ? renderer : "";
+}
+
+// The model clears only the viewport, and the scissor rectangle while that
+// test is on.
+ScissorRect GlDevice::ClearArea() const {
+    ScissorRect area{static_cast<int32_t>(m_viewport.x), static_cast<int32_t>(m_viewport.y),
+                     static_cast<int32_t>(m_viewport.x + m_viewport.width),
+                     static_cast<int32_t>(m_viewport.y + m_viewport.height)};
+    if (m_renderStates[ScissorTestEnable])
+        area = {std::max(area.left, m_scissor.left), std::max(area.top, m_scissor.top),
+                std::min(area.right, m_scissor.right), std::min(area.bottom, m_scissor.bottom)};
+    area.right = std::max(area.right, area.left);
+    area.bottom = std::max(area.bottom, area.top);
+    return area;
+}
+
+// GL clears the whole surface and heeds the depth mask; the model clears only
+// the area and always writes depth.
+Result GlDevice::ClearNow(const ScissorRect& area, uint32_t flags, uint32_t argb, float z,
+                          uint32_t stencil) {
+    const ScissorRect saved = m_scissor;
+    SetScissorRect(area);
+    glEnable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    float color[4];
+    ToFloats(argb, color);
+    glClearColor(color[0], color[1], color[2], color[3]);
+    glClearDepth(z);
+    glClearStencil(static_cast<GLint>(stencil));
+    glClear((flags & ClearTarget ? GL_COLOR_BUFFER_BIT : 0) |
+            (flags & ClearZBuffer ? GL_DEPTH_BUFFER_BIT : 0) |
+            (flags & ClearStencil ? GL_STENCIL_BUFFER_BIT : 0));
+    const Result result = LastError();
+    SetScissorRect(saved);
+    Enable(GL_SCISSOR_TEST, m_renderStates[ScissorTestEnable] != 0);
+    glDepthMask(m_renderStates[ZWriteEnable] ? GL_TRUE : GL_FALSE);
+    return result;
+}
+
+// A clear that covers the one the target owes takes its place; another one
+// comes after it.
+void GlDevice::OweDepthClear(const OwedDepthClear& clear) {
+    const auto owed = m_owedDepthClears.find(m_target);
+    if (owed != m_owedDepthClears.end() && !Covers(clear.area, owed->second.area))
+        PayOwedDepthClear();
+    m_owedDepthClears[m_target] = clear;
+}
+
+// The stencil, which the engine never uses, goes with the depth: the software
+// renderer clears a packed depth and stencil buffer whole far faster than
+// one half of it.
+void GlDevice::PayOwedDepthClear() {
+    const auto owed = m_owedDepthClears.find(m_target);
+    if (owed == m_owedDepthClears.end()) return;
+    const OwedDepthClear clear = owed->second;
+    m_owedDepthClears.erase(owed);
+    ClearNow(clear.area, ClearZBuffer | ClearStencil, 0, clear.z, clear.stencil);
 }
 
 void GlDevice::ApplyBlend() {
@@ -501,6 +541,7 @@ bool GlDevice::BeginDraw(uint32_t format, const void* vertices, uint32_t stride)
         (format != FormatColorTex && format != FormatNormalTex && format != FormatScreenTex))
         return false;
     if (m_program == Program::Lighting && !UseProgram()) return false;
+    if (m_renderStates[ZEnable]) PayOwedDepthClear();
     const auto* bytes = static_cast<const uint8_t*>(vertices);
     const bool normals = format == FormatNormalTex;
     const VertexLayout& layout = normals                     ? kNormalTexLayout

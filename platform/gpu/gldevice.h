@@ -60,6 +60,13 @@ private:
     struct Target {
         uint32_t framebuffer = 0, depth = 0;
     };
+    // A clear of depth that a target owes: it is made only once a draw tests
+    // depth, so that 2D frames, which never do, clear no depth at all.
+    struct OwedDepthClear {
+        ScissorRect area;
+        float z = 1.0f;
+        uint32_t stencil = 0;
+    };
 
     // Binds the arrays and program for a draw; false when the format is unknown.
     bool BeginDraw(uint32_t format, const void* vertices, uint32_t stride);
@@ -74,6 +81,11 @@ private:
     TextureHandle Adopt(uint32_t name);
     // The GL name behind a handle; 0 for a handle of an earlier context.
     uint32_t NameOf(TextureHandle texture) const;
+    ScissorRect ClearArea() const;
+    Result ClearNow(const ScissorRect& area, uint32_t flags, uint32_t argb, float z,
+                    uint32_t stencil);
+    void OweDepthClear(const OwedDepthClear& clear);
+    void PayOwedDepthClear();
     void ApplyBlend();
     void ApplyCombiner(uint32_t stage);
     void ApplySampler(uint32_t sampler);
@@ -97,6 +109,7 @@ private:
     TextureHandle m_target = 0;
     uint32_t m_targetHeight = 0;
     std::map<TextureHandle, struct Target> m_targets;
+    std::map<TextureHandle, OwedDepthClear> m_owedDepthClears; // by target, 0 the back buffer
     // Handles are never reused, so one from a context that is gone can never
     // reach a texture of the new one.
     std::map<TextureHandle, uint32_t> m_names;

@@ -118,6 +118,7 @@ Result GlDevice::ReleaseTexture(TextureHandle texture) {
         if (found->second.depth) glDeleteRenderbuffers(1, &found->second.depth);
         m_targets.erase(found);
     }
+    m_owedDepthClears.erase(texture);
     glDeleteTextures(1, &name);
     m_names.erase(texture);
     m_mipmapped.erase(texture);
@@ -135,6 +136,8 @@ Result GlDevice::SetRenderTarget(TextureHandle texture, uint32_t width, uint32_t
     // Turning y over turns the winding over too.
     glFrontFace(texture ? GL_CW : GL_CCW);
     LoadProjection();
+    // GL's scissor box counts rows the target's own way: the rectangle goes again.
+    SetScissorRect(m_scissor);
     return LastError();
 }
 
@@ -172,6 +175,7 @@ void GlDevice::ForgetObjectsOfOldContext() {
     if (m_generation == CurrentContextGeneration()) return;
     m_generation = CurrentContextGeneration();
     m_targets.clear();
+    m_owedDepthClears.clear();
     m_names.clear();
     m_mipmapped.clear();
     m_target = 0;

@@ -122,6 +122,47 @@ TEST_F(GlDeviceTest, TexturesOfAnEarlierContextStayGone) {
     EXPECT_EQ(device->ReleaseTexture(fresh), gpu::kOk);
 }
 
+namespace {
+
+// A pre-transformed vertex: target pixels, depth, colour.
+struct ScreenVertex {
+    float x, y, z, rhw;
+    uint32_t color;
+    float u, v;
+};
+
+} // namespace
+
+// Depth is cleared once a draw tests it, to the value of the clear asked
+// last; a clear of part of the target comes after the one owed before it.
+TEST_F(GlDeviceTest, DepthIsClearedBeforeTheFirstDrawThatTestsIt) {
+    const auto quad = [&](uint32_t color) {
+        const ScreenVertex v[4] = {{0, 0, 0.5f, 1, color, 0, 0},
+                                   {100, 0, 0.5f, 1, color, 0, 0},
+                                   {100, 100, 0.5f, 1, color, 0, 0},
+                                   {0, 100, 0.5f, 1, color, 0, 0}};
+        EXPECT_EQ(device->DrawPrimitiveUp(gpu::Primitive::TriangleFan, 2, gpu::FormatScreenTex, v,
+                                          sizeof v[0]),
+                  gpu::kOk);
+    };
+    ASSERT_EQ(device->SetRenderState(gpu::ZEnable, 1), gpu::kOk);
+    ASSERT_EQ(device->SetRenderState(gpu::ZWriteEnable, 1), gpu::kOk);
+    ASSERT_EQ(device->SetRenderState(gpu::ZFunc, gpu::CmpLessEqual), gpu::kOk);
+    ASSERT_EQ(device->Clear(gpu::ClearTarget | gpu::ClearZBuffer, 0xFF0000FF, 1.0f, 0), gpu::kOk);
+    EXPECT_EQ(Pixel(50, 50), 0x0000FFu) << "the colour is cleared at once";
+    quad(0xFFFF0000);
+    EXPECT_EQ(Pixel(50, 50), 0xFF0000u) << "in front of depth 1";
+    ASSERT_EQ(device->Clear(gpu::ClearZBuffer, 0, 0.25f, 0), gpu::kOk);
+    ASSERT_EQ(device->SetViewport({10, 10, 20, 20, 0.0f, 1.0f}), gpu::kOk);
+    ASSERT_EQ(device->Clear(gpu::ClearZBuffer, 0, 1.0f, 0), gpu::kOk);
+    ASSERT_EQ(device->SetViewport({0, 0, kWidth, kHeight, 0.0f, 1.0f}), gpu::kOk);
+    quad(0xFF00FF00);
+    EXPECT_EQ(Pixel(5, 5), 0xFF0000u) << "behind depth 0.25";
+    EXPECT_EQ(Pixel(50, 50), 0xFF0000u);
+    EXPECT_EQ(Pixel(15, 15), 0x00FF00u) << "in front of the part cleared to 1";
+    ASSERT_EQ(device->SetRenderState(gpu::ZEnable, 0), gpu::kOk);
+}
+
 // The pacer slows down only for a frame that repeats the one before: the
 // device's calls and any content filled in behind a handle decide it.
 TEST_F(GlDeviceTest, TheFramePictureFollowsTheDevicesCallsAndUploads) {
