@@ -24,9 +24,12 @@ void BM_NoteFrameOfQuads(benchmark::State& state) {
     std::vector<Vertex> vertices(quads * 4, Vertex{1, 2, 0, 1, 0xFFFFFFFF, 0.5f, 0.5f});
     platform::FramePicture picture;
     for (auto _ : state) {
+        picture.BeginFrame();
         for (size_t quad = 0; quad < quads; ++quad) {
-            picture.Note(uint32_t{1}, static_cast<uint32_t>(quad)); // the texture and a state
-            picture.NoteBytes(&vertices[quad * 4], kQuadBytes);
+            // The texture and a state, then the vertices.
+            platform::CallKey key(uint32_t{1}, static_cast<uint32_t>(quad));
+            key.AddBytes(&vertices[quad * 4], kQuadBytes);
+            picture.NoteCall(key);
         }
         benchmark::DoNotOptimize(picture.EndFrame());
     }

@@ -1,5 +1,6 @@
 #include "platform/frame/eventpump.h"
 
+#include "platform/frame/framepicture.h"
 #include "platform/frame/hostchannel.h"
 #include "platform/frame/keymap.h"
 #include "platform/frame/sdlsession.h"
@@ -187,8 +188,17 @@ void EventPump::TranslateWindowEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT_CLOSE:
         Add(MessageType::Close);
         break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        // The window lost its picture, or part of it: the next frame draws.
+        FramePicture::Get().NoteChanged();
+        break;
     case SDL_WINDOWEVENT_RESTORED:
+        FramePicture::Get().NoteChanged();
+        Add(ActivateMessage(true, false));
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
         Add(ActivateMessage(true, false));
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:

@@ -46,7 +46,7 @@ bool SameMode(const DeviceSettings& a, const DeviceSettings& b) {
 
 struct FrameLayer::State {
     FrameCallbacks callbacks;
-    std::function<void(float)> frameHook;
+    std::function<void(float, bool)> frameHook;
     MainWindow window;
     GlContext context;
     DeviceSettings settings;          // as applied; size and multisample as the window has them
@@ -57,7 +57,8 @@ struct FrameLayer::State {
     TimerSet timers;
     EventPump pump{timers};
     std::unique_ptr<HostChannel> host;
-    FramePacer pacer;                  // on while vsync was asked for and refused
+    FramePacer pacer;                  // on while vsync is asked for
+    bool swapWaits = false;            // the driver waits for the vertical blank
     bool vsyncRefusalReported = false; // once per process
     bool active = true, paused = false;
     bool clockStarted = false;
@@ -74,7 +75,7 @@ struct FrameLayer::State {
     void ApplySettings(const DeviceSettings& wanted);
     void FollowWindowSize();
     void ApplyPresentation(bool waitForVerticalBlank);
-    void PaceFrame();
+    void PaceFrame(bool presented);
     void CloseDevice();
     bool CycleDevice(const DeviceSettings& wanted);
     void MarkDeviceLost(const DeviceSettings& wanted);
@@ -125,6 +126,8 @@ bool FrameLayer::State::OpenDevice(const DeviceSettings& wanted) {
 void FrameLayer::State::ApplySettings(const DeviceSettings& wanted) {
     if (window.SetMode(wanted.backBufferWidth, wanted.backBufferHeight, !wanted.windowed))
         context.MakeCurrent(window.Get());
+    // A new context or mode shows no picture until a frame draws one.
+    FramePicture::Get().NoteChanged();
     window.Show();
     ApplyPresentation(wanted.waitForVerticalBlank);
     settings = wanted;
@@ -149,16 +152,18 @@ void FrameLayer::State::FollowWindowSize() {
     Call(callbacks.deviceReset);
 }
 
-// Where the driver refuses to wait for the vertical blank, frames wait for the
+// Frames that wait for the vertical blank and have no swap to wait in (the
+// driver refused to wait, or the frame was not presented) wait for the
 // display's refresh period instead, so a windowed game does not spin.
 void FrameLayer::State::ApplyPresentation(bool waitForVerticalBlank) {
-    if (context.SetWaitForVerticalBlank(waitForVerticalBlank) || !waitForVerticalBlank) {
+    swapWaits = context.SetWaitForVerticalBlank(waitForVerticalBlank) && waitForVerticalBlank;
+    if (!waitForVerticalBlank) {
         pacer.Stop();
         return;
     }
     const std::string reason = SDL_GetError();
     pacer.Start(GetRefreshRate(window.Get()));
-    if (vsyncRefusalReported) return;
+    if (swapWaits || vsyncRefusalReported) return;
     vsyncRefusalReported = true;
     const auto hertz = std::chrono::seconds(1) / pacer.GetPeriod();
     ReportFailure("Vsync is unavailable (SDL_GL_SetSwapInterval(1): %s); frames are paced to "
@@ -166,11 +171,12 @@ void FrameLayer::State::ApplyPresentation(bool waitForVerticalBlank) {
                   reason.c_str(), static_cast<long long>(hertz));
 }
 
-void FrameLayer::State::PaceFrame() {
-    const bool samePicture = FramePicture::Get().EndFrame();
+// A frame that was not presented repeated the picture on screen.
+void FrameLayer::State::PaceFrame(bool presented) {
     if (!pacer.IsOn()) return;
     const FramePacer::Clock::duration wait =
-        pacer.WaitAfterFrame(FramePacer::Clock::now(), samePicture);
+        pacer.WaitAfterFrame(FramePacer::Clock::now(), !presented);
+    if (presented && swapWaits) return;
     if (pacer.IsStill())
         WaitForEvent(wait);
     else
@@ -283,7 +289,7 @@ void FrameLayer::ForceDeviceCycle() {
     state.CycleDevice(wanted);
 }
 
-void FrameLayer::SetFrameHook(std::function<void(float elapsed)> hook) {
+void FrameLayer::SetFrameHook(std::function<void(float elapsed, bool drawn)> hook) {
     m_state->frameHook = std::move(hook);
 }
 
@@ -352,10 +358,15 @@ void FrameLayer::RenderFrame() {
     state.NextFrameTime(time, elapsed);
     if (state.callbacks.frameMove) state.callbacks.frameMove(time, elapsed);
     if (!state.context) return;
+    // A frame that repeats the last one call for call is not drawn: the screen
+    // shows its picture already.
+    FramePicture& picture = FramePicture::Get();
+    picture.BeginFrame();
     if (state.callbacks.frameRender) state.callbacks.frameRender(time, elapsed);
-    if (state.frameHook) state.frameHook(elapsed);
-    state.context.Present(state.window.Get());
-    state.PaceFrame();
+    const bool drawn = !picture.EndFrame();
+    if (state.frameHook) state.frameHook(elapsed, drawn);
+    if (drawn) state.context.Present(state.window.Get());
+    state.PaceFrame(drawn);
 }
 
 void FrameLayer::SetPauseRendering(bool paused) {
@@ -388,6 +399,7 @@ void FrameLayer::Shutdown(int32_t exitCode) {
     state.deviceLost = false;
     state.settings = {};
     state.pacer.Stop();
+    state.swapWaits = false;
     state.requestedMultisample = 0;
     state.active = true;
     state.paused = false;

@@ -99,9 +99,11 @@ public:
     const DeviceCaps& GetDeviceCaps() const;
     // Test hook: lost, destroyed, created, reset, re-creating the context for real.
     void ForceDeviceCycle();
-    // Test hook: called each frame with its elapsed seconds after frameRender and
-    // before the frame is shown, so that it may read the frame and post input.
-    void SetFrameHook(std::function<void(float elapsed)> hook);
+    // Test hook: called each frame with its elapsed seconds and whether it drew a
+    // new picture, after frameRender and before the frame is shown, so that it
+    // may read the frame and post input. A frame that drew nothing new leaves
+    // the last picture to read.
+    void SetFrameHook(std::function<void(float elapsed, bool drawn)> hook);
 
     // Messages. PeekMessage takes the oldest waiting message (removing it when
     // asked); false when none waits. DispatchMessage hands it to messageProc and
@@ -122,9 +124,10 @@ public:
     // One frame: sleeps 50 ms first while inactive, paused or lost; when the
     // window system has given the window another size, raises lost and reset
     // with the back buffer at that size; computes the time, calls frameMove,
-    // then frameRender when the device is usable, and presents. Where the
-    // driver refused to wait for the vertical blank that the settings ask for,
-    // it then waits out the display's refresh period.
+    // then frameRender when the device is usable, and presents, unless the
+    // frame repeated the last one (FramePicture): then it is neither drawn nor
+    // presented. Where the settings ask to wait for the vertical blank and no
+    // swap waited, it then waits out the display's refresh period.
     void RenderFrame();
     void SetPauseRendering(bool paused);
     bool IsActive() const;

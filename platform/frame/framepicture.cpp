@@ -5,22 +5,55 @@
 
 namespace platform {
 
+void CallKey::AddBytes(const void* bytes, size_t size) {
+    const size_t part =
+        std::hash<std::string_view>{}(std::string_view(static_cast<const char*>(bytes), size));
+    // Order matters: the same arguments in another order are another call.
+    m_hash = (m_hash ^ part) * 0x100000001b3ull + size;
+}
+
 FramePicture& FramePicture::Get() {
     static FramePicture picture;
     return picture;
 }
 
-void FramePicture::NoteBytes(const void* bytes, size_t size) {
-    const size_t part =
-        std::hash<std::string_view>{}(std::string_view(static_cast<const char*>(bytes), size));
-    // Order matters: the same calls in another order draw another picture.
-    m_hash = (m_hash ^ part) * 0x100000001b3ull + size;
+void FramePicture::BeginFrame() {
+    m_open = true;
+    m_calls = 0;
+    m_repeating = !m_changed;
+}
+
+bool FramePicture::NoteCall(const CallKey& key) {
+    if (!m_open) {
+        m_changed = true;
+        return false;
+    }
+    const size_t place = m_calls++;
+    if (m_repeating && place < m_keys.size() && m_keys[place] == key.Get()) return true;
+    m_repeating = false;
+    m_keys.resize(place);
+    m_keys.push_back(key.Get());
+    return false;
+}
+
+void FramePicture::NoteChanged() {
+    m_changed = true;
+    if (!m_open || !m_repeating) return;
+    m_repeating = false;
+    m_keys.resize(m_calls);
 }
 
 bool FramePicture::EndFrame() {
-    const bool same = !m_changed && m_hash == m_lastHash;
-    m_lastHash = m_hash;
-    m_hash = kSeed;
+    if (!m_open) return false;
+    const bool same = m_repeating && m_calls == m_keys.size();
+    m_keys.resize(m_calls);
+    if (m_holder) {
+        if (same)
+            m_holder->DropHeld();
+        else
+            m_holder->DrawHeld();
+    }
+    m_open = false;
     m_changed = false;
     return same;
 }

@@ -7,15 +7,27 @@
 
 #include "platform/frame/framepicture.h"
 #include "platform/gpu/gldevice.h"
+#include "platform/gpu/holdingdevice.h"
 
 namespace platform::gpu {
 
 namespace {
+
 Device* g_installed = nullptr;
+
+// Never destroyed, like the frame layer whose context it draws into: device
+// objects held by static objects are released through it at exit.
+HoldingDevice& ContextDevice() {
+    static HoldingDevice* const device = new HoldingDevice(*new GlDevice());
+    return *device;
+}
+
 } // namespace
 
 void Clear(float red, float green, float blue, float alpha) {
-    FramePicture::Get().Note(red, green, blue, alpha);
+    // Not one of the device's calls: the frame it falls in is drawn whole.
+    ContextDevice().Flush();
+    FramePicture::Get().NoteChanged();
     glClearColor(red, green, blue, alpha);
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -24,6 +36,7 @@ void Clear(float red, float green, float blue, float alpha) {
 bool ReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, int32_t surfaceHeight,
                 uint8_t* rgba) {
     if (width <= 0 || height <= 0 || !rgba) return false;
+    ContextDevice().Flush();
     std::vector<uint8_t> rows(static_cast<size_t>(width) * height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     // GL counts rows from the bottom: read the flipped rectangle, then turn it over.
@@ -54,11 +67,8 @@ uint32_t VertexCount(Primitive type, uint32_t primitiveCount) {
 }
 
 Device* GetDevice() {
-    // Never destroyed, like the frame layer whose context it draws into: device
-    // objects held by static objects are released through it at exit.
-    static GlDevice* const glDevice = new GlDevice();
     if (g_installed) return g_installed;
-    return GlDevice::HasContext() ? glDevice : nullptr;
+    return GlDevice::HasContext() ? &ContextDevice() : nullptr;
 }
 
 void InstallDevice(Device* device) {

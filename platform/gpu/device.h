@@ -16,13 +16,41 @@ namespace platform::gpu {
 // coordinates and needed half a pixel; OpenGL already puts them at halves.
 constexpr float kPixelCentreShift = 0.0f;
 
-// Clears the colour buffer (and depth to 1.0).
+// Clears the colour buffer (and depth to 1.0) outside the device's calls, for
+// tests and benchmarks that draw on their own: the frame it falls in is drawn.
 void Clear(float red, float green, float blue, float alpha);
 // Reads a rectangle of the back buffer (of `surfaceHeight` rows) as red,
 // green, blue, alpha bytes, rows from the top; false without a context or for
 // an empty rectangle.
 bool ReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, int32_t surfaceHeight,
                 uint8_t* rgba);
+
+// The device's calls, by kind.
+enum class CallKind : uint8_t {
+    RenderState,
+    TextureStageState,
+    SamplerState,
+    Texture,
+    Transform,
+    Light,
+    LightEnable,
+    Material,
+    Viewport,
+    Scissor,
+    Clear,
+    Draw,
+    DrawIndexed,
+    Program,
+    ShaderConstants,
+    CubeTexture,
+    CreateTexture,
+    UploadTexture,
+    ReleaseTexture,
+    ReadTexture,
+    RenderTarget,
+    ReadTarget,
+    Scene,
+};
 
 // The device the renderer sends its state and draws to. Every call answers kOk
 // or an error code (errors.h) and goes on regardless.
@@ -96,7 +124,8 @@ public:
 uint32_t VertexCount(Primitive type, uint32_t primitiveCount);
 
 // The device in use: an installed one (a test's recording device) when set,
-// else the OpenGL device while a context is current, else null.
+// else the OpenGL device, behind the device that holds repeated frames back
+// (HoldingDevice), while a context is current; else null.
 Device* GetDevice();
 // Installs a device in place of OpenGL; null goes back to OpenGL.
 void InstallDevice(Device* device);

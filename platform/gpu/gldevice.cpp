@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/frame/framepicture.h"
 #include "platform/gpu/gltables.h"
 
 namespace platform::gpu {
@@ -16,15 +15,6 @@ namespace platform::gpu {
 namespace {
 
 constexpr float kRadiansToDegrees = 57.29577951308232f;
-
-// A draw's share of the picture: its kind and every byte it reads.
-void NoteDraw(Primitive type, uint32_t vertexCount, uint32_t format, const void* vertices,
-              uint32_t stride, const uint16_t* indices = nullptr, uint32_t indexCount = 0) {
-    FramePicture& picture = FramePicture::Get();
-    picture.Note(type, vertexCount, format, stride);
-    picture.NoteBytes(vertices, static_cast<size_t>(vertexCount) * stride);
-    if (indices) picture.NoteBytes(indices, static_cast<size_t>(indexCount) * sizeof *indices);
-}
 
 Result LastError() {
     return GlGetErrorResult(glGetError());
@@ -160,7 +150,6 @@ bool GlDevice::HasContext() {
 }
 
 Result GlDevice::SetRenderState(RenderState state, uint32_t value) {
-    FramePicture::Get().Note(state, value);
     if (state == 0 || state >= RenderStateCount) return kErrorInvalidCall;
     m_renderStates[state] = value;
     float color[4];
@@ -237,7 +226,6 @@ Result GlDevice::SetRenderState(RenderState state, uint32_t value) {
 }
 
 Result GlDevice::SetTextureStageState(uint32_t stage, TextureStageState type, uint32_t value) {
-    FramePicture::Get().Note(stage, type, value);
     if (stage >= kMaxTextureStages || type == 0 || type >= TextureStageStateCount)
         return kErrorInvalidCall;
     m_stageStates[stage][type] = value;
@@ -246,7 +234,6 @@ Result GlDevice::SetTextureStageState(uint32_t stage, TextureStageState type, ui
 }
 
 Result GlDevice::SetSamplerState(uint32_t sampler, SamplerState type, uint32_t value) {
-    FramePicture::Get().Note(sampler, type, value);
     if (sampler >= kMaxSamplers || type == 0 || type >= SamplerStateCount) return kErrorInvalidCall;
     m_samplerStates[sampler][type] = value;
     ApplySampler(sampler);
@@ -254,7 +241,6 @@ Result GlDevice::SetSamplerState(uint32_t sampler, SamplerState type, uint32_t v
 }
 
 Result GlDevice::SetTexture(uint32_t stage, TextureHandle texture) {
-    FramePicture::Get().Note(stage, texture);
     if (stage >= kMaxSamplers) return kErrorInvalidCall;
     m_textures[stage] = texture;
     ApplyTextureEnable(stage);
@@ -263,7 +249,6 @@ Result GlDevice::SetTexture(uint32_t stage, TextureHandle texture) {
 }
 
 Result GlDevice::SetTransform(TransformType type, const Matrix& matrix) {
-    FramePicture::Get().Note(type, matrix);
     m_transforms[static_cast<uint32_t>(type)] = matrix;
     if (type == TransformType::Projection) {
         LoadProjection();
@@ -279,7 +264,6 @@ Result GlDevice::GetTransform(TransformType type, Matrix& matrix) {
 }
 
 Result GlDevice::SetLight(uint32_t index, const Light& light) {
-    FramePicture::Get().Note(index, light);
     if (index >= kMaxLights) return kErrorInvalidCall;
     const GLenum id = GL_LIGHT0 + index;
     // GL places lights with the model-view matrix in force: the view alone puts
@@ -306,14 +290,12 @@ Result GlDevice::SetLight(uint32_t index, const Light& light) {
 }
 
 Result GlDevice::LightEnable(uint32_t index, bool enable) {
-    FramePicture::Get().Note(index, enable);
     if (index >= kMaxLights) return kErrorInvalidCall;
     Enable(GL_LIGHT0 + index, enable);
     return LastError();
 }
 
 Result GlDevice::SetMaterial(const Material& material) {
-    FramePicture::Get().Note(material);
     SetMaterialColor(GL_DIFFUSE, material.diffuse);
     SetMaterialColor(GL_AMBIENT, material.ambient);
     SetMaterialColor(GL_SPECULAR, material.specular);
@@ -323,7 +305,6 @@ Result GlDevice::SetMaterial(const Material& material) {
 }
 
 Result GlDevice::SetViewport(const Viewport& viewport) {
-    FramePicture::Get().Note(viewport);
     m_viewport = viewport;
     const int32_t y = m_target
                           ? static_cast<int32_t>(viewport.y)
@@ -335,7 +316,6 @@ Result GlDevice::SetViewport(const Viewport& viewport) {
 }
 
 Result GlDevice::SetScissorRect(const ScissorRect& rect) {
-    FramePicture::Get().Note(rect);
     if (rect.right < rect.left || rect.bottom < rect.top) return kErrorInvalidCall;
     m_scissor = rect;
     glScissor(rect.left, m_target ? rect.top : TargetHeight() - rect.bottom, rect.right - rect.left,
@@ -344,7 +324,6 @@ Result GlDevice::SetScissorRect(const ScissorRect& rect) {
 }
 
 Result GlDevice::Clear(uint32_t flags, uint32_t argb, float z, uint32_t stencil) {
-    FramePicture::Get().Note(flags, argb, z, stencil);
     const ScissorRect area = ClearArea();
     if (flags & ClearZBuffer) {
         OweDepthClear({area, z, stencil});
@@ -356,7 +335,6 @@ Result GlDevice::Clear(uint32_t flags, uint32_t argb, float z, uint32_t stencil)
 Result GlDevice::DrawPrimitiveUp(Primitive type, uint32_t primitiveCount, uint32_t format,
                                  const void* vertices, uint32_t stride) {
     if (!BeginDraw(format, vertices, stride)) return kErrorInvalidCall;
-    NoteDraw(type, VertexCount(type, primitiveCount), format, vertices, stride);
     glDrawArrays(GlPrimitive(type), 0, static_cast<GLsizei>(VertexCount(type, primitiveCount)));
     EndDraw(format);
     return LastError();
@@ -366,8 +344,6 @@ Result GlDevice::DrawIndexedPrimitiveUp(Primitive type, uint32_t vertexCount,
                                         uint32_t primitiveCount, const uint16_t* indices,
                                         uint32_t format, const void* vertices, uint32_t stride) {
     if (!indices || !BeginDraw(format, vertices, stride)) return kErrorInvalidCall;
-    NoteDraw(type, vertexCount, format, vertices, stride, indices,
-             VertexCount(type, primitiveCount));
     glDrawRangeElements(GlPrimitive(type), 0, vertexCount ? vertexCount - 1 : 0,
                         static_cast<GLsizei>(VertexCount(type, primitiveCount)), GL_UNSIGNED_SHORT,
                         indices);
@@ -376,7 +352,6 @@ Result GlDevice::DrawIndexedPrimitiveUp(Primitive type, uint32_t vertexCount,
 }
 
 Result GlDevice::SetProgram(Program program) {
-    FramePicture::Get().Note(program);
     m_program = program;
     if (program == Program::None) GlLightingProgram::Stop();
     return LastError();
@@ -388,14 +363,11 @@ Result GlDevice::SetShaderConstants(ShaderStage stage, uint32_t start, const flo
     const uint32_t size = vertex ? kVertexConstants : kPixelConstants;
     if (!values || start + count > size) return kErrorInvalidCall;
     float(*registers)[4] = vertex ? m_vertexConstants : m_pixelConstants;
-    FramePicture::Get().Note(stage, start, count);
-    FramePicture::Get().NoteBytes(values, count * sizeof registers[0]);
     std::copy_n(values, count * 4, &registers[start][0]);
     return kOk;
 }
 
 Result GlDevice::SetCubeTexture(uint32_t stage, TextureHandle cube) {
-    FramePicture::Get().Note(stage, cube);
     if (stage >= kMaxSamplers) return kErrorInvalidCall;
     ForgetObjectsOfOldContext();
     glActiveTexture(GL_TEXTURE0 + stage);

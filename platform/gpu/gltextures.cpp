@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/frame/framelayer.h"
-#include "platform/frame/framepicture.h"
 #include "platform/gpu/gldevice.h"
 #include "platform/gpu/gltables.h"
 
@@ -78,8 +77,6 @@ Result GlDevice::UploadTexture(TextureHandle texture, int32_t face, uint32_t wid
     const GLuint name = NameOf(texture);
     const GlTextureFormat gl = GlTextureFormatOf(format);
     if (!name || !pixels || !gl.bytes || face < -1 || face > 5) return kErrorInvalidCall;
-    // The handle stays, what it shows does not.
-    FramePicture::Get().NoteChanged();
     const GLenum binding = face < 0 ? GL_TEXTURE_2D : GL_TEXTURE_CUBE_MAP;
     const GLenum target = face < 0 ? GL_TEXTURE_2D : GL_TEXTURE_CUBE_MAP_POSITIVE_X + face;
     glActiveTexture(kWorkUnit);
@@ -127,7 +124,6 @@ Result GlDevice::ReleaseTexture(TextureHandle texture) {
 
 Result GlDevice::SetRenderTarget(TextureHandle texture, uint32_t width, uint32_t height,
                                  bool ownDepth) {
-    FramePicture::Get().Note(texture, width, height, ownDepth);
     ForgetObjectsOfOldContext();
     if (texture && !BindTarget(texture, width, height, ownDepth)) return kErrorInvalidCall;
     if (!texture) glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -11,31 +11,7 @@ namespace platform::gpu {
 
 class RecordingDevice : public Device {
 public:
-    enum class Kind {
-        RenderState,
-        TextureStageState,
-        SamplerState,
-        Texture,
-        Transform,
-        Light,
-        LightEnable,
-        Material,
-        Viewport,
-        Scissor,
-        Clear,
-        Draw,
-        DrawIndexed,
-        Program,
-        ShaderConstants,
-        CubeTexture,
-        CreateTexture,
-        UploadTexture,
-        ReleaseTexture,
-        ReadTexture,
-        RenderTarget,
-        ReadTarget,
-        Scene,
-    };
+    using Kind = CallKind;
 
     // What a draw sent: its vertices as bytes and its indices.
     struct DrawData {

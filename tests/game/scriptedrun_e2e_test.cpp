@@ -296,6 +296,32 @@ TEST_F(ScriptedRun, AClickOnTheMainMenuShowsTheLevelAndTheFirstPairCanBeRemoved)
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
 }
 
+// A board at rest repeats its picture: over two seconds of frames, few draw
+// a new one (the frames that repeat the last are neither drawn nor shown),
+// and a shot taken then still shows the board.
+TEST_F(ScriptedRun, ABoardAtRestDrawsANewPictureOnFewFrames) {
+    const std::string shot = folder / "rest.png";
+    ASSERT_EQ(Play("timeout 60\n" + ToTheRoom("seed 5\nlevel 0 5\n") +
+                   "wait still\nwait board 3\nwait modal 333\nclick 512 616\nwait nomodal\nmove "
+                   "1010 740\nwait calm\nwait 8\nframes\nwait 2\nframes\nfaces 3\nshot " +
+                   shot + "\nquit\n"),
+              0)
+        << Log();
+    const std::string log = Log();
+    const std::vector<std::string> counts = LogLines(log, "Scripted run: frames ");
+    ASSERT_EQ(counts.size(), 2u) << log;
+    long long frames[2] = {}, drawn[2] = {};
+    for (size_t i = 0; i < 2; ++i)
+        ASSERT_EQ(std::sscanf(counts[i].c_str(), "%lld drawn %lld", &frames[i], &drawn[i]), 2);
+    const long long run = frames[1] - frames[0], newPictures = drawn[1] - drawn[0];
+    // A frame counts 0.05 s at most.
+    EXPECT_GE(run, 40);
+    EXPECT_LT(newPictures * 2, run) << newPictures << " of " << run << " frames drew";
+    const std::vector<std::string> faces = LogLines(log, "Scripted run: face ");
+    ASSERT_EQ(faces.size(), 3u) << log;
+    ExpectPictures(shot, faces, 12);
+}
+
 // The variants' demo levels: after the deal the slots show their pictures in
 // place (the four top cards, one target, one picture), and playing the first
 // available move, shuffling when none is left, clears the board and shows the

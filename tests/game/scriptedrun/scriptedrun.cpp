@@ -26,17 +26,18 @@
 // window manager's screens from the bottom up), text <name> (logs "Scripted run: text <name>
 // <text>", the text of that label under the top modal dialog, else under the top screen),
 // nomoves (the board opens its no-moves dialog, as it does when no move is left), frames (logs
-// "Scripted run: frames <n>", the frames run so far). Coordinates are in the virtual 1024x768
-// screen. "wait screen" waits for the top screen, "wait modal" for the top modal dialog (either
-// flown in, when it flies in), "wait nomodal" until there is none, "wait still" until no fader runs
-// and no dialog waits for its show delay, "wait jumptomenu" until the game state asks for the menu,
-// "wait calm" until the board has no bonus armed, no tile effect and no dialog shadow, "wait slots"
-// until the layout's filled slots have faded in and no dialog shadow is left, "wait board" until
-// the board is in that state (3: the tiles are in play), "wait rewards" until no reward flies in on
-// the map; each gives up after the timeout (10 s unless set) and ends the run with 3. "state" sets
-// a game-state value, as the game's screens do. Seconds are those of the game's screens: a frame
-// longer than 0.05 s counts 0.016 s, as the game steps its windows, so that a slow machine plays
-// the same script.
+// "Scripted run: frames <n> drawn <d>": the frames run so far and those of them that drew a new
+// picture).
+// Coordinates are in the virtual 1024x768 screen. "wait screen" waits for the top screen, "wait
+// modal" for the top modal dialog (either flown in, when it flies in), "wait nomodal" until there
+// is none, "wait still" until no fader runs and no dialog waits for its show delay, "wait
+// jumptomenu" until the game state asks for the menu, "wait calm" until the board has no bonus
+// armed, no tile effect and no dialog shadow, "wait slots" until the layout's filled slots have
+// faded in and no dialog shadow is left, "wait board" until the board is in that state (3: the
+// tiles are in play), "wait rewards" until no reward flies in on the map; each gives up after the
+// timeout (10 s unless set) and ends the run with 3. "state" sets a game-state value, as the game's
+// screens do. Seconds are those of the game's screens: a frame longer than 0.05 s counts 0.016 s,
+// as the game steps its windows, so that a slow machine plays the same script.
 
 #include <SDL.h>
 
@@ -97,7 +98,7 @@ struct Runner {
     int waitId = -1;
     double timeout = kDefaultTimeout;
     double deadline = 0.0;
-    int64_t frames = 0; // run since the first
+    int64_t frames = 0, drawn = 0; // frames run since the first, and those that drew
 };
 
 Runner g_runner;
@@ -492,8 +493,9 @@ bool RunStep(const std::string& line) {
     } else if (word == "nomoves") {
         TBoardMahjong::Instance()->ShowNoMovesWindow();
     } else if (word == "frames") {
-        WriteLog(
-            KString::Printf("Scripted run: frames %lld", static_cast<long long>(g_runner.frames)));
+        WriteLog(KString::Printf("Scripted run: frames %lld drawn %lld",
+                                 static_cast<long long>(g_runner.frames),
+                                 static_cast<long long>(g_runner.drawn)));
     } else if (word == "quit") {
         End(0, "");
         return false;
@@ -518,8 +520,9 @@ bool Waiting() {
     return true;
 }
 
-void OnFrame(float elapsed) {
+void OnFrame(float elapsed, bool drawn) {
     ++g_runner.frames;
+    g_runner.drawn += drawn ? 1 : 0;
     g_runner.clock += elapsed > kLongestWindowStep ? kClampedWindowStep : elapsed;
     if (Waiting() || g_runner.clock < g_runner.waitUntil) return;
     while (g_runner.next < g_runner.steps.size())

@@ -3,6 +3,7 @@
 #include "platform/frame/message.h"
 
 #include "framefixture.h"
+#include "platform/frame/framepicture.h"
 #include "platform/os/timer.h"
 #include "tests/support/keyevent.h"
 
@@ -293,6 +294,28 @@ TEST_F(EventPumpTest, WindowEvents) {
         EXPECT_EQ(messages[0].active, c.active);
         EXPECT_EQ(messages[0].minimized, c.minimized);
     }
+}
+
+// A window shown, exposed, resized or restored has lost its picture, or part
+// of it: the next frame draws even when it repeats the last one.
+TEST_F(EventPumpTest, WindowEventsThatDamageThePictureMakeTheNextFrameNew) {
+    platform::FramePicture& picture = platform::FramePicture::Get();
+    const auto frame = [&picture] {
+        picture.BeginFrame();
+        return picture.EndFrame();
+    };
+    for (const Uint8 which : {SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_EXPOSED,
+                              SDL_WINDOWEVENT_SIZE_CHANGED, SDL_WINDOWEVENT_RESTORED}) {
+        SCOPED_TRACE(static_cast<int>(which));
+        frame();
+        ASSERT_TRUE(frame());
+        Push(WindowEvent(which));
+        Drain();
+        EXPECT_FALSE(frame());
+    }
+    Push(WindowEvent(SDL_WINDOWEVENT_MOVED));
+    Drain();
+    EXPECT_TRUE(frame()) << "moving the window leaves its picture";
 }
 
 TEST_F(EventPumpTest, LeaveOnlyWhileTracked) {

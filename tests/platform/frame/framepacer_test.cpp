@@ -3,7 +3,6 @@
 #include <chrono>
 
 #include "platform/frame/framepacer.h"
-#include "platform/frame/framepicture.h"
 
 namespace {
 
@@ -81,30 +80,6 @@ TEST(FramePacerTest, StoppedPacerNeverWaits) {
     EXPECT_FALSE(pacer.IsOn());
     EXPECT_EQ(pacer.WaitAfterFrame(FramePacer::Clock::time_point{} + 1s, true), 0ns);
     EXPECT_FALSE(pacer.IsStill());
-}
-
-TEST(FramePictureTest, AFrameIsTheSameOnlyWhenItsCallsAndContentAreUnchanged) {
-    platform::FramePicture picture;
-    const uint32_t quad[] = {1, 2, 3, 4};
-    const uint32_t moved[] = {1, 2, 3, 5};
-    auto frame = [&](const uint32_t* vertices, int32_t state) {
-        picture.Note(state);
-        picture.NoteBytes(vertices, sizeof quad);
-        return picture.EndFrame();
-    };
-    EXPECT_FALSE(frame(quad, 7)); // the first frame is always new
-    EXPECT_TRUE(frame(quad, 7));
-    EXPECT_FALSE(frame(moved, 7)); // one vertex moved
-    EXPECT_FALSE(frame(quad, 7));
-    EXPECT_FALSE(frame(quad, 8)); // one state differs
-    EXPECT_TRUE(frame(quad, 8));
-    picture.NoteChanged(); // a texture was filled again behind its handle
-    EXPECT_FALSE(frame(quad, 8));
-    EXPECT_TRUE(frame(quad, 8));
-    // The same calls in another order draw another picture.
-    picture.NoteBytes(quad, sizeof quad);
-    picture.Note(int32_t{8});
-    EXPECT_FALSE(picture.EndFrame());
 }
 
 } // namespace

@@ -3,9 +3,8 @@
 #include <string>
 
 #include "platform/frame/framelayer.h"
-#include "platform/frame/framepicture.h"
 #include "platform/gpu/device.h"
-#include "platform/gpu/gldevice.h"
+#include "platform/gpu/holdingdevice.h"
 #include "platform/gpu/recordingdevice.h"
 #include "tests/support/glwindow.h"
 
@@ -37,7 +36,7 @@ protected:
 };
 
 TEST_F(GlDeviceTest, TheContextsDeviceNamesTheRenderer) {
-    EXPECT_NE(dynamic_cast<gpu::GlDevice*>(device), nullptr);
+    EXPECT_NE(dynamic_cast<gpu::HoldingDevice*>(device), nullptr) << "in front of the GL device";
     EXPECT_EQ(device->GetAdapterDescription(),
               platform::FrameLayer::Get().GetDeviceCaps().renderer);
     EXPECT_FALSE(device->GetAdapterDescription().empty());
@@ -161,27 +160,4 @@ TEST_F(GlDeviceTest, DepthIsClearedBeforeTheFirstDrawThatTestsIt) {
     EXPECT_EQ(Pixel(50, 50), 0xFF0000u);
     EXPECT_EQ(Pixel(15, 15), 0x00FF00u) << "in front of the part cleared to 1";
     ASSERT_EQ(device->SetRenderState(gpu::ZEnable, 0), gpu::kOk);
-}
-
-// The pacer slows down only for a frame that repeats the one before: the
-// device's calls and any content filled in behind a handle decide it.
-TEST_F(GlDeviceTest, TheFramePictureFollowsTheDevicesCallsAndUploads) {
-    gpu::TextureHandle texture = 0;
-    ASSERT_EQ(device->CreateTexture(4, 4, gpu::Format::A8R8G8B8, false, texture), gpu::kOk);
-    const uint32_t pixels[16] = {};
-    ASSERT_EQ(device->UploadTexture(texture, -1, 4, 4, gpu::Format::A8R8G8B8, pixels), gpu::kOk);
-    platform::FramePicture& picture = platform::FramePicture::Get();
-    auto frame = [&](uint32_t clearColor) {
-        EXPECT_EQ(device->SetTexture(0, texture), gpu::kOk);
-        EXPECT_EQ(device->Clear(gpu::ClearTarget, clearColor, 1.0f, 0), gpu::kOk);
-        return picture.EndFrame();
-    };
-    picture.EndFrame();
-    EXPECT_FALSE(frame(0xFF000000));
-    EXPECT_TRUE(frame(0xFF000000));
-    EXPECT_FALSE(frame(0xFF0000FF));
-    EXPECT_TRUE(frame(0xFF0000FF));
-    ASSERT_EQ(device->UploadTexture(texture, -1, 4, 4, gpu::Format::A8R8G8B8, pixels), gpu::kOk);
-    EXPECT_FALSE(frame(0xFF0000FF));
-    EXPECT_EQ(device->ReleaseTexture(texture), gpu::kOk);
 }

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/frame/framepicture.h"
+
+namespace {
+
+using platform::CallKey;
+using platform::FramePicture;
+
+// Writes down what the picture asks of it.
+struct Holder : platform::FrameHolder {
+    void DrawHeld() override { asked.push_back("draw"); }
+    void DropHeld() override { asked.push_back("drop"); }
+    std::vector<std::string> asked;
+};
+
+// A call that sets a state and draws a quad whose last vertex varies.
+CallKey Call(int32_t state, uint32_t vertex) {
+    const uint32_t quad[] = {1, 2, 3, vertex};
+    CallKey key(state);
+    key.AddBytes(quad, sizeof quad);
+    return key;
+}
+
+class FramePictureTest : public ::testing::Test {
+protected:
+    // One frame of calls; whether it repeated the last frame.
+    bool Frame(const std::vector<std::pair<int32_t, uint32_t>>& calls) {
+        picture.BeginFrame();
+        for (const auto& [state, vertex] : calls)
+            picture.NoteCall(Call(state, vertex));
+        return picture.EndFrame();
+    }
+
+    FramePicture picture;
+};
+
+TEST_F(FramePictureTest, AFrameIsTheSameOnlyWhenItsCallsAndContentAreUnchanged) {
+    EXPECT_FALSE(Frame({{7, 4}})); // the first frame is always new
+    EXPECT_TRUE(Frame({{7, 4}}));
+    EXPECT_FALSE(Frame({{7, 5}})); // one vertex moved
+    EXPECT_FALSE(Frame({{7, 4}}));
+    EXPECT_FALSE(Frame({{8, 4}})); // one state differs
+    EXPECT_TRUE(Frame({{8, 4}}));
+    picture.NoteChanged(); // a texture was filled again behind its handle
+    EXPECT_FALSE(Frame({{8, 4}}));
+    EXPECT_TRUE(Frame({{8, 4}}));
+    EXPECT_FALSE(Frame({{8, 4}, {9, 4}})); // one call more
+    EXPECT_TRUE(Frame({{8, 4}, {9, 4}}));
+    EXPECT_FALSE(Frame({{9, 4}, {8, 4}})); // the same calls in another order
+    EXPECT_FALSE(Frame({{9, 4}}));         // one call fewer
+    EXPECT_TRUE(Frame({{9, 4}}));
+    EXPECT_FALSE(Frame({})); // nothing drawn at all
+    EXPECT_TRUE(Frame({}));
+}
+
+// The device holds a call back only while everything before it repeated the
+// last frame; after the first call that differs, none is held.
+TEST_F(FramePictureTest, AFrameRepeatsUntilItsFirstDifferentCall) {
+    Frame({{1, 0}, {2, 0}, {3, 0}});
+    picture.BeginFrame();
+    EXPECT_TRUE(picture.NoteCall(Call(1, 0)));
+    EXPECT_EQ(picture.GetCallIndex(), 0u);
+    EXPECT_FALSE(picture.NoteCall(Call(5, 0)));
+    EXPECT_FALSE(picture.NoteCall(Call(3, 0)))
+        << "the same call as before, but after one that differed";
+    EXPECT_EQ(picture.GetCallIndex(), 2u);
+    EXPECT_FALSE(picture.EndFrame());
+    EXPECT_TRUE(Frame({{1, 0}, {5, 0}, {3, 0}})) << "the frame that differed is the last one now";
+}
+
+TEST_F(FramePictureTest, TheHolderDropsARepeatedFrameAndDrawsAnyOther) {
+    Holder holder;
+    picture.SetHolder(&holder);
+    Frame({{1, 0}});
+    Frame({{1, 0}});
+    Frame({{1, 1}});
+    picture.BeginFrame();
+    picture.NoteChanged(); // an expose during the frame
+    EXPECT_FALSE(picture.EndFrame());
+    EXPECT_EQ(holder.asked, (std::vector<std::string>{"draw", "drop", "draw", "draw"}));
+    picture.SetHolder(nullptr);
+}
+
+TEST_F(FramePictureTest, CallsOutsideAFrameMakeTheNextFrameNew) {
+    EXPECT_FALSE(picture.EndFrame()) << "no frame is open";
+    Frame({{1, 0}});
+    EXPECT_TRUE(Frame({{1, 0}}));
+    EXPECT_FALSE(picture.NoteCall(Call(2, 0)));
+    EXPECT_FALSE(picture.IsOpen());
+    EXPECT_FALSE(Frame({{1, 0}}));
+    EXPECT_TRUE(Frame({{1, 0}}));
+}
+
+} // namespace
