@@ -30,10 +30,15 @@ void Call(const std::function<void()>& callback) {
 }
 
 // Waits up to `wait` for input or any other window event, which stays queued
-// for the message pump.
+// for the message pump. The offscreen driver has nothing to wait on, and SDL
+// would look for events every millisecond instead: it sleeps the whole wait.
 void WaitForEvent(std::chrono::steady_clock::duration wait) {
     const auto ms = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
-    if (ms > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
+    if (ms <= 0) return;
+    if (IsOffscreenDriver())
+        std::this_thread::sleep_for(wait);
+    else
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
 }
 
 // Settings that a reset can apply to the same context.
