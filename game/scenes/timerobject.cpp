@@ -4,6 +4,11 @@
 #include "game/scenes/objectlistener.h"
 #include "game/xmlhelpers.h"
 
+namespace {
+// A firing counts as two clicks: its rows are those of every second click.
+constexpr int32_t kClicksPerFiring = 2;
+} // namespace
+
 void TTimerObject::LoadFromXml(TiXmlElement* element, const std::string& folder) {
     TObject::LoadFromXml(element, folder);
     time = GetXmlFloat(element, "time", 0.0f);
@@ -12,7 +17,7 @@ void TTimerObject::LoadFromXml(TiXmlElement* element, const std::string& folder)
 }
 
 void TTimerObject::OnToolApplied(int32_t, int32_t, int32_t) {
-    if (running || activations >= maxActivations) return;
+    if (running || activations > maxActivations) return;
     elapsed = 0.0f;
     running = true;
     ++activations;
@@ -24,7 +29,7 @@ void TTimerObject::Update(float seconds) {
     elapsed += seconds;
     // At its click limit the timer keeps running without firing.
     if (elapsed < time || clickCounter >= maxClicks - 1) return;
-    ++clickCounter;
+    clickCounter += kClicksPerFiring;
     elapsed = 0.0f;
     running = false;
     Fire();

@@ -1,7 +1,8 @@
 #pragma once
 // A scene object without a picture that, once started (by "active" or a tool
-// use), fires its click actions after "time" seconds, at most "maxactive"
-// times and one click per firing, until its clicks are used up.
+// use), fires its click actions after "time" seconds, until its clicks are
+// used up. It starts once more than "maxactive" says, and each firing counts
+// two clicks.
 
 #include <cstdint>
 #include <string>
@@ -13,7 +14,8 @@ public:
     void CreateSprite() override {}
     void FreeSprite() override {}
     void LoadFromXml(TiXmlElement* element, const std::string& folder) override;
-    // Starts the timer unless it runs or has been started "maxactive" times.
+    // Starts the timer unless it runs or has been started more than
+    // "maxactive" times.
     void OnToolApplied(int32_t useNumber, int32_t x, int32_t y) override;
     void Reset() override;
     void Update(float seconds) override;

@@ -325,32 +325,40 @@ struct ClickCounter : TObjectListener {
     std::vector<std::string> rows, messages;
 };
 
-TEST(TimerObjectTest, StartsAtMostMaxActiveTimesAndFiresItsRowsInTurn) {
+// Loads the timer from the text with the listener, then, `starts` times,
+// starts it and lets `seconds` pass.
+void StartAndRun(TTimerObject& timer, ClickCounter& listener, const char* xml, int starts,
+                 float seconds) {
+    timer.listener = &listener;
+    Load(timer, xml);
+    for (int i = 0; i < starts; ++i) {
+        timer.OnToolApplied(0, 0, 0);
+        Advance(timer, seconds, 4);
+    }
+}
+
+// Each firing counts two clicks, so its rows are those of every second click.
+TEST(TimerObjectTest, StartsOnceMoreThanMaxActiveAndFiresEverySecondRow) {
     struct Case {
         const char* xml;
         int starts;
         std::vector<std::string> rows;
     };
     const Case cases[] = {
-        {R"(<o time="1" activateafterclick="r0;r1;r2"/>)", 2, {"r0 1"}},
-        {R"(<o time="1" maxactive="3" activateafterclick="r0;r1;r2"/>)",
+        {R"(<o time="1" activateafterclick="r0;r1;r2;r3;r4;r5"/>)", 3, {"r1 2", "r3 4"}},
+        {R"(<o time="1" maxactive="3" activateafterclick="r0;r1;r2;r3;r4;r5;r6;r7;r8;r9"/>)",
          3,
-         {"r0 1", "r1 2", "r2 3"}},
-        {R"(<o time="1" maxactive="3" activateafterclick="r0;r1;r2"/>)",
-         5,
-         {"r0 1", "r1 2", "r2 3"}},
-        {R"(<o time="1" maxactive="0" activateafterclick="r0"/>)", 1, {}},
+         {"r1 2", "r3 4", "r5 6"}},
+        {R"(<o time="1" maxactive="3" activateafterclick="r0;r1;r2;r3;r4;r5;r6;r7;r8;r9"/>)",
+         6,
+         {"r1 2", "r3 4", "r5 6", "r7 8"}},
+        {R"(<o time="1" maxactive="0" activateafterclick="r0;r1;r2;r3"/>)", 2, {"r1 2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.xml);
         TTimerObject timer;
         ClickCounter listener;
-        timer.listener = &listener;
-        Load(timer, c.xml);
-        for (int i = 0; i < c.starts; ++i) {
-            timer.OnToolApplied(0, 0, 0);
-            Advance(timer, 1.0f, 4);
-        }
+        StartAndRun(timer, listener, c.xml, c.starts, 1.0f);
         EXPECT_EQ(listener.rows, c.rows);
         EXPECT_EQ(listener.clicks, int(c.rows.size()));
         EXPECT_EQ(timer.activations, int(c.rows.size()));
@@ -362,8 +370,8 @@ TEST(TimerObjectTest, AFiringPostsItsFlagsRowAndHandsOutItsTool) {
     ClickCounter listener;
     timer.listener = &listener;
     // An executer that names nothing leaves the handing out to the timer alone.
-    Load(timer,
-         R"(<o time="0.5" maxactive="2" flags="ding;dong" tools="saw,true;axe,true" exe="none"/>)");
+    Load(timer, R"(<o time="0.5" maxactive="1" flags="tick;ding;tock;dong"
+                      tools="hammer,true;saw,true;nail,true;axe,true" exe="none"/>)");
     GivenToolNames().clear();
     for (int i = 0; i < 2; ++i) {
         timer.OnToolApplied(0, 0, 0);
@@ -389,19 +397,28 @@ TEST(TimerObjectTest, AnActiveTimerStartsAtLoadAndIgnoresStartsWhileRunning) {
     EXPECT_FALSE(timer.running);
 }
 
+// Two clicks a firing: a limit of 3 or 4 clicks allows two firings.
 TEST(TimerObjectTest, AtItsClickLimitItRunsWithoutFiring) {
-    TTimerObject timer;
-    ClickCounter listener;
-    timer.listener = &listener;
-    Load(timer, R"(<o time="1" maxactive="5" maxclicks="1"/>)");
-    for (int i = 0; i < 3; ++i) {
-        timer.OnToolApplied(0, 0, 0);
-        Advance(timer, 1.5f, 3);
+    struct Case {
+        const char* xml;
+        int firings;
+        int32_t clicks;
+    };
+    const Case cases[] = {
+        {R"(<o time="1" maxactive="9" maxclicks="1"/>)", 1, 1},
+        {R"(<o time="1" maxactive="9" maxclicks="3"/>)", 2, 3},
+        {R"(<o time="1" maxactive="9" maxclicks="4"/>)", 2, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xml);
+        TTimerObject timer;
+        ClickCounter listener;
+        StartAndRun(timer, listener, c.xml, 5, 1.5f);
+        EXPECT_EQ(listener.clicks, c.firings);
+        EXPECT_EQ(timer.clickCounter, c.clicks);
+        EXPECT_TRUE(timer.running);
+        EXPECT_EQ(timer.activations, c.firings + 1);
     }
-    EXPECT_EQ(listener.clicks, 1);
-    EXPECT_EQ(timer.clickCounter, 0);
-    EXPECT_TRUE(timer.running);
-    EXPECT_EQ(timer.activations, 2);
 }
 
 } // namespace
