@@ -150,9 +150,11 @@ void TRoom::NotifyOwner(int32_t value) {
 }
 
 void TRoom::MoveBy(int32_t dx, int32_t dy) {
-    if (dx == 0 && dy == 0) return;
-    for (const auto& object : objects)
-        object->MoveBy(dx, dy);
+    if (dx != 0 || dy != 0)
+        for (const auto& object : objects)
+            object->MoveBy(dx, dy);
+    for (const auto& pocket : pockets)
+        pocket->MoveBy(pocket->x, pocket->y);
 }
 
 void TRoom::ClearEffects() {

@@ -46,7 +46,8 @@ public:
     void AfterLoad() override;
     void ReleaseImages() override;
     void NotifyOwner(int32_t value) override;
-    // Moves the room's objects; pockets keep their place.
+    // Moves the room's objects, and every pocket's objects by that pocket's
+    // own position, again on every call (even for 0, 0).
     void MoveBy(int32_t dx, int32_t dy) override;
     void ClearEffects() override;
     // With a pocket open the pocket decides inside its rectangle; a press

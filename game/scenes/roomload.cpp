@@ -56,9 +56,6 @@ void TRoom::LoadRoot(TiXmlElement* root) {
     CompleteActionTargets();
     LoadTools(root);
     MoveBy(x, y);
-    // Pocket objects are placed relative to their pocket once, here.
-    for (const auto& pocket : pockets)
-        pocket->MoveBy(pocket->x, pocket->y);
     PlaceExtras(root);
     LoadSound(root);
     LoadEffector(root);

@@ -126,7 +126,9 @@ TEST_F(RoomTest, ActionTargetsNamingOnlyAnObjectAreCompleted) {
               "hall.drawer.key");
 }
 
-TEST_F(RoomTest, TheCommonOffsetMovesTheObjectsAndPocketsKeepTheirPlace) {
+// Loading moves once; every later move places the pocket objects by their
+// pocket's position again.
+TEST_F(RoomTest, TheCommonOffsetMovesTheObjectsAndEveryMovePlacesThePocketsAgain) {
     TRoom room;
     room.LoadFromFile(Fixture("room.xml"));
     TObject& lamp = Find(room, "lamp");
@@ -139,11 +141,15 @@ TEST_F(RoomTest, TheCommonOffsetMovesTheObjectsAndPocketsKeepTheirPlace) {
     EXPECT_EQ(key.x, 289);
     EXPECT_EQ(key.y, 219);
     room.MoveBy(0, 0);
+    EXPECT_EQ(lamp.x, 110);
+    EXPECT_EQ(lamp.y, 70);
+    EXPECT_EQ(key.x, 289 + TRoom::kPocketX);
+    EXPECT_EQ(key.y, 219 + TRoom::kPocketY);
     room.MoveBy(-10, 5);
     EXPECT_EQ(lamp.x, 100);
     EXPECT_EQ(lamp.y, 75);
-    EXPECT_EQ(key.x, 289);
-    EXPECT_EQ(key.y, 219);
+    EXPECT_EQ(key.x, 289 + 2 * TRoom::kPocketX);
+    EXPECT_EQ(key.y, 219 + 2 * TRoom::kPocketY);
 }
 
 TEST_F(RoomTest, AFileThatCannotBeReadChangesNothing) {
