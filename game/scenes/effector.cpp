@@ -8,7 +8,9 @@
 
 namespace {
 
-constexpr int32_t kPlayOnce = 1, kPlayEndless = -1;
+// The "loop" flag is handed on as the pass count; a track plays its keys once
+// for either.
+constexpr int32_t kLoopPasses = 1, kPlainPasses = 0;
 
 // The channel a key's "id" names, exactly; -1 for any other id.
 int ChannelOf(const std::string& id) {
@@ -54,7 +56,7 @@ void TEffector::LoadFromXml(TiXmlElement* element) {
 void TEffector::Start() {
     for (EffectorChannel& channel : channels) {
         if (!channel.active) continue;
-        channel.track.Start(loop ? kPlayEndless : kPlayOnce);
+        channel.track.Start(loop ? kLoopPasses : kPlainPasses);
         channel.started = true;
     }
 }

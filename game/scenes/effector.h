@@ -36,8 +36,9 @@ public:
     virtual void Update(float dt);
     // "name", "play", "loop" and the "key" children; starts when "play" is set.
     virtual void LoadFromXml(TiXmlElement* element);
-    // Plays the keys of every active channel from the first, endlessly when
-    // "loop" is set, else once and then holding the last value.
+    // Plays the keys of every active channel from the first, once, and then
+    // holds the last value: "loop" is passed on as the pass count, 1 or 0,
+    // and a track plays once for either.
     virtual void Start();
     virtual void Stop();
 

@@ -202,20 +202,45 @@ def write_pictures(assets):
     draw.save_png(small_picture(48, 20, _light(1)), out / "pagodalight2.png")
 
 
-def _effector(name, keys):
-    lines = [f'  <effector name="{name}" play="true" loop="true">']
-    lines += [xmlfile.element("key", {"id": k, "time": t, "value": v}, "    ") for k, t, v in keys]
+# A track plays its keys once and then holds its last value, so each motion
+# is written out as its cycle repeated for an hour; after that the boat rests
+# and the lanterns and the crane are gone, while clouds and mist drift on.
+SCENE_SECONDS = 3600
+# A new pass of a cycle starts at its first value again, reached in one frame.
+JUMP = 0.01
+
+
+def _repeated(cycle, seconds=SCENE_SECONDS):
+    """The (time, value) keys of a cycle, pass after pass for `seconds`. Two
+    equal neighbours would stall a track on their value, so a cycle has none;
+    a pass that ends on the first value goes on from it without a jump."""
+    assert all(a[1] != b[1] for a, b in zip(cycle, cycle[1:])), "a track stalls on equal keys"
+    keys = list(cycle)
+    while keys[-1][0] + cycle[-1][0] <= seconds:
+        end, last = keys[-1]
+        start = end if last == cycle[0][1] else end + JUMP
+        keys += [(round(start + t, 3), v) for t, v in cycle if start + t > end]
+    return keys
+
+
+def _effector(name, channels):
+    """channels: {key id: cycle of (time, value)}, each repeated on its own."""
+    lines = [f'  <effector name="{name}" play="true" loop="false">']
+    for key, cycle in channels.items():
+        lines += [xmlfile.element("key", {"id": key, "time": t, "value": v}, "    ")
+                  for t, v in _repeated(cycle)]
     lines.append("  </effector>")
     return lines
 
 
-def _lantern_keys(x, y, start):
-    """Rises slowly for a minute, swaying a little, fading in and out."""
-    keys = [("x", 0, x), ("x", 20 + start, x + 18), ("x", 40 + start, x - 10),
-            ("x", 60 + start, x + 6), ("y", 0, y), ("y", 60 + start, y - 380),
-            ("o", 0, 0), ("o", 4, 1), ("o", 48 + start, 1), ("o", 60 + start, 0),
-            ("a", 0, 0), ("a", 10, 0.06), ("a", 20, -0.05), ("a", 30, 0.04), ("a", 40, 0)]
-    return keys
+def _lantern_cycles(x, y, start):
+    """Rises slowly for a minute, swaying a little, fading in and out; its
+    glow eases from full to nearly full on the way, as equal keys would stall."""
+    rise = 60 + start
+    return {"x": [(0, x), (20 + start, x + 18), (40 + start, x - 10), (rise, x + 6)],
+            "y": [(0, y), (rise, y - 380)],
+            "o": [(0, 0), (4, 1), (48 + start, 0.99), (rise, 0)],
+            "a": [(0, 0), (10, 0.06), (20, -0.05), (30, 0.04), (40, 0)]}
 
 
 def scene_lines():
@@ -244,12 +269,13 @@ def scene_lines():
                                             "clouds2", "speed2": "0.08"}))
     lines.append(xmlfile.element("Clouds", {"rect": f"0,230,{W},180", "imgclouds": FOLDER +
                                             "clouds2", "speed": "0.12"}))
-    lines += _effector("boat", [("x", 0, 150), ("x", 120, 520), ("y", 0, 540), ("y", 60, 546),
-                                ("y", 120, 540)])
-    lines += _effector("lantern1", _lantern_keys(300, 560, 0))
-    lines += _effector("lantern2", _lantern_keys(610, 580, 12))
-    lines += _effector("crane", [("x", 0, -80), ("x", 45, 1110), ("y", 0, 230), ("y", 20, 196),
-                                 ("y", 45, 214), ("a", 0, 0.05), ("a", 45, -0.05)])
+    lines += _effector("boat", {"x": [(0, 150), (120, 520)],
+                                "y": [(0, 540), (60, 546), (120, 540)]})
+    lines += _effector("lantern1", _lantern_cycles(300, 560, 0))
+    lines += _effector("lantern2", _lantern_cycles(610, 580, 12))
+    lines += _effector("crane", {"x": [(0, -80), (45, 1110)],
+                                 "y": [(0, 230), (20, 196), (45, 214)],
+                                 "a": [(0, 0.05), (45, -0.05)]})
     return lines
 
 

@@ -99,31 +99,26 @@ TEST_F(EffectorTest, OneThatNoObjectNamesIsNeverUpdated) {
     EXPECT_EQ(object.x, 7);
 }
 
-TEST_F(EffectorTest, LoopingRunsEndlesslyElseHoldsTheLastKey) {
-    const char* keys = R"(<key id="x" time="0" value="0"/><key id="x" time="1" value="100"/>)";
-    Load(std::string(R"(<effector name="e">)") + keys + "</effector>");
-    LinkEffector(object, space.effectors);
-    Run(0.5f);
-    const int32_t half = object.x;
-    EXPECT_EQ(half, 50);
-    Run(1.0f);
-    EXPECT_EQ(object.x, half) << "one and a half passes";
-    Run(10.0f);
-    EXPECT_EQ(object.x, half);
-    EXPECT_FALSE(space.effectors[0]->channels[TEffector::kX].track.finished);
-
-    TGameSpace once;
-    TiXmlDocument document;
-    document.Parse(
-        (std::string(R"(<s><effector name="e" loop="false">)") + keys + "</effector></s>").c_str());
-    once.LoadEffector(document.RootElement());
-    TObject target;
-    target.effectorName = "e";
-    LinkEffector(target, once.effectors);
-    for (int step = 0; step < 12; ++step) // 3 s
-        once.effectors[0]->Update(0.25f);
-    EXPECT_EQ(target.x, 100);
-    EXPECT_TRUE(once.effectors[0]->channels[TEffector::kX].track.finished);
+// "loop" is the pass count of the tracks, and 1 and 0 both play the keys once.
+TEST_F(EffectorTest, LoopedOrNotTheKeysPlayOnceAndHoldTheLast) {
+    for (const char* loop : {"true", "false"}) {
+        SCOPED_TRACE(loop);
+        space.effectors.clear();
+        Load(std::string(R"(<effector name="e" loop=")") + loop +
+             R"("><key id="x" time="0" value="0"/><key id="x" time="1" value="100"/>
+                <key id="o" time="0" value="0"/><key id="o" time="2" value="1"/></effector>)");
+        LinkEffector(object, space.effectors);
+        Run(0.5f);
+        EXPECT_EQ(object.x, 50);
+        Run(1.0f);
+        EXPECT_EQ(object.x, 100) << "held after its pass";
+        EXPECT_TRUE(space.effectors[0]->channels[TEffector::kX].track.finished);
+        EXPECT_FLOAT_EQ(object.alpha, 0.75f) << "each channel keeps its own time";
+        Run(10.0f);
+        EXPECT_EQ(object.x, 100);
+        EXPECT_FLOAT_EQ(object.alpha, 1.0f);
+        EXPECT_TRUE(space.effectors[0]->channels[TEffector::kAlpha].track.finished);
+    }
 }
 
 TEST_F(EffectorTest, WithoutPlayItNeverMovesItsObject) {
@@ -157,13 +152,13 @@ TEST_F(EffectorTest, BadAttributeValuesTakeTheDefaults) {
     const Case cases[] = {
         {R"(<effector name="e" play="" loop=""><key id="x" time="" value=""/>
               <key id="x" time="1" value="10"/></effector>)",
-         true, true, 0},
+         true, true, 10},
         {R"(<effector name="e" play="maybe" loop="often"><key id="x" time="a" value="b"/>
               <key id="x" time="1" value="10"/></effector>)",
          false, false, 7},
         {R"(<effector name="e"><key id="x" time="0" value="1e999"/>
               <key id="x" time="1" value="-1e999"/></effector>)",
-         true, true, 2147483647}, // back at the first key, held at the int32 limit
+         true, true, 0}, // the end of a segment between infinities is no number
         {R"(<effector name="e" loop="0"><key id="x" time="0" value="3e9"/>
               <key id="x" time="1e30" value="-3e9"/></effector>)",
          false, true, 2147483647},
