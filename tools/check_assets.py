@@ -14,6 +14,7 @@ Standard library only.
 import argparse
 import fnmatch
 import os
+import re
 import struct
 import sys
 import xml.etree.ElementTree as ElementTree
@@ -454,7 +455,8 @@ class Checker:
     def check_scene(self):
         """The main menu's scene: the pictures its objects, clouds and
         switcher frames name, a first object as wide as the screen that
-        reaches its bottom, linked effectors."""
+        reaches its bottom, a cloud layer's background over every row above
+        it (the menu window draws no picture of its own), linked effectors."""
         root = self.xml_root(SCENE)
         if root is None:
             return
@@ -469,6 +471,9 @@ class Checker:
             if width != 1024 or int(objects[0].get("y", 0)) + height != 768:
                 self.error(SCENE, "its first object does not span the screen's width down to "
                                   "its bottom")
+            top = int(objects[0].get("y", 0))
+            if top > 0 and not any(self.covers_top(c, top) for c in root.findall("Clouds")):
+                self.error(SCENE, f"no cloud layer's background covers the screen above row {top}")
         effectors = {e.get("name", "") for e in root.findall("effector")}
         for element in objects:
             where = f"{SCENE}: {element.get('name')}"
@@ -498,6 +503,20 @@ class Checker:
                 if key.get("id") not in EFFECTOR_KEYS:
                     self.error(f"{SCENE}: effector {effector.get('name')}",
                                f"has a key for {key.get('id')!r}")
+
+    def covers_top(self, clouds, top):
+        """The "Clouds" element draws its background over the screen's width
+        from row 0 down to `top`."""
+        back = clouds.get("imgback", "")
+        if not back or not self.exists(back + ".png"):
+            return False
+        # As the game reads "%d,%d,%d,%d": numbers it lacks are 0.
+        numbers = re.match(r"\s*(-?\d+)(?:,\s*(-?\d+)(?:,\s*(-?\d+)(?:,\s*(-?\d+))?)?)?",
+                           clouds.get("rect", ""))
+        x, y, width, height = (int(n or 0) for n in numbers.groups()) if numbers else (0,) * 4
+        back_width, back_height = png_size(self.root / (back + ".png"))
+        return (x <= 0 and y <= 0 and x + min(width, back_width) >= 1024 and
+                y + min(height, back_height) >= top)
 
     def check_map(self):
         """The level cards: three frames of one size; a preview per level."""

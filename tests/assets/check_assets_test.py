@@ -51,6 +51,7 @@ CASES = [
      ["help.txt: lines must end with CR LF; line 1 does not", "help.txt: has no pages"]),
     ("scene-broken.xml", "mainmenu.xml",
      ["mainmenu.xml: its first object does not span the screen's width down to its bottom",
+      "mainmenu.xml: no cloud layer's background covers the screen above row 100",
       "mainmenu.xml: lantern: names the effector rise, which is missing",
       "mainmenu.xml: crane: has the unknown type 'Hidden'",
       "mainmenu.xml: effector drift: has a key for 'X'"]),

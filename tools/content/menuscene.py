@@ -1,16 +1,19 @@
 """The main menu's calm evening scene ("mainmenu.xml" and
-"textures/mainmenu/"): an opaque sky that the menu window draws, two cloud
-layers drifting over it, a landscape with a lake as the scene's first
-object (cut below the open sky, whose transparent rows would only cost
-drawing), mist as a cloud object, a boat, two rising lanterns and a crane
-moved slowly by effectors, a moon flash that only a click would start, and
-a switcher for the pagoda's window light. Also the map's background and the
-two splash cards."""
+"textures/mainmenu/"): an opaque sky as the background of the first cloud
+layer, drawn only down to the cloud bands' bottom, three cloud layers
+drifting over it, a landscape with a lake as the scene's first object (cut
+below the open sky, and with the sky laid in beneath the cloud bands, so
+that nothing is drawn there twice), mist as a cloud object, a boat, two
+rising lanterns and a crane moved slowly by effectors, a moon flash that
+only a click would start, and a switcher for the pagoda's window light.
+The wide pictures carry no wholly transparent rows: each would cost a blend
+of the screen's width on every frame. Also the map's background and the two
+splash cards."""
 
 import math
 import random
 
-from PIL import Image, ImageDraw, ImageFilter
+from PIL import Image, ImageDraw, ImageFilter, ImageMath
 
 from . import draw, xmlfile
 from .palette import UI_GOLD, UI_IVORY, UI_JADE, UI_NIGHT, UI_SLATE
@@ -20,6 +23,9 @@ FOLDER = "textures/mainmenu/"
 HORIZON = 470
 # The landscape's first row: above it the picture is wholly transparent.
 LANDSCAPE_TOP = 320
+# The cloud bands end here; below, nothing comes between the sky and the
+# landscape.
+CLOUDS_BOTTOM = 410
 
 
 def _mix(a, b, t):
@@ -72,9 +78,10 @@ def _ridge(rng, base, amplitude, step):
     return points + [(W + 40, H), (-20, H)]
 
 
-def landscape():
+def landscape(sky_picture):
     """Mountains, hills, a lake and the near shore with pines and a pagoda;
-    transparent above the mountains so the sky and clouds show."""
+    transparent above the mountains so the sky and clouds show, and laid
+    over the sky below the cloud bands."""
     scale = 2
     image = Image.new("RGBA", (W * scale, H * scale), (0, 0, 0, 0))
     d = ImageDraw.Draw(image)
@@ -117,7 +124,23 @@ def landscape():
                     fill=(12, 26, 26, 255))
     image = image.filter(ImageFilter.GaussianBlur(0.6 * scale)).resize((W, H), Image.LANCZOS)
     assert image.crop((0, 0, W, LANDSCAPE_TOP)).getextrema()[3] == (0, 0), "cut sky only"
+    box = (0, CLOUDS_BOTTOM, W, H)
+    image.paste(_laid_over(image.crop(box), sky_picture.crop(box)), box[:2])
     return image.crop((0, LANDSCAPE_TOP, W, H))
+
+
+def _laid_over(top, below):
+    """`top` blended over the opaque `below` as the renderer blends 8-bit
+    colours, each product rounded to 8 bits on its own, so that the picture
+    shows just what the two drawn one over the other showed."""
+    alpha = top.getchannel("A").convert("I")
+    channels = []
+    for t, b in zip(top.convert("RGB").split(), below.convert("RGB").split()):
+        p = ImageMath.eval("t * a + 128", t=t.convert("I"), a=alpha)
+        q = ImageMath.eval("b * (255 - a) + 128", b=b.convert("I"), a=alpha)
+        rounded = "convert(((p + (p >> 8)) >> 8) + ((q + (q >> 8)) >> 8), 'L')"
+        channels.append(ImageMath.eval(rounded, p=p, q=q))
+    return Image.merge("RGB", channels).convert("RGBA")
 
 
 def cloud_band(width, height, seed, puffs, colour, alpha, blur):
@@ -136,6 +159,20 @@ def cloud_band(width, height, seed, puffs, colour, alpha, blur):
     mask = mask.filter(ImageFilter.GaussianBlur(blur)).crop((width, 0, 2 * width, height))
     layer.putalpha(mask)
     return layer
+
+
+def cut_rows(picture):
+    """The picture without its wholly transparent rows above and below, and
+    the number of rows cut above."""
+    _, top, _, bottom = picture.getchannel("A").getbbox()
+    return picture.crop((0, top, picture.width, bottom)), top
+
+
+def clouds():
+    """{name: (cloud band cut to its visible rows, rows cut above)}."""
+    bands = {"clouds1": cloud_band(W, 240, 11, 14, (226, 232, 236), 120, 18),
+             "clouds2": cloud_band(W, 180, 12, 10, (180, 200, 206), 90, 10)}
+    return {name: cut_rows(band) for name, band in bands.items()}
 
 
 def small_picture(width, height, painter):
@@ -187,12 +224,13 @@ def glow(size=200):
     return picture
 
 
-def write_pictures(assets):
+def write_pictures(assets, bands):
     out = assets / FOLDER
-    draw.save_png(sky(), out / "sky.png")
-    draw.save_png(landscape(), out / "landscape.png")
-    draw.save_png(cloud_band(W, 240, 11, 14, (226, 232, 236), 120, 18), out / "clouds1.png")
-    draw.save_png(cloud_band(W, 180, 12, 10, (180, 200, 206), 90, 10), out / "clouds2.png")
+    back = sky()
+    draw.save_png(back, out / "sky.png")
+    draw.save_png(landscape(back), out / "landscape.png")
+    for name, (band, _) in bands.items():
+        draw.save_png(band, out / f"{name}.png")
     draw.save_png(cloud_band(W, 110, 13, 18, (200, 220, 220), 70, 14), out / "mist.png")
     draw.save_png(small_picture(120, 56, _boat), out / "boat.png")
     draw.save_png(small_picture(28, 40, _lantern), out / "lantern.png")
@@ -243,7 +281,15 @@ def _lantern_cycles(x, y, start):
             "a": [(0, 0), (10, 0.06), (20, -0.05), (30, 0.04), (40, 0)]}
 
 
-def scene_lines():
+def _cloud_layer(bands, name, top, speed):
+    """A "Clouds" element whose rectangle is the band's visible rows, placed
+    as the uncut band would be at `top`."""
+    band, cut = bands[name]
+    return xmlfile.element("Clouds", {"rect": f"0,{top + cut},{W},{band.height}",
+                                      "imgclouds": FOLDER + name, "speed": speed})
+
+
+def scene_lines(bands):
     objects = [
         {"name": "landscape", "x": 0, "y": LANDSCAPE_TOP},
         {"name": "mist", "type": "cloud", "rect": f"0,{HORIZON - 60},{W},110",
@@ -264,11 +310,11 @@ def scene_lines():
              "  <Objects>"]
     lines += [xmlfile.element("object", o, "    ") for o in objects]
     lines.append("  </Objects>")
-    lines.append(xmlfile.element("Clouds", {"rect": f"0,0,{W},300", "imgclouds": FOLDER +
-                                            "clouds1", "speed": "0.2", "imgclouds2": FOLDER +
-                                            "clouds2", "speed2": "0.08"}))
-    lines.append(xmlfile.element("Clouds", {"rect": f"0,230,{W},180", "imgclouds": FOLDER +
-                                            "clouds2", "speed": "0.12"}))
+    lines.append(xmlfile.element("Clouds", {"rect": f"0,0,{W},{CLOUDS_BOTTOM}",
+                                            "imgback": FOLDER + "sky"}))
+    lines.append(_cloud_layer(bands, "clouds1", 0, "0.2"))
+    lines.append(_cloud_layer(bands, "clouds2", 0, "0.08"))
+    lines.append(_cloud_layer(bands, "clouds2", 230, "0.12"))
     lines += _effector("boat", {"x": [(0, 150), (120, 520)],
                                 "y": [(0, 540), (60, 546), (120, 540)]})
     lines += _effector("lantern1", _lantern_cycles(300, 560, 0))
@@ -345,8 +391,9 @@ def splash_title(assets):
 
 
 def write(assets):
-    write_pictures(assets)
-    xmlfile.write(assets / "mainmenu.xml", "scene", scene_lines())
+    bands = clouds()
+    write_pictures(assets, bands)
+    xmlfile.write(assets / "mainmenu.xml", "scene", scene_lines(bands))
     draw.save_png(map_back(), assets / "textures/map/back.png")
     draw.save_png(splash_studio(), assets / "branding/splash1.png")
     draw.save_png(splash_title(assets), assets / "branding/splash2.png")

@@ -134,9 +134,9 @@ def mbokcancel():
 
 
 def mainmenu():
+    """The menu over its scene, which draws the sky itself (menuscene.py)."""
     screen = Screen("mainmenu")
-    screen.add("window", {"type": "window", "rect": rect(512, 384, 1024, 768),
-                          "image": "textures/mainmenu/sky"})
+    screen.add("window", {"type": "window", "rect": rect(512, 384, 1024, 768)})
     screen.width = 1024
     screen.label("gametitle", 212, 56, 600, 56, "GameName", None, "heading")
     screen.add("menupanel", {"type": "image", "rect": rect(352, 200, 320, 392),

@@ -374,7 +374,8 @@ TEST_F(RoomTest, TheMainMenuSceneLoads) {
     EXPECT_EQ(Ids(room.objects),
               (Lines{"", "", "pagodalight", "boat", "lantern1", "lantern2", "crane", "moonflash"}));
     EXPECT_NE(dynamic_cast<TCloudsObject*>(room.objects[1].get()), nullptr);
-    EXPECT_EQ(room.clouds.size(), 2u);
+    ASSERT_EQ(room.clouds.size(), 4u);
+    EXPECT_EQ(room.clouds[0]->layers.backName, "textures/mainmenu/sky") << "the sky, beneath all";
     EXPECT_TRUE(room.objects[0]->locked);
     EXPECT_EQ(room.objects[0]->imageName, "textures/mainmenu/landscape");
     auto* pagoda = dynamic_cast<TSwitcherObject*>(&Find(room, "pagodalight"));

@@ -146,7 +146,11 @@ TEST_F(UiContent, DialogsStayUntilClosedExceptTheLevelNameBanner) {
         holder.LoadFile(Virtual(std::string("ui/") + screen + ".xml"));
         const auto* window = dynamic_cast<TUIClassicWindow*>(holder.Find("window"));
         ASSERT_NE(window, nullptr);
-        EXPECT_GT(PngSize(window->image).first, 0) << window->image;
+        // The main menu's scene draws the sky behind it.
+        if (std::string(screen) == "mainmenu")
+            EXPECT_EQ(window->image, "");
+        else
+            EXPECT_GT(PngSize(window->image).first, 0) << window->image;
         const auto* dialog = dynamic_cast<const TUIFlyWindow*>(window);
         if (!dialog) continue;
         const float stay = std::string(screen) == "levelname" ? 2.0f : -1.0f;
