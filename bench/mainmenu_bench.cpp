@@ -1,7 +1,8 @@
 // The main menu of the game's own content, with its scene room, updated and
 // drawn as a frame on the software renderer. The baseline is the 16.7 ms
 // frame of 60 Hz; draw calls are counted by replaying one frame on a
-// recording device.
+// recording device. "new_scene" is the share of frames in which the scene's
+// held updates ran: the others draw the picture of the frame before.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/rendererimpl.h"
 #include "game/presentation/fonttable.h"
+#include "game/scenes/heldupdates.h"
 #include "game/termins.h"
 #include "game/ui/mainmenu.h"
 #include "game/ui/mybutton.h"
@@ -88,8 +90,13 @@ Menu& TheMenu() {
 
 void BM_MainMenuFrame(benchmark::State& state) {
     Menu& menu = TheMenu();
-    for (auto _ : state)
+    int64_t newScenes = 0;
+    for (auto _ : state) {
         menu.Frame();
+        newScenes += menu.menu->m_sceneUpdates.GetHeldCount() == 0 ? 1 : 0;
+    }
+    state.counters["new_scene"] =
+        static_cast<double>(newScenes) / static_cast<double>(state.iterations());
     state.counters["draw_calls"] = menu.CountDrawCalls();
     state.counters["budget_ms"] = kFrameSeconds * 1000.0f;
 }

@@ -106,6 +106,9 @@ public:
     virtual std::string GetWrongToolMessage();
     virtual bool IsDone() { return done; }
     virtual std::string GetHintText(int32_t x, int32_t y, int32_t flag);
+    // How fast the object's picture moves, in pixels a second: its
+    // effector's keys under way, or the fastest of its children.
+    virtual float GetPixelsPerSecond() const;
 
     // Applies the compact state form ("v", "l", "f", "fwt") to the object and
     // each child, the current values being the defaults.

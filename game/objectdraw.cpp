@@ -1,6 +1,8 @@
 // TObject's image, drawing, per-frame update and moves.
 #include "object.h"
 
+#include <algorithm>
+
 #include "game/presentation/drawobject.h"
 #include "game/scenes/effector.h"
 #include "game/scenes/executer.h"
@@ -75,6 +77,13 @@ void TObject::Update(float seconds) {
     if (effector) effector->Update(seconds);
     AdvanceFrame(seconds);
     SyncImage();
+}
+
+float TObject::GetPixelsPerSecond() const {
+    float fastest = effector ? effector->GetPixelsPerSecond() : 0.0f;
+    for (const auto& child : children)
+        fastest = std::max(fastest, child->GetPixelsPerSecond());
+    return fastest;
 }
 
 void TObject::AdvanceFrame(float seconds) {

@@ -108,3 +108,10 @@ void TCloudLayers::Advance(Form form, float factor) {
         }
     }
 }
+
+float TCloudLayers::GetFastestSpeed() const {
+    float fastest = 0.0f;
+    for (const Layer& layer : layers)
+        if (TextureWidth(layer.image) != 0) fastest = std::max(fastest, std::fabs(layer.speed));
+    return fastest;
+}

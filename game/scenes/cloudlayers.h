@@ -37,6 +37,9 @@ public:
     void Draw(Form form, int32_t blendMode);
     // Moves every layer that has a picture by its speed times `factor`.
     void Advance(Form form, float factor);
+    // The largest speed of a layer that has a picture, as a magnitude; 0 when
+    // none would move.
+    float GetFastestSpeed() const;
 
     int32_t x = 0, y = 0, width = 0, height = 0;
     std::string backName;

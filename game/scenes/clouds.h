@@ -12,6 +12,8 @@ public:
     void Draw() override;
     // Always false.
     bool Update(float dt) override;
+    // How far its fastest layer moves on one update.
+    float GetPixelsPerUpdate() const { return layers.GetFastestSpeed(); }
 
     // Reads a "Clouds" element of the scene file.
     void Load(TiXmlElement* element);

@@ -20,3 +20,7 @@ void TCloudsObject::DrawSelf() {
 void TCloudsObject::Update(float seconds) {
     if (visible) layers.Advance(TCloudLayers::Form::Object, seconds);
 }
+
+float TCloudsObject::GetPixelsPerSecond() const {
+    return visible ? layers.GetFastestSpeed() : 0.0f;
+}

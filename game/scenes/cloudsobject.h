@@ -17,6 +17,8 @@ public:
     void FreeSprite() override;
     void DrawSelf() override;
     void Update(float seconds) override;
+    // Its fastest layer's speed; 0 while hidden.
+    float GetPixelsPerSecond() const override;
 
     TCloudLayers layers;
 };

@@ -2,6 +2,9 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/numbers.h"
 #include "game/object.h"
 #include "game/xmlhelpers.h"
@@ -64,6 +67,16 @@ void TEffector::Start() {
 void TEffector::Stop() {
     for (EffectorChannel& channel : channels)
         channel.Stop();
+}
+
+float TEffector::GetPixelsPerSecond() const {
+    float fastest = 0.0f;
+    for (const EffectorChannel* channel : {&channels[kX], &channels[kY]}) {
+        const TTween& tween = channel->track.tween;
+        if (channel->started && tween.running && tween.duration > 0.0f)
+            fastest = std::max(fastest, std::fabs(tween.end - tween.start) / tween.duration);
+    }
+    return fastest;
 }
 
 void TEffector::Write(int channel, float value) {

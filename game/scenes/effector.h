@@ -41,6 +41,9 @@ public:
     // and a track plays once for either.
     virtual void Start();
     virtual void Stop();
+    // How fast the keys now running move the target: the steeper of the x
+    // and y segments under way, in pixels a second; 0 when neither runs.
+    float GetPixelsPerSecond() const;
 
     std::string name;
     TObject* target = nullptr; // borrowed; null until linked

@@ -117,6 +117,15 @@ void TRoom::Update(float dt) {
     otherEffects.Update(dt);
 }
 
+float TRoom::GetPixelsPerUpdate(float dt) const {
+    float fastest = 0.0f;
+    for (const auto& layer : clouds)
+        fastest = std::max(fastest, layer->GetPixelsPerUpdate());
+    for (const auto& object : objects)
+        fastest = std::max(fastest, object->GetPixelsPerSecond() * dt);
+    return fastest;
+}
+
 void TRoom::AfterLoad() {
     pocketX = x;
     pocketY = y;

@@ -38,6 +38,9 @@ public:
     void InitOnce() override;
     void Draw() override;
     void Update(float dt) override;
+    // How far the fastest of the room's cloud layers and objects moves in
+    // one update of `dt` seconds, in pixels.
+    float GetPixelsPerUpdate(float dt) const;
     // Replaces the element's children with "o" per object (its id and its
     // short state) and the pockets' states; "enc" and "li" as attributes.
     void SaveXmlState(TiXmlElement* element) override;

@@ -70,7 +70,7 @@ TMyButton* TMainMenu::FindButton(const char* name, bool required) {
     return button;
 }
 
-std::unique_ptr<TGameSpace> TMainMenu::LoadScene() {
+std::unique_ptr<TRoom> TMainMenu::LoadScene() {
     auto scene = std::make_unique<TRoom>();
     scene->LoadFromFile(kSceneFile);
     scene->AfterLoad();
@@ -80,7 +80,7 @@ std::unique_ptr<TGameSpace> TMainMenu::LoadScene() {
 bool TMainMenu::Update(float dt) {
     const bool closed = TClassicWindow::Update(dt);
     if (m_shadow && m_shadow->Update(dt)) m_shadow.reset();
-    m_scene->Update(dt);
+    m_sceneUpdates.Update(*m_scene, dt);
     ShowPlayerName();
     CheckPlayer();
     return closed;

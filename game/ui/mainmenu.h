@@ -7,12 +7,13 @@
 
 #include <memory>
 
+#include "game/scenes/heldupdates.h"
 #include "game/ui/classicwindow.h"
 #include "game/ui/flywindowlistener.h"
 #include "game/ui/mywindowlistener.h"
 
-class TGameSpace;
 class TMyButton;
+class TRoom;
 class TShadow;
 class TSimpleTextImage;
 
@@ -33,6 +34,9 @@ public:
     using TClassicWindow::OnShow;
 
     // The window, the shadow, the scene, the name label and the player check.
+    // The scene's updates are held until its picture would move a pixel:
+    // its slow motion is drawn at a lower rate, and the frames between
+    // repeat the last one.
     bool Update(float dt) override;
     void DrawSelf() override;
     void DrawOver() override;
@@ -48,7 +52,8 @@ public:
     // Mode 0, a fresh background, the progress reset, then the map.
     void StartNewGame();
 
-    std::unique_ptr<TGameSpace> m_scene;
+    std::unique_ptr<TRoom> m_scene;
+    HeldUpdates m_sceneUpdates;
     TMyButton* m_play = nullptr;
     TMyButton* m_help = nullptr;
     TMyButton* m_options = nullptr;
@@ -67,5 +72,5 @@ private:
     void CheckPlayer();
     void Play();
     // Makes the scene of "mainmenu.xml", loaded and prepared; never entered.
-    static std::unique_ptr<TGameSpace> LoadScene();
+    static std::unique_ptr<TRoom> LoadScene();
 };

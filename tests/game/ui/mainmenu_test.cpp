@@ -12,6 +12,8 @@
 #include "game/boardmahjong.h"
 #include "game/presentation/shadow.h"
 #include "game/presentation/soundsystem.h"
+#include "game/scenes/clouds.h"
+#include "game/scenes/room.h"
 #include "game/ui/fader.h"
 #include "game/ui/gamecursors.h"
 #include "game/ui/mapwindow.h"
@@ -223,6 +225,22 @@ TEST_F(MainMenuTest, PlayResetsTheProgressOnlyWithoutAStartedLevel) {
                   started ? TBoardBackground::kSlotA : TBoardBackground::kNoPair);
         EXPECT_NE(dynamic_cast<TMapWindow*>(ScreenAfterFader()), nullptr);
     }
+}
+
+// A cloud layer a quarter of a pixel an update: the scene stands for three
+// frames, and the fourth runs all four updates.
+TEST_F(MainMenuTest, TheSceneRunsItsHeldUpdatesOnceItWouldMoveAPixel) {
+    Write("assets/mainmenu.xml", R"(<scene><Clouds imgclouds="c1" speed="0.25"/></scene>)");
+    KS50::InitAssetFolders();
+    pictures.Add("c1", 40, 10);
+    TMainMenu* menu = ShowMenu();
+    ASSERT_EQ(menu->m_scene->clouds.size(), 1u);
+    const float& offset = menu->m_scene->clouds[0]->layers.layers[0].offset;
+    for (int frame = 0; frame < 3; ++frame)
+        menu->Update(1.0f / 60.0f);
+    EXPECT_EQ(offset, 0.0f);
+    menu->Update(1.0f / 60.0f);
+    EXPECT_EQ(offset, 1.0f);
 }
 
 TEST_F(MainMenuTest, AMenuFileWithoutARequiredButtonLogsItAndStillShows) {

@@ -1,0 +1,140 @@
+#include "game/scenes/heldupdates.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "game/object.h"
+#include "game/scenes/clouds.h"
+#include "game/scenes/cloudsobject.h"
+#include "game/scenes/room.h"
+#include "tests/game/picturefixture.h"
+#include "tests/support/tempfolder.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Rooms read from a scene the test writes; their cloud layers draw "c1".
+class HeldUpdatesTest : public testsupport::PictureFixture {
+protected:
+    void SetUp() override {
+        PictureFixture::SetUp();
+        Picture("c1", 40, 10);
+    }
+    std::unique_ptr<TRoom> Room(const std::string& body) {
+        folder.Write("scene.xml", "<scene><Common name=\"s\"/>" + body + "</scene>");
+        auto room = std::make_unique<TRoom>();
+        room->LoadFromFile("::" + (folder / "scene.xml"));
+        room->AfterLoad();
+        return room;
+    }
+    static float Offset(const TRoom& room) { return room.clouds[0]->layers.layers[0].offset; }
+
+    testsupport::TempFolder folder;
+};
+
+const char* const kEffector = R"(<effector name="e">
+    <key id="x" time="0" value="0"/><key id="x" time="1" value="100"/>
+    <key id="y" time="0" value="0"/><key id="y" time="0.5" value="-80"/></effector>)";
+
+} // namespace
+
+TEST_F(HeldUpdatesTest, ARoomMovesAsFastAsItsFastestPart) {
+    struct Case {
+        std::string body;
+        float dt;
+        float pixels;
+    };
+    const Case cases[] = {
+        {R"(<Clouds imgclouds="c1" speed="-3"/>)", 0.5f, 3.0f}, // per update, whatever dt
+        {R"(<Clouds imgclouds="none" speed="5"/>)", 0.5f, 0.0f},
+        {R"(<Objects><object type="cloud" rect="0,0,9,9" imgclouds="c1" speed="60"/></Objects>)",
+         0.5f, 30.0f},
+        {R"(<Objects><object type="cloud" visible="0" imgclouds="c1" speed="60"/></Objects>)", 0.5f,
+         0.0f},
+        // The steeper of x (100 a second) and y (160 a second).
+        {std::string(R"(<Objects><object effector="e"/></Objects>)") + kEffector, 0.1f, 16.0f},
+        {std::string(R"(<Clouds imgclouds="c1" speed="2"/><Objects><object effector="e"/>
+            </Objects>)") +
+             kEffector,
+         0.01f, 2.0f},
+        {std::string(R"(<Objects><object effector="f"/></Objects>)") + kEffector, 0.1f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        EXPECT_FLOAT_EQ(Room(c.body)->GetPixelsPerUpdate(c.dt), c.pixels);
+    }
+    auto room = Room(std::string(R"(<Objects><object effector="e"/></Objects>)") + kEffector);
+    room->Update(0.75f);
+    EXPECT_FLOAT_EQ(room->GetPixelsPerUpdate(0.1f), 10.0f) << "y has ended";
+    room->Update(0.5f);
+    EXPECT_FLOAT_EQ(room->GetPixelsPerUpdate(0.1f), 0.0f) << "both have ended";
+}
+
+TEST_F(HeldUpdatesTest, HeldUpdatesRunOnceThePictureWouldMoveAPixel) {
+    struct Case {
+        float speed; // of the cloud layer, in pixels an update
+        int frames;  // until the held updates run
+    };
+    const Case cases[] = {{0.25f, 4}, {0.3f, 4}, {1.0f, 1}, {2.5f, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.speed);
+        auto room = Room(R"(<Clouds imgclouds="c1" speed=")" + std::to_string(c.speed) + "\"/>");
+        HeldUpdates held;
+        for (int frame = 1; frame < c.frames; ++frame) {
+            EXPECT_FALSE(held.Update(*room, kFrame));
+            EXPECT_EQ(held.GetHeldCount(), size_t(frame));
+        }
+        EXPECT_EQ(Offset(*room), 0.0f) << "the picture stands";
+        EXPECT_TRUE(held.Update(*room, kFrame));
+        EXPECT_EQ(held.GetHeldCount(), 0u);
+        EXPECT_FLOAT_EQ(Offset(*room), c.speed * float(c.frames)) << "one step per update";
+    }
+}
+
+TEST_F(HeldUpdatesTest, AStillRoomRunsItsHeldUpdatesAfterATenthOfASecond) {
+    auto room = Room(R"(<Clouds imgclouds="c1" speed="0"/>)");
+    HeldUpdates held;
+    const float dt = 0.03f;
+    for (int frame = 0; frame < 3; ++frame)
+        EXPECT_FALSE(held.Update(*room, dt));
+    EXPECT_TRUE(held.Update(*room, dt));
+    EXPECT_FLOAT_EQ(room->time, 4 * dt);
+}
+
+// Each held update runs with its own time, so that a track's keys, whose
+// segments drop what a frame has left over, end where every frame's update
+// takes them.
+TEST_F(HeldUpdatesTest, HeldRunsEndWhereUpdatesOnEveryFrameDo) {
+    const std::string scene = std::string(R"(<Clouds imgclouds="c1" speed="0.1"/>
+        <Objects><object id="o" effector="e"/>
+        <object id="m" type="cloud" rect="0,0,90,9" imgclouds="c1" speed="7"/></Objects>
+        <effector name="e"><key id="x" time="0" value="0"/><key id="x" time="0.4" value="4"/>
+        <key id="x" time="1.1" value="-3"/><key id="x" time="3" value="8"/>
+        <key id="o" time="0" value="0"/><key id="o" time="2" value="1"/></effector>)");
+    auto everyFrame = Room(scene), held = Room(scene);
+    HeldUpdates updates;
+    const float steps[] = {0.016f, 0.021f, 0.009f, 0.033f, 0.017f};
+    int frames = 0, runs = 0;
+    for (float time = 0.0f; time < 4.0f; ++frames) {
+        const float dt = steps[frames % 5];
+        time += dt;
+        everyFrame->Update(dt);
+        if (!updates.Update(*held, dt)) continue;
+        ++runs;
+        SCOPED_TRACE(time);
+        EXPECT_EQ(Offset(*held), Offset(*everyFrame));
+        for (size_t i = 0; i < held->objects.size(); ++i) {
+            EXPECT_EQ(held->objects[i]->x, everyFrame->objects[i]->x);
+            EXPECT_EQ(held->objects[i]->alpha, everyFrame->objects[i]->alpha);
+        }
+        auto* mist = dynamic_cast<TCloudsObject*>(held->objects[1].get());
+        auto* mistEveryFrame = dynamic_cast<TCloudsObject*>(everyFrame->objects[1].get());
+        ASSERT_NE(mist, nullptr);
+        EXPECT_EQ(mist->layers.layers[0].offset, mistEveryFrame->layers.layers[0].offset);
+    }
+    EXPECT_GT(runs, 0);
+    EXPECT_LT(runs * 2, frames) << "most frames hold the picture";
+}
