@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "engine/base/crtrandom.h"
-#include "game/layout.h"
-#include "game/layoutcrossedlines.h"
-#include "game/tilesets.h"
+#include "game/layout/layout.h"
+#include "game/layout/layoutcrossedlines.h"
+#include "game/layout/tilesets.h"
 
 namespace {
 

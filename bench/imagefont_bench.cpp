@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/presentation/imagefont.h"
-#include "game/staticimage.h"
+#include "game/objects/staticimage.h"
 #include "tests/support/stubtexture.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "engine/render/rendererimpl.h"
 #include "game/presentation/fonttable.h"
 #include "game/scenes/heldupdates.h"
-#include "game/termins.h"
+#include "game/support/termins.h"
 #include "game/ui/mainmenu.h"
 #include "game/ui/mybutton.h"
 #include "game/ui/uiinfoholder.h"

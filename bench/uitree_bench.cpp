@@ -13,7 +13,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/surfacetexture.h"
 #include "game/presentation/fonttable.h"
-#include "game/staticimage.h"
+#include "game/objects/staticimage.h"
 #include "game/ui/classicwindow.h"
 #include "platform/gpu/device.h"
 #include "platform/gpu/recordingdevice.h"

@@ -1,7 +1,7 @@
 #include "gamefunctions.h"
 
 #include "engine/render/renderer.h"
-#include "game/progress.h"
+#include "game/player/progress.h"
 #include "game/ui/mywindowmanager.h"
 #include "game/ui/tipwindow.h"
 #include "game/ui/usernamewindow.h"

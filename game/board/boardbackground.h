@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/alphastaticimage.h"
+#include "game/objects/alphastaticimage.h"
 
 class TBoardBackground {
 public:

@@ -1,4 +1,4 @@
-#include "game/boardmahjong.h"
+#include "game/board/boardmahjong.h"
 
 #include <memory>
 
@@ -6,7 +6,7 @@
 #include "game/presentation/effectchange3one.h"
 #include "game/presentation/shadow.h"
 #include "game/presentation/soundsystem.h"
-#include "game/progress.h"
+#include "game/player/progress.h"
 #include "game/ui/helpwindow.h"
 #include "game/ui/mybutton.h"
 #include "game/ui/standartregeneratebutton.h"

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "game/alphastaticimage.h"
-#include "game/boardbackground.h"
-#include "game/freetilespicture.h"
-#include "game/gamebase.h"
-#include "game/layout.h"
-#include "game/layoutlistener.h"
-#include "game/layoutvariants.h"
-#include "game/levelinfo.h"
+#include "game/objects/alphastaticimage.h"
+#include "game/board/boardbackground.h"
+#include "game/board/freetilespicture.h"
+#include "game/board/gamebase.h"
+#include "game/layout/layout.h"
+#include "game/layout/layoutlistener.h"
+#include "game/layout/layoutvariants.h"
+#include "game/player/levelinfo.h"
 #include "game/presentation/boardappeareffect2.h"
 #include "game/presentation/effectbonuschange.h"
 #include "game/presentation/effectgo.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "game/boardmahjong.h"
+#include "game/board/boardmahjong.h"
 #include "game/gamefunctions.h"
 #include "game/presentation/bonustext.h"
 #include "game/presentation/effectchange3one.h"
@@ -11,9 +11,9 @@
 #include "game/presentation/scoreeffect2.h"
 #include "game/presentation/simpleeffect2.h"
 #include "game/presentation/soundsystem.h"
-#include "game/progress.h"
-#include "game/rewardconnector.h"
-#include "game/tilesets.h"
+#include "game/player/progress.h"
+#include "game/player/rewardconnector.h"
+#include "game/layout/tilesets.h"
 #include "game/ui/gamecursors.h"
 #include "game/ui/gamemenuwindow.h"
 #include "game/ui/mybutton.h"

@@ -1,4 +1,4 @@
-#include "game/freetilespicture.h"
+#include "game/board/freetilespicture.h"
 
 void FreeTilesPicture::Show() {
     if (tween.value == 1.0f) return;

@@ -2,7 +2,7 @@
 // The "show free tiles" picture of the board: it fades in, stays five
 // seconds and fades out again.
 
-#include "game/staticimage.h"
+#include "game/objects/staticimage.h"
 #include "game/ui/tween.h"
 
 class FreeTilesPicture {

@@ -1,4 +1,4 @@
-#include "game/gamebase.h"
+#include "game/board/gamebase.h"
 
 void TGameBase::OnShow() {
     if (showCount == 0) OnFirstShow();

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "game/tilesets.h"
-#include "game/xmlhelpers.h"
+#include "game/layout/tilesets.h"
+#include "game/support/xmlhelpers.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "game/layoutlistener.h"
-#include "game/object.h"
+#include "game/layout/layoutlistener.h"
+#include "game/objects/object.h"
 #include "game/presentation/animobject2.h"
-#include "game/tilecell.h"
-#include "game/undorecord.h"
+#include "game/layout/tilecell.h"
+#include "game/layout/undorecord.h"
 
 struct TileInfo;
 

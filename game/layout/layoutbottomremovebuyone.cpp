@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "game/shuffle.h"
-#include "game/tilesets.h"
+#include "game/support/shuffle.h"
+#include "game/layout/tilesets.h"
 
 namespace {
 

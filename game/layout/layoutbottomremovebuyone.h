@@ -4,7 +4,7 @@
 // of one picture in quick succession earn bonuses; when no free tile of the
 // picture is left, the slot shows another.
 
-#include "game/layout.h"
+#include "game/layout/layout.h"
 
 class LayoutBottomRemoveBuyOne_t : public Layout_t {
 public:

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/shuffle.h"
+#include "game/support/shuffle.h"
 #include "game/ui/uiinfoholder.h"
 
 namespace {

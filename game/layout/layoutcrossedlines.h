@@ -7,7 +7,7 @@
 
 #include <array>
 
-#include "game/layout.h"
+#include "game/layout/layout.h"
 #include "game/presentation/linedrawer.h"
 
 class LayoutCrossedLines_t : public Layout_t {

@@ -3,7 +3,7 @@
 #include "layout.h"
 
 #include "engine/base/log.h"
-#include "game/shuffle.h"
+#include "game/support/shuffle.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "layoutfindnumber.h"
 
 #include "engine/base/log.h"
-#include "game/shuffle.h"
-#include "game/tilesets.h"
+#include "game/support/shuffle.h"
+#include "game/layout/tilesets.h"
 
 namespace {
 

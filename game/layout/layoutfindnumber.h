@@ -4,7 +4,7 @@
 // numbers add up to it. Each removal picks a new target among the sums the
 // free tiles can still make.
 
-#include "game/layout.h"
+#include "game/layout/layout.h"
 
 class LayoutFindNumber_t : public Layout_t {
 public:

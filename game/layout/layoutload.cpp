@@ -4,10 +4,10 @@
 #include <tinyxml.h>
 
 #include "engine/base/log.h"
-#include "game/formatstring.h"
-#include "game/inifile.h"
-#include "game/numbers.h"
-#include "game/xmlhelpers.h"
+#include "game/support/formatstring.h"
+#include "game/support/inifile.h"
+#include "game/support/numbers.h"
+#include "game/support/xmlhelpers.h"
 
 namespace {
 

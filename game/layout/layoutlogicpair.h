@@ -3,7 +3,7 @@
 // neighbours in the tileset, 1 with 2, 3 with 4 and so on, rather than equal.
 // The tileset lists its ordinary faces first, in pair order.
 
-#include "game/layout.h"
+#include "game/layout/layout.h"
 
 class LayoutLogicPair_t : public Layout_t {
 public:

@@ -2,7 +2,7 @@
 // The one-minute game: the plain game against a one-minute clock that every
 // removed pair winds back by three seconds.
 
-#include "game/layout.h"
+#include "game/layout/layout.h"
 
 class LayoutOneMinute_t : public Layout_t {
 public:

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "game/shuffle.h"
-#include "game/tilesets.h"
+#include "game/support/shuffle.h"
+#include "game/layout/tilesets.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Layout_t's slot list: the pictures some variants show below the board.
 #include "layout.h"
 
-#include "game/tilesets.h"
+#include "game/layout/tilesets.h"
 
 namespace {
 

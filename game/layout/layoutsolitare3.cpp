@@ -4,7 +4,7 @@
 
 #include "engine/app/platform.h"
 #include "engine/base/log.h"
-#include "game/tilesets.h"
+#include "game/layout/tilesets.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // show a card. Two equal cards go only onto a slot of a shared suit showing
 // the value above them (1 takes 13); every such slot then shows them.
 
-#include "game/layout.h"
+#include "game/layout/layout.h"
 
 class LayoutSolitare3_t : public Layout_t {
 public:

@@ -5,7 +5,7 @@
 
 #include "engine/base/format.h"
 #include "engine/base/log.h"
-#include "game/basebuffer.h"
+#include "game/support/basebuffer.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "game/presentation/drawobject.h"
-#include "game/staticimage.h"
+#include "game/objects/staticimage.h"
 #include "game/ui/tween.h"
 
 struct TileInfo;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/render/textureatlas.h"
-#include "game/staticimage.h"
+#include "game/objects/staticimage.h"
 
 struct TileInfo {
     int32_t group = 0; // 1 and 2 match within the group; 777 marks high-score tiles

@@ -2,7 +2,7 @@
 // An image whose alpha fades by a tween after a start delay, once or back and
 // forth.
 
-#include "game/staticimage.h"
+#include "game/objects/staticimage.h"
 #include "game/ui/tween.h"
 
 class AlphaStaticImageListener {

@@ -5,14 +5,14 @@
 #include <iterator>
 
 #include "engine/app/platform.h"
-#include "game/basebuffer.h"
+#include "game/support/basebuffer.h"
 #include "game/presentation/drawobject.h"
 #include "game/scenes/executer.h"
 #include "game/scenes/gamespace.h"
 #include "game/scenes/objectlistener.h"
 #include "game/scenes/roommessage.h"
 #include "game/scenes/tool.h"
-#include "game/staticimage.h"
+#include "game/objects/staticimage.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/render/rect.h"
-#include "game/objectrecords.h"
+#include "game/objects/objectrecords.h"
 
 class DrawObject;
 class StaticImage;

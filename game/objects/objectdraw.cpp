@@ -6,7 +6,7 @@
 #include "game/presentation/drawobject.h"
 #include "game/scenes/effector.h"
 #include "game/scenes/executer.h"
-#include "game/staticimage.h"
+#include "game/objects/staticimage.h"
 
 void TObject::CreateSprite() {
     image = std::make_unique<StaticImage>();

@@ -7,7 +7,7 @@
 
 #include "engine/render/renderer.h"
 #include "engine/render/surfacetexture.h"
-#include "game/staticimage.h"
+#include "game/objects/staticimage.h"
 
 namespace {
 

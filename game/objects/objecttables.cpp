@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "game/numbers.h"
-#include "game/stringhelpers.h"
+#include "game/support/numbers.h"
+#include "game/support/stringhelpers.h"
 
 namespace {
 

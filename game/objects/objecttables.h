@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "game/objectrecords.h"
+#include "game/objects/objectrecords.h"
 
 // Empties the table and fills it from the text, or from the alias text when the
 // text is empty. An entry of one part fills the last text; two, the first and

@@ -3,12 +3,12 @@
 
 #include "engine/base/format.h"
 #include "engine/base/log.h"
-#include "game/objecttables.h"
+#include "game/objects/objecttables.h"
 #include "game/presentation/drawobject.h"
 #include "game/scenes/executer.h"
-#include "game/staticimage.h"
-#include "game/stringhelpers.h"
-#include "game/xmlhelpers.h"
+#include "game/objects/staticimage.h"
+#include "game/support/stringhelpers.h"
+#include "game/support/xmlhelpers.h"
 
 namespace {
 

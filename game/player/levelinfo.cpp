@@ -1,7 +1,7 @@
 #include "levelinfo.h"
 
-#include "game/pathhelpers.h"
-#include "game/xmlhelpers.h"
+#include "game/support/pathhelpers.h"
+#include "game/support/xmlhelpers.h"
 
 void TLevelInfo::Read(TiXmlElement* element, const std::string& folder) {
     m_fileName = folder + GetXmlString(element, "filename", "");

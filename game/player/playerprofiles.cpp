@@ -6,12 +6,12 @@
 #include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "engine/sound/soundmanager.h"
-#include "game/basebuffer.h"
+#include "game/support/basebuffer.h"
 #include "game/gameapp.h"
 #include "game/presentation/soundsystem.h"
-#include "game/progress.h"
-#include "game/rewardconnector.h"
-#include "game/rewards.h"
+#include "game/player/progress.h"
+#include "game/player/rewardconnector.h"
+#include "game/player/rewards.h"
 #include "game/ui/mywindowmanager.h"
 
 using KS50::KString;

@@ -5,10 +5,10 @@
 
 #include "engine/base/format.h"
 #include "engine/base/log.h"
-#include "game/basebuffer.h"
-#include "game/rewardconnector.h"
-#include "game/rewards.h"
-#include "game/stages.h"
+#include "game/support/basebuffer.h"
+#include "game/player/rewardconnector.h"
+#include "game/player/rewards.h"
+#include "game/player/stages.h"
 
 namespace {
 

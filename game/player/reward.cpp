@@ -1,9 +1,9 @@
 #include "reward.h"
 
-#include "game/basebuffer.h"
-#include "game/rewardconnector.h"
-#include "game/stages.h"
-#include "game/xmlhelpers.h"
+#include "game/support/basebuffer.h"
+#include "game/player/rewardconnector.h"
+#include "game/player/stages.h"
+#include "game/support/xmlhelpers.h"
 
 void TReward::Reset() {
     m_got = false;

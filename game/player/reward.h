@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/staticimage.h"
+#include "game/objects/staticimage.h"
 
 class TBaseBuffer;
 class TiXmlElement;

@@ -1,6 +1,6 @@
 #include "rewardconnector.h"
 
-#include "game/basebuffer.h"
+#include "game/support/basebuffer.h"
 
 TRewardConnector& TRewardConnector::Instance() {
     static TRewardConnector totals;

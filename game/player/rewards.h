@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/reward.h"
+#include "game/player/reward.h"
 
 class TiXmlElement;
 

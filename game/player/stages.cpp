@@ -7,7 +7,7 @@
 
 #include "engine/base/format.h"
 #include "engine/base/log.h"
-#include "game/xmlhelpers.h"
+#include "game/support/xmlhelpers.h"
 
 namespace {
 

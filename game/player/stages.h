@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/levelinfo.h"
+#include "game/player/levelinfo.h"
 
 class TiXmlElement;
 

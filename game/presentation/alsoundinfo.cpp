@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/presentation/alsoundmanager.h"
-#include "game/xmlhelpers.h"
+#include "game/support/xmlhelpers.h"
 
 TAlSoundInfo::TAlSoundInfo() {
     timer.listener = this;

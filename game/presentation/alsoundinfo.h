@@ -7,7 +7,7 @@
 
 #include "game/presentation/countedref.h"
 #include "game/presentation/timer.h"
-#include "game/uncopyable.h"
+#include "game/support/uncopyable.h"
 
 class TiXmlElement;
 

@@ -1,6 +1,6 @@
 #include "boardappeareffect2.h"
 
-#include "game/layout.h"
+#include "game/layout/layout.h"
 #include "game/presentation/drawobject.h"
 #include "game/presentation/soundsystem.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/alphastaticimage.h"
+#include "game/objects/alphastaticimage.h"
 
 class Layout_t;
 

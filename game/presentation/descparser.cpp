@@ -4,8 +4,8 @@
 
 #include "engine/files/file.h"
 #include "engine/files/filedata.h"
-#include "game/numbers.h"
-#include "game/widetext.h"
+#include "game/support/numbers.h"
+#include "game/support/widetext.h"
 
 namespace {
 

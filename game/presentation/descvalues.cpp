@@ -1,7 +1,7 @@
 // Reading statement parameters as texts, resolved lists and number lists.
 #include <type_traits>
 
-#include "game/numbers.h"
+#include "game/support/numbers.h"
 #include "game/presentation/descparser.h"
 
 namespace {

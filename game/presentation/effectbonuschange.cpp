@@ -1,8 +1,8 @@
 #include "effectbonuschange.h"
 
-#include "game/layout.h"
-#include "game/numbers.h"
-#include "game/staticimage.h"
+#include "game/layout/layout.h"
+#include "game/support/numbers.h"
+#include "game/objects/staticimage.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "game/presentation/drawobject.h"
-#include "game/staticimage.h"
+#include "game/objects/staticimage.h"
 #include "game/ui/tween.h"
 
 class EffectChange3One : public DrawObject {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/presentation/drawobject.h"
-#include "game/staticimage.h"
+#include "game/objects/staticimage.h"
 #include "game/ui/tween.h"
 
 class EffectGo;

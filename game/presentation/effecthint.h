@@ -7,7 +7,7 @@
 
 #include "game/presentation/drawobject.h"
 #include "game/scenes/objectsmanager.h"
-#include "game/staticimage.h"
+#include "game/objects/staticimage.h"
 #include "game/ui/tween.h"
 
 class TObject;

@@ -5,7 +5,7 @@
 
 #include "game/presentation/drawobject.h"
 #include "game/presentation/flashvalue.h"
-#include "game/staticimage.h"
+#include "game/objects/staticimage.h"
 
 class EffectShuffle : public DrawObject {
 public:

@@ -5,7 +5,7 @@
 #include "game/presentation/motionpath.h"
 #include "game/presentation/sparkles.h"
 #include "game/scenes/objectsmanager.h"
-#include "game/tilecell.h"
+#include "game/layout/tilecell.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "game/presentation/drawobject.h"
 #include "game/presentation/moveobj.h"
 #include "game/presentation/particle.h"
-#include "game/staticimage.h"
+#include "game/objects/staticimage.h"
 
 class ObjectsManager;
 struct MotionPath;

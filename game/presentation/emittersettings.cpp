@@ -1,7 +1,7 @@
 #include "emittersettings.h"
 
-#include "game/inifile.h"
-#include "game/numbers.h"
+#include "game/support/inifile.h"
+#include "game/support/numbers.h"
 
 namespace {
 

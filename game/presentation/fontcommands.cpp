@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <string>
 
-#include "game/numbers.h"
-#include "game/pathhelpers.h"
+#include "game/support/numbers.h"
+#include "game/support/pathhelpers.h"
 #include "game/presentation/fontdata.h"
-#include "game/staticimage.h"
-#include "game/widetext.h"
+#include "game/objects/staticimage.h"
+#include "game/support/widetext.h"
 
 namespace {
 

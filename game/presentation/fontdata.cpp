@@ -1,6 +1,6 @@
 #include "game/presentation/fontdata.h"
 
-#include "game/widetext.h"
+#include "game/support/widetext.h"
 
 CharData::CharData(const CharData& other) {
     *this = other;

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "game/presentation/imagefont.h"
-#include "game/xmlhelpers.h"
+#include "game/support/xmlhelpers.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "game/widetext.h"
+#include "game/support/widetext.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "game/presentation/glyphquads.h"
 #include "game/presentation/imagefont.h"
-#include "game/staticimage.h"
+#include "game/objects/staticimage.h"
 
 using KS50::TColor32;
 

@@ -4,8 +4,8 @@
 
 #include "engine/base/vector.h"
 #include "engine/render/rect.h"
-#include "game/numbers.h"
-#include "game/stringhelpers.h"
+#include "game/support/numbers.h"
+#include "game/support/stringhelpers.h"
 
 namespace {
 

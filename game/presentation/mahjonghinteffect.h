@@ -2,7 +2,7 @@
 // The marker that spins over a hinted tile for five seconds.
 
 #include "game/presentation/drawobject.h"
-#include "game/staticimage.h"
+#include "game/objects/staticimage.h"
 
 class MahjongHintEffect : public DrawObject {
 public:

@@ -7,9 +7,9 @@
 #include "engine/sound/sound.h"
 #include "engine/sound/soundinstance.h"
 #include "engine/sound/soundmanager.h"
-#include "game/shuffle.h"
-#include "game/stringhelpers.h"
-#include "game/xmlhelpers.h"
+#include "game/support/shuffle.h"
+#include "game/support/stringhelpers.h"
+#include "game/support/xmlhelpers.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "naturalcubicspline.h"
 
 #include "engine/base/vector.h"
-#include "game/numbers.h"
+#include "game/support/numbers.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "engine/base/color.h"
 #include "game/presentation/drawobject.h"
-#include "game/staticimage.h"
+#include "game/objects/staticimage.h"
 
 class Particle : public DrawObject {
 public:

@@ -7,7 +7,7 @@
 #include "engine/base/log.h"
 #include "engine/render/blendmodes.h"
 #include "engine/render/drawparams.h"
-#include "game/numbers.h"
+#include "game/support/numbers.h"
 #include "game/presentation/drawobject.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "particlesystem.h"
 
-#include "game/inifile.h"
-#include "game/staticimage.h"
+#include "game/support/inifile.h"
+#include "game/objects/staticimage.h"
 
 namespace {
 

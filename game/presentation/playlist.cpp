@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/xmlhelpers.h"
+#include "game/support/xmlhelpers.h"
 
 TPlayList::TPlayList(TiXmlElement* root, const std::string& elementName, bool load)
     : enabled(load) {

@@ -8,7 +8,7 @@
 
 #include "game/presentation/alsoundinfo.h"
 #include "game/presentation/countedref.h"
-#include "game/uncopyable.h"
+#include "game/support/uncopyable.h"
 
 class TiXmlElement;
 

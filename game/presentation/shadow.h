@@ -2,7 +2,7 @@
 // The darkening picture that an owner fades over the screen behind a
 // dialog. The owner drives it directly and deletes it once it is finished.
 
-#include "game/staticimage.h"
+#include "game/objects/staticimage.h"
 #include "game/ui/tween.h"
 
 class TShadow {

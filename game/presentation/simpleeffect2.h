@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "engine/render/texture.h"
-#include "game/alphastaticimage.h"
+#include "game/objects/alphastaticimage.h"
 #include "game/presentation/drawobject.h"
 
 struct TileCell;

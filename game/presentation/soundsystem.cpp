@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "game/presentation/alsoundmanager.h"
-#include "game/xmlhelpers.h"
+#include "game/support/xmlhelpers.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "game/numbers.h"
-#include "game/stringhelpers.h"
+#include "game/support/numbers.h"
+#include "game/support/stringhelpers.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 
 #include <tinyxml.h>
 
-#include "game/layout.h"
-#include "game/object.h"
+#include "game/layout/layout.h"
+#include "game/objects/object.h"
 #include "game/presentation/drawobject.h"
 #include "game/presentation/soundsystem.h"
 #include "game/scenes/commonactions.h"
 #include "game/scenes/objectfactory.h"
 #include "game/scenes/roomowner.h"
-#include "game/xmlhelpers.h"
+#include "game/support/xmlhelpers.h"
 
 TBaseRoom::TBaseRoom() {
     hintEffects.owns = removalEffects.owns = otherEffects.owns = true;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "game/layoutlistener.h"
-#include "game/objectrecords.h"
+#include "game/layout/layoutlistener.h"
+#include "game/objects/objectrecords.h"
 #include "game/presentation/effectbonuschange.h"
 #include "game/presentation/effectgo.h"
 #include "game/presentation/effectremover.h"

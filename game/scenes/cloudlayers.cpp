@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "engine/render/renderer.h"
-#include "game/xmlhelpers.h"
+#include "game/support/xmlhelpers.h"
 
 namespace {
 

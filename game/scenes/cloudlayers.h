@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/staticimage.h"
+#include "game/objects/staticimage.h"
 
 class TiXmlElement;
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "game/object.h"
+#include "game/objects/object.h"
 #include "game/scenes/cloudlayers.h"
 
 class TCloudsObject : public TObject {

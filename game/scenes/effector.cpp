@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/numbers.h"
-#include "game/object.h"
-#include "game/xmlhelpers.h"
+#include "game/support/numbers.h"
+#include "game/objects/object.h"
+#include "game/support/xmlhelpers.h"
 
 namespace {
 

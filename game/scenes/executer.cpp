@@ -3,7 +3,7 @@
 #include <map>
 #include <memory>
 
-#include "game/object.h"
+#include "game/objects/object.h"
 #include "game/scenes/xoexecuter.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "game/presentation/mysoundmanager.h"
 #include "game/scenes/effector.h"
 #include "game/scenes/roommessage.h"
-#include "game/stringhelpers.h"
-#include "game/xmlhelpers.h"
+#include "game/support/stringhelpers.h"
+#include "game/support/xmlhelpers.h"
 
 namespace {
 // Scene sounds play in this engine sound group.

@@ -1,6 +1,6 @@
 #include "hiddenobject.h"
 
-#include "game/xmlhelpers.h"
+#include "game/support/xmlhelpers.h"
 
 namespace {
 

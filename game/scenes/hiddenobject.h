@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/object.h"
+#include "game/objects/object.h"
 #include "game/presentation/flashvalue.h"
 #include "game/ui/tween.h"
 

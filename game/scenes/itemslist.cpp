@@ -6,13 +6,13 @@
 #include <tinyxml.h>
 
 #include "engine/base/log.h"
-#include "game/object.h"
-#include "game/objecttables.h"
+#include "game/objects/object.h"
+#include "game/objects/objecttables.h"
 #include "game/scenes/roommessage.h"
-#include "game/shuffle.h"
-#include "game/stringhelpers.h"
-#include "game/termins.h"
-#include "game/xmlhelpers.h"
+#include "game/support/shuffle.h"
+#include "game/support/stringhelpers.h"
+#include "game/support/termins.h"
+#include "game/support/xmlhelpers.h"
 
 namespace {
 

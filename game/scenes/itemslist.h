@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/base/kstring.h"
-#include "game/objectrecords.h"
+#include "game/objects/objectrecords.h"
 
 class TObject;
 class TiXmlElement;

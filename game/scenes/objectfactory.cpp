@@ -1,6 +1,6 @@
 #include "objectfactory.h"
 
-#include "game/object.h"
+#include "game/objects/object.h"
 #include "game/scenes/cloudsobject.h"
 #include "game/scenes/hiddenobject.h"
 #include "game/scenes/switcherobject.h"

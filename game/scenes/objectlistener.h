@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/objectrecords.h"
+#include "game/objects/objectrecords.h"
 
 class TObject;
 

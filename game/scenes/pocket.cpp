@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/render/renderer.h"
-#include "game/object.h"
+#include "game/objects/object.h"
 #include "game/scenes/roommessage.h"
 #include "game/ui/mybutton.h"
 #include "game/ui/uielements.h"

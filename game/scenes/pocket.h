@@ -7,7 +7,7 @@
 #include <string>
 
 #include "game/scenes/room.h"
-#include "game/staticimage.h"
+#include "game/objects/staticimage.h"
 
 class TMyButton;
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/object.h"
+#include "game/objects/object.h"
 #include "game/presentation/shadow.h"
 #include "game/scenes/clouds.h"
 #include "game/scenes/commonactions.h"

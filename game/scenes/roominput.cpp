@@ -1,8 +1,8 @@
 // A room's mouse input, cursor and hints.
 
 #include "engine/app/platform.h"
-#include "game/layout.h"
-#include "game/object.h"
+#include "game/layout/layout.h"
+#include "game/objects/object.h"
 #include "game/presentation/effecthint.h"
 #include "game/presentation/mahjonghinteffect.h"
 #include "game/presentation/soundsystem.h"
@@ -11,7 +11,7 @@
 #include "game/scenes/room.h"
 #include "game/scenes/roommessage.h"
 #include "game/scenes/tool.h"
-#include "game/tilecell.h"
+#include "game/layout/tilecell.h"
 #include "game/ui/gamecursors.h"
 
 namespace {

@@ -2,15 +2,15 @@
 
 #include <tinyxml.h>
 
-#include "game/object.h"
-#include "game/objecttables.h"
+#include "game/objects/object.h"
+#include "game/objects/objecttables.h"
 #include "game/scenes/clouds.h"
 #include "game/scenes/effector.h"
 #include "game/scenes/itemslist.h"
 #include "game/scenes/pocket.h"
 #include "game/scenes/room.h"
 #include "game/scenes/tool.h"
-#include "game/xmlhelpers.h"
+#include "game/support/xmlhelpers.h"
 
 namespace {
 

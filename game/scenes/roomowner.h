@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/objectrecords.h"
+#include "game/objects/objectrecords.h"
 
 class Layout_t;
 class TGameSpace;

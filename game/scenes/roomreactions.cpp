@@ -2,7 +2,7 @@
 
 #include <tinyxml.h>
 
-#include "game/layout.h"
+#include "game/layout/layout.h"
 #include "game/presentation/effectchange3one.h"
 #include "game/presentation/effectparticle.h"
 #include "game/presentation/mahjonghinteffect.h"
@@ -10,7 +10,7 @@
 #include "game/presentation/soundsystem.h"
 #include "game/scenes/baseroom.h"
 #include "game/scenes/roomowner.h"
-#include "game/tilecell.h"
+#include "game/layout/tilecell.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <tinyxml.h>
 
-#include "game/basebuffer.h"
-#include "game/object.h"
+#include "game/support/basebuffer.h"
+#include "game/objects/object.h"
 #include "game/scenes/pocket.h"
 #include "game/scenes/room.h"
-#include "game/xmlhelpers.h"
+#include "game/support/xmlhelpers.h"
 
 namespace {
 

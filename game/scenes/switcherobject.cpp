@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "game/scenes/gamespace.h"
-#include "game/staticimage.h"
-#include "game/stringhelpers.h"
-#include "game/xmlhelpers.h"
+#include "game/objects/staticimage.h"
+#include "game/support/stringhelpers.h"
+#include "game/support/xmlhelpers.h"
 
 TSwitcherObject::TSwitcherObject() {
     stepTimer.Set(0.0f);

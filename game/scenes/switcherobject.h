@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/object.h"
+#include "game/objects/object.h"
 #include "game/ui/tween.h"
 
 class StaticImage;

@@ -2,7 +2,7 @@
 
 #include "game/scenes/executer.h"
 #include "game/scenes/objectlistener.h"
-#include "game/xmlhelpers.h"
+#include "game/support/xmlhelpers.h"
 
 namespace {
 // A firing counts as two clicks: its rows are those of every second click.

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/object.h"
+#include "game/objects/object.h"
 
 class TTimerObject : public TObject {
 public:

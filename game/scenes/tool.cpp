@@ -2,11 +2,11 @@
 
 #include <tinyxml.h>
 
-#include "game/basebuffer.h"
-#include "game/formatstring.h"
+#include "game/support/basebuffer.h"
+#include "game/support/formatstring.h"
 #include "game/presentation/drawobject.h"
 #include "game/presentation/tooleffects.h"
-#include "game/xmlhelpers.h"
+#include "game/support/xmlhelpers.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/staticimage.h"
+#include "game/objects/staticimage.h"
 #include "game/ui/tween.h"
 
 class DrawObject;

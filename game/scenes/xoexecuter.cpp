@@ -1,6 +1,6 @@
 #include "xoexecuter.h"
 
-#include "game/object.h"
+#include "game/objects/object.h"
 #include "game/presentation/drawobject.h"
 #include "game/presentation/soundsystem.h"
 #include "game/scenes/itemslist.h"

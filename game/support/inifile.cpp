@@ -5,8 +5,8 @@
 
 #include "engine/files/file.h"
 #include "engine/files/filedata.h"
-#include "game/numbers.h"
-#include "game/stringhelpers.h"
+#include "game/support/numbers.h"
+#include "game/support/stringhelpers.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "engine/base/format.h"
 #include "engine/base/log.h"
-#include "game/codepage1251.h"
-#include "game/inifile.h"
+#include "game/support/codepage1251.h"
+#include "game/support/inifile.h"
 
 namespace {
 

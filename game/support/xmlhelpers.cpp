@@ -7,8 +7,8 @@
 
 #include "engine/base/kstring.h"
 #include "engine/files/xmlfile.h"
-#include "game/numbers.h"
-#include "game/stringhelpers.h"
+#include "game/support/numbers.h"
+#include "game/support/stringhelpers.h"
 
 namespace {
 

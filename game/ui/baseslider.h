@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "game/staticimage.h"
+#include "game/objects/staticimage.h"
 #include "game/ui/mywindow.h"
 
 class TBaseSliderListener;

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "game/staticimage.h"
+#include "game/objects/staticimage.h"
 #include "game/ui/basesliderlistener.h"
 #include "game/ui/mybuttonlistener.h"
 #include "game/ui/myeditlistener.h"

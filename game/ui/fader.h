@@ -3,7 +3,7 @@
 // when it starts, when the screen is fully covered (the moment to swap) and
 // when it is done.
 
-#include "game/staticimage.h"
+#include "game/objects/staticimage.h"
 #include "game/ui/tween.h"
 
 class TFader;

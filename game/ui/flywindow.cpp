@@ -1,7 +1,7 @@
 #include "game/ui/flywindow.h"
 
 #include "engine/base/log.h"
-#include "game/formatstring.h"
+#include "game/support/formatstring.h"
 #include "game/presentation/soundsystem.h"
 #include "game/ui/flywindowlistener.h"
 #include "game/ui/mybutton.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/render/rect.h"
-#include "game/staticimage.h"
+#include "game/objects/staticimage.h"
 
 class TGameCursor {
 public:

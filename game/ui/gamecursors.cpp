@@ -6,7 +6,7 @@
 
 #include "engine/app/platform.h"
 #include "engine/base/log.h"
-#include "game/xmlhelpers.h"
+#include "game/support/xmlhelpers.h"
 
 using namespace KS50;
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "engine/app/platform.h"
-#include "game/boardmahjong.h"
-#include "game/playerprofiles.h"
-#include "game/progress.h"
-#include "game/stages.h"
-#include "game/tilesets.h"
+#include "game/board/boardmahjong.h"
+#include "game/player/playerprofiles.h"
+#include "game/player/progress.h"
+#include "game/player/stages.h"
+#include "game/layout/tilesets.h"
 #include "game/ui/helpwindow.h"
 #include "game/ui/mywindowmanager.h"
 #include "game/ui/optionswindow.h"

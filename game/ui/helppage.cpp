@@ -4,10 +4,10 @@
 #include <cstdlib>
 
 #include "engine/base/log.h"
-#include "game/formatstring.h"
-#include "game/inifile.h"
-#include "game/stringhelpers.h"
-#include "game/termins.h"
+#include "game/support/formatstring.h"
+#include "game/support/inifile.h"
+#include "game/support/stringhelpers.h"
+#include "game/support/termins.h"
 
 namespace {
 

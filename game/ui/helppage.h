@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/base/color.h"
-#include "game/staticimage.h"
+#include "game/objects/staticimage.h"
 
 class IniSection;
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/base/log.h"
-#include "game/formatstring.h"
-#include "game/inifile.h"
+#include "game/support/formatstring.h"
+#include "game/support/inifile.h"
 #include "game/ui/simpletextimage.h"
 #include "game/ui/windowids.h"
 

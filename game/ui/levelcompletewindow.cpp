@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "game/formatstring.h"
+#include "game/support/formatstring.h"
 #include "game/presentation/soundsystem.h"
-#include "game/rewardconnector.h"
-#include "game/stages.h"
+#include "game/player/rewardconnector.h"
+#include "game/player/stages.h"
 #include "game/ui/simpletextimage.h"
 #include "game/ui/uibasebox.h"
 #include "game/ui/uiinfoholder.h"

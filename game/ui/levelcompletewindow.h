@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "game/presentation/animobject2.h"
-#include "game/staticimage.h"
+#include "game/objects/staticimage.h"
 #include "game/ui/flywindow.h"
 #include "game/ui/tween.h"
 

@@ -1,7 +1,7 @@
 #include "game/ui/levelnamewindow.h"
 
 #include "engine/base/kstring.h"
-#include "game/termins.h"
+#include "game/support/termins.h"
 #include "game/ui/simpletextimage.h"
 #include "game/ui/windowids.h"
 

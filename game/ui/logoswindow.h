@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/alphastaticimage.h"
+#include "game/objects/alphastaticimage.h"
 #include "game/ui/classicwindow.h"
 
 class TLogosWindow : public TClassicWindow {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "game/scenes/objectsmanager.h"
-#include "game/staticimage.h"
+#include "game/objects/staticimage.h"
 #include "game/ui/classicwindow.h"
 #include "game/ui/mywindow.h"
 #include "game/ui/mywindowlistener.h"

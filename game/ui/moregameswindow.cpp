@@ -2,7 +2,7 @@
 
 #include "engine/app/platform.h"
 #include "engine/base/log.h"
-#include "game/formatstring.h"
+#include "game/support/formatstring.h"
 #include "game/ui/mainmenu.h"
 #include "game/ui/mywindowmanager.h"
 #include "game/ui/uibasebox.h"

@@ -2,7 +2,7 @@
 
 #include "engine/base/log.h"
 #include "engine/script/windowmanager.h"
-#include "game/formatstring.h"
+#include "game/support/formatstring.h"
 #include "game/ui/gamecursors.h"
 #include "game/ui/mybuttonlistener.h"
 #include "game/ui/simpletextimage.h"

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "game/presentation/linemove.h"
-#include "game/staticimage.h"
+#include "game/objects/staticimage.h"
 #include "game/ui/mywindow.h"
 
 class TMyButtonListener;

@@ -7,7 +7,7 @@
 #include "engine/render/renderer.h"
 #include "game/gamefunctions.h"
 #include "game/presentation/myfont.h"
-#include "game/termins.h"
+#include "game/support/termins.h"
 #include "game/ui/gamecursors.h"
 #include "game/ui/myeditlistener.h"
 #include "game/ui/simpletextimage.h"

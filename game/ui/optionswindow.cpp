@@ -1,9 +1,9 @@
 #include "game/ui/optionswindow.h"
 
 #include "engine/files/prefsdb.h"
-#include "game/playerprofiles.h"
+#include "game/player/playerprofiles.h"
 #include "game/presentation/soundsystem.h"
-#include "game/progress.h"
+#include "game/player/progress.h"
 #include "game/ui/baseslider.h"
 #include "game/ui/gamecursors.h"
 #include "game/ui/mybutton.h"

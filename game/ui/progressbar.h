@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/staticimage.h"
+#include "game/objects/staticimage.h"
 #include "game/ui/mywindow.h"
 
 class TProgressBar : public TMyWindow {

@@ -4,7 +4,7 @@
 // the level when shown, stops the game when hidden, and hands the game the
 // frames, the drawing and the input.
 
-#include "game/gamebase.h"
+#include "game/board/gamebase.h"
 #include "game/ui/classicwindow.h"
 
 class TRoomWindow : public TClassicWindow, public TGameBaseListener {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "game/gamefunctions.h"
-#include "game/playerprofiles.h"
-#include "game/termins.h"
+#include "game/player/playerprofiles.h"
+#include "game/support/termins.h"
 #include "game/ui/messagebox.h"
 #include "game/ui/mybutton.h"
 #include "game/ui/mywindowmanager.h"

@@ -4,10 +4,10 @@
 
 #include "game/presentation/fonttable.h"
 #include "game/presentation/imagefont.h"
-#include "game/termins.h"
+#include "game/support/termins.h"
 #include "game/ui/gamecursors.h"
 #include "game/ui/uielements.h"
-#include "game/widetext.h"
+#include "game/support/widetext.h"
 
 using KS50::TColor;
 using KS50::TColor32;

@@ -1,7 +1,7 @@
 #include "game/ui/tipwindow.h"
 
 #include "game/presentation/soundsystem.h"
-#include "game/progress.h"
+#include "game/player/progress.h"
 #include "game/ui/mybutton.h"
 #include "game/ui/simpletextimage.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/base/matrix.h"
-#include "game/staticimage.h"
+#include "game/objects/staticimage.h"
 #include "game/ui/classicwindow.h"
 #include "game/ui/mywindowlistener.h"
 

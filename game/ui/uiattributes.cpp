@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/xmlhelpers.h"
+#include "game/support/xmlhelpers.h"
 
 void ReadUIString(const TiXmlElement* element, const char* name, std::string& value) {
     value = GetXmlString(element, name, value);

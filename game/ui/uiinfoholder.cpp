@@ -3,7 +3,7 @@
 #include <tinyxml.h>
 
 #include "game/ui/uielements.h"
-#include "game/xmlhelpers.h"
+#include "game/support/xmlhelpers.h"
 
 TUIInfoHolder InterfaceInfo;
 

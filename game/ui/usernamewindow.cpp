@@ -1,6 +1,6 @@
 #include "game/ui/usernamewindow.h"
 
-#include "game/termins.h"
+#include "game/support/termins.h"
 #include "game/ui/myeditwindow.h"
 
 namespace {

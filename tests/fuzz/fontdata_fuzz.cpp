@@ -6,7 +6,7 @@
 
 #include "engine/files/fileregistry.h"
 #include "game/presentation/imagefont.h"
-#include "game/staticimage.h"
+#include "game/objects/staticimage.h"
 #include "tests/support/stubtexture.h"
 
 namespace {

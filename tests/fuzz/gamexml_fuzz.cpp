@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/files/fileregistry.h"
-#include "game/xmlhelpers.h"
+#include "game/support/xmlhelpers.h"
 
 namespace {
 

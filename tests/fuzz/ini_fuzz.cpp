@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/inifile.h"
+#include "game/support/inifile.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/files/fileregistry.h"
-#include "game/layout.h"
-#include "game/tilesets.h"
+#include "game/layout/layout.h"
+#include "game/layout/tilesets.h"
 
 inline void FuzzLayoutFile(const uint8_t* data, size_t size, bool ini) {
     static const bool prepared = [] {

@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "engine/files/fileregistry.h"
-#include "game/basebuffer.h"
-#include "game/layout.h"
-#include "game/tilesets.h"
+#include "game/support/basebuffer.h"
+#include "game/layout/layout.h"
+#include "game/layout/tilesets.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Layout_t* layout = [] {

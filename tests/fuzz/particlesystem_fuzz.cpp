@@ -9,7 +9,7 @@
 #include "engine/files/fileregistry.h"
 #include "engine/render/renderer.h"
 #include "game/presentation/particlesystem.h"
-#include "game/staticimage.h"
+#include "game/objects/staticimage.h"
 #include "tests/support/stubtexture.h"
 
 namespace {

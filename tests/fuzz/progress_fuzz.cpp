@@ -11,11 +11,11 @@
 
 #include "engine/base/settingsmap.h"
 #include "engine/files/fileregistry.h"
-#include "game/playerprofiles.h"
-#include "game/progress.h"
-#include "game/rewardconnector.h"
-#include "game/rewards.h"
-#include "game/stages.h"
+#include "game/player/playerprofiles.h"
+#include "game/player/progress.h"
+#include "game/player/rewardconnector.h"
+#include "game/player/rewards.h"
+#include "game/player/stages.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "engine/files/fileregistry.h"
-#include "game/basebuffer.h"
+#include "game/support/basebuffer.h"
 #include "game/scenes/room.h"
-#include "game/xmlhelpers.h"
+#include "game/support/xmlhelpers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = "scene.xml";

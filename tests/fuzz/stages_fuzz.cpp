@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "engine/files/fileregistry.h"
-#include "game/stages.h"
+#include "game/player/stages.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char* path = "stages.xml";

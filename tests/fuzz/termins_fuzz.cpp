@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/files/fileregistry.h"
-#include "game/inifile.h"
-#include "game/termins.h"
+#include "game/support/inifile.h"
+#include "game/support/termins.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/files/fileregistry.h"
-#include "game/tilesets.h"
+#include "game/layout/tilesets.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const char kCatalogue[] =

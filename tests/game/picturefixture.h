@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/base/kstring.h"
-#include "game/staticimage.h"
+#include "game/objects/staticimage.h"
 #include "tests/support/recordingtexture.h"
 
 namespace testsupport {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/render/pngcodec.h"
-#include "game/layout.h"
+#include "game/layout/layout.h"
 #include "game/ui/uielements.h"
 #include "game/ui/uiinfoholder.h"
 #include "tests/support/childprocess.h"

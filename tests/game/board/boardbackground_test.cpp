@@ -1,4 +1,4 @@
-#include "game/boardbackground.h"
+#include "game/board/boardbackground.h"
 
 #include <gtest/gtest.h>
 

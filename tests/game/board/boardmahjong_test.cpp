@@ -1,4 +1,4 @@
-#include "game/boardmahjong.h"
+#include "game/board/boardmahjong.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,12 @@
 #include "game/presentation/effectchange3one.h"
 #include "game/presentation/shadow.h"
 #include "game/presentation/soundsystem.h"
-#include "game/progress.h"
+#include "game/player/progress.h"
 #include "game/ui/mybutton.h"
 #include "game/ui/standartregeneratebutton.h"
 #include "game/ui/mywindowmanager.h"
 #include "game/ui/windowids.h"
-#include "tests/game/boardroom.h"
+#include "tests/game/board/boardroom.h"
 #include "tests/game/presentation/soundfixture.h"
 
 using KS50::TKeyCode::Escape;

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/render/surfacetexture.h"
-#include "game/layout.h"
-#include "game/tilesets.h"
+#include "game/layout/layout.h"
+#include "game/layout/tilesets.h"
 #include "tests/support/glrendertest.h"
 #include "tests/support/stubtexture.h"
 

@@ -1,4 +1,4 @@
-#include "game/layout.h"
+#include "game/layout/layout.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <tinyxml.h>
 
 #include "engine/base/log.h"
-#include "game/tilesets.h"
+#include "game/layout/tilesets.h"
 #include "tests/support/recordingtexture.h"
 #include "tests/support/tempfolder.h"
 

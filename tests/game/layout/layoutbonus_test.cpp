@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/layoutplayfixture.h"
+#include "tests/game/layout/layoutplayfixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/layoutbottomremovebuyone.h"
+#include "game/layout/layoutbottomremovebuyone.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/base/crtrandom.h"
-#include "game/shuffle.h"
-#include "tests/game/layoutvariantfixture.h"
+#include "game/support/shuffle.h"
+#include "tests/game/layout/layoutvariantfixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/layoutcrossedlines.h"
+#include "game/layout/layoutcrossedlines.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "engine/base/crtrandom.h"
 #include "game/ui/uiinfoholder.h"
-#include "tests/game/layoutvariantfixture.h"
+#include "tests/game/layout/layoutvariantfixture.h"
 #include "tests/support/recordingtexture.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "engine/base/crtrandom.h"
 #include "engine/base/log.h"
-#include "game/layout.h"
-#include "game/tilesets.h"
+#include "game/layout/layout.h"
+#include "game/layout/tilesets.h"
 #include "tests/support/tempfolder.h"
 
 namespace {

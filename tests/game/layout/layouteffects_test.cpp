@@ -9,7 +9,7 @@
 #include "game/presentation/effectremover.h"
 #include "game/presentation/effectsinus.h"
 #include "game/scenes/objectsmanager.h"
-#include "tests/game/layoutplayfixture.h"
+#include "tests/game/layout/layoutplayfixture.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <map>
 
 #include "engine/base/crtrandom.h"
-#include "game/layoutfindnumber.h"
-#include "tests/game/layoutvariantfixture.h"
+#include "game/layout/layoutfindnumber.h"
+#include "tests/game/layout/layoutvariantfixture.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <map>
 
 #include "engine/base/crtrandom.h"
-#include "game/layoutlogicpair.h"
-#include "tests/game/layoutvariantfixture.h"
+#include "game/layout/layoutlogicpair.h"
+#include "tests/game/layout/layoutvariantfixture.h"
 
 namespace {
 

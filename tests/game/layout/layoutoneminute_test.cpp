@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/layoutoneminute.h"
-#include "tests/game/layoutvariantfixture.h"
+#include "game/layout/layoutoneminute.h"
+#include "tests/game/layout/layoutvariantfixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "engine/base/crtrandom.h"
 #include "game/scenes/tool.h"
-#include "tests/game/layoutplayfixture.h"
+#include "tests/game/layout/layoutplayfixture.h"
 
 namespace {
 

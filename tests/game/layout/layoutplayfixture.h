@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "game/layout.h"
-#include "game/tilesets.h"
+#include "game/layout/layout.h"
+#include "game/layout/tilesets.h"
 #include "tests/support/tempfolder.h"
 
 class RecordingLayoutListener : public LayoutListener {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/base/crtrandom.h"
-#include "game/layout.h"
-#include "game/shuffle.h"
-#include "game/tilesets.h"
+#include "game/layout/layout.h"
+#include "game/support/shuffle.h"
+#include "game/layout/tilesets.h"
 #include "tests/support/tempfolder.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/base/crtrandom.h"
-#include "game/layout.h"
-#include "game/tilesets.h"
+#include "game/layout/layout.h"
+#include "game/layout/tilesets.h"
 #include "tests/support/tempfolder.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/base/crtrandom.h"
-#include "game/layoutsolitare3.h"
-#include "tests/game/layoutvariantfixture.h"
+#include "game/layout/layoutsolitare3.h"
+#include "tests/game/layout/layoutvariantfixture.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "game/basebuffer.h"
-#include "game/layout.h"
-#include "game/tilesets.h"
+#include "game/support/basebuffer.h"
+#include "game/layout/layout.h"
+#include "game/layout/tilesets.h"
 #include "tests/support/tempfolder.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/base/crtrandom.h"
-#include "game/layoutvariants.h"
-#include "game/tilesets.h"
+#include "game/layout/layoutvariants.h"
+#include "game/layout/tilesets.h"
 #include "tests/support/tempfolder.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/base/log.h"
-#include "game/tilesets.h"
-#include "tests/game/layoutplayfixture.h"
+#include "game/layout/tilesets.h"
+#include "tests/game/layout/layoutplayfixture.h"
 #include "tests/support/tempfolder.h"
 
 template <typename Variant> class LayoutVariantFixture : public testing::Test {

@@ -1,4 +1,4 @@
-#include "game/tilesets.h"
+#include "game/layout/tilesets.h"
 
 #include <gtest/gtest.h>
 

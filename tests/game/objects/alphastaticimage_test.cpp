@@ -1,4 +1,4 @@
-#include "game/alphastaticimage.h"
+#include "game/objects/alphastaticimage.h"
 
 #include <gtest/gtest.h>
 

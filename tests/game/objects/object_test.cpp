@@ -1,4 +1,4 @@
-#include "game/object.h"
+#include "game/objects/object.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "engine/base/log.h"
-#include "game/basebuffer.h"
+#include "game/support/basebuffer.h"
 #include "game/presentation/drawobject.h"
 #include "game/scenes/executer.h"
 #include "game/scenes/gamespace.h"
 #include "game/scenes/objectlistener.h"
 #include "game/scenes/tool.h"
-#include "game/staticimage.h"
+#include "game/objects/staticimage.h"
 #include "game/scenes/roommessage.h"
-#include "tests/game/objectrecorder.h"
+#include "tests/game/objects/objectrecorder.h"
 #include "tests/support/tempfolder.h"
 
 namespace {

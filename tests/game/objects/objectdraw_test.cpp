@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "game/object.h"
+#include "game/objects/object.h"
 #include "game/presentation/drawobject.h"
 #include "game/scenes/effector.h"
-#include "game/staticimage.h"
-#include "tests/game/objectrecorder.h"
+#include "game/objects/staticimage.h"
+#include "tests/game/objects/objectrecorder.h"
 #include "tests/game/picturefixture.h"
 
 namespace {

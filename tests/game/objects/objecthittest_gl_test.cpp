@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "game/object.h"
-#include "game/staticimage.h"
+#include "game/objects/object.h"
+#include "game/objects/staticimage.h"
 #include "tests/support/glrendertest.h"
 #include "tests/support/stubtexture.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/object.h"
+#include "game/objects/object.h"
 #include "game/scenes/executer.h"
 #include "game/scenes/objectlistener.h"
 

@@ -1,4 +1,4 @@
-#include "game/objecttables.h"
+#include "game/objects/objecttables.h"
 
 #include <gtest/gtest.h>
 

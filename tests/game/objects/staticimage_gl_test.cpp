@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/render/surfacetexture.h"
-#include "game/staticimage.h"
+#include "game/objects/staticimage.h"
 #include "tests/support/glrendertest.h"
 #include "tests/support/stubtexture.h"
 

@@ -1,4 +1,4 @@
-#include "game/staticimage.h"
+#include "game/objects/staticimage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
-#include "game/playerprofiles.h"
+#include "game/player/playerprofiles.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "game/basebuffer.h"
+#include "game/support/basebuffer.h"
 #include "game/presentation/soundsystem.h"
 #include "game/ui/mywindowmanager.h"
-#include "tests/game/progressfixture.h"
+#include "tests/game/player/progressfixture.h"
 
 using KS50::KString;
 using KS50::TPrefsDB;

@@ -1,12 +1,12 @@
-#include "game/progress.h"
+#include "game/player/progress.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
-#include "game/basebuffer.h"
-#include "tests/game/progressfixture.h"
+#include "game/support/basebuffer.h"
+#include "tests/game/player/progressfixture.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "engine/base/settingsmap.h"
-#include "game/playerprofiles.h"
-#include "game/progress.h"
-#include "game/rewardconnector.h"
-#include "game/rewards.h"
-#include "game/stages.h"
+#include "game/player/playerprofiles.h"
+#include "game/player/progress.h"
+#include "game/player/rewardconnector.h"
+#include "game/player/rewards.h"
+#include "game/player/stages.h"
 #include "tests/engine/files/filetree.h"
 
 // Stages of these level counts, of mahjong levels, in the program's catalogue.

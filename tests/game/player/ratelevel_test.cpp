@@ -1,4 +1,4 @@
-#include "game/ratelevel.h"
+#include "game/player/ratelevel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/rewards.h"
+#include "game/player/rewards.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/base/log.h"
-#include "game/basebuffer.h"
-#include "game/rewardconnector.h"
-#include "game/stages.h"
+#include "game/support/basebuffer.h"
+#include "game/player/rewardconnector.h"
+#include "game/player/stages.h"
 #include "tests/support/tempfolder.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/stages.h"
+#include "game/player/stages.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>

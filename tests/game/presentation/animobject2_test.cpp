@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "game/inifile.h"
+#include "game/support/inifile.h"
 
 namespace {
 

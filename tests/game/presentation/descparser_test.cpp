@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/widetext.h"
+#include "game/support/widetext.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "engine/app/platform.h"
 #include "engine/base/crtrandom.h"
-#include "game/staticimage.h"
+#include "game/objects/staticimage.h"
 #include "tests/support/recordingtexture.h"
 
 namespace effecttest {

@@ -10,7 +10,7 @@
 #include "game/presentation/effectchange3one.h"
 #include "game/presentation/effectparticle.h"
 #include "game/scenes/objectsmanager.h"
-#include "tests/game/layoutplayfixture.h"
+#include "tests/game/layout/layoutplayfixture.h"
 #include "tests/game/presentation/particletestsupport.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "game/presentation/fontdata.h"
-#include "game/staticimage.h"
-#include "game/widetext.h"
+#include "game/objects/staticimage.h"
+#include "game/support/widetext.h"
 #include "tests/support/recordingtexture.h"
 
 namespace fonttest {

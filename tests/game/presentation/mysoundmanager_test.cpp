@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/base/crtrandom.h"
-#include "game/shuffle.h"
+#include "game/support/shuffle.h"
 
 namespace {
 

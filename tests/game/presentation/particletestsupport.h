@@ -15,8 +15,8 @@
 #include "engine/app/platform.h"
 #include "engine/app/platformdata.h"
 #include "engine/files/fileregistry.h"
-#include "game/inifile.h"
-#include "game/staticimage.h"
+#include "game/support/inifile.h"
+#include "game/objects/staticimage.h"
 #include "tests/support/gldriver.h"
 #include "tests/support/recordingtexture.h"
 

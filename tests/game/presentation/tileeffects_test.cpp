@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/layout.h"
+#include "game/layout/layout.h"
 #include "game/presentation/boardappeareffect2.h"
 #include "game/presentation/effecthint.h"
 #include "game/presentation/effectshuffle.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/object.h"
+#include "game/objects/object.h"
 #include "game/scenes/gamespace.h"
 
 namespace {

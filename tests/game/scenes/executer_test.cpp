@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "game/object.h"
+#include "game/objects/object.h"
 #include "game/scenes/itemslist.h"
 #include "game/scenes/room.h"
 #include "game/scenes/xoexecuter.h"
 #include "game/scenes/tool.h"
-#include "tests/game/objectrecorder.h"
+#include "tests/game/objects/objectrecorder.h"
 #include "tests/game/scenes/roomtestsupport.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "engine/base/crtrandom.h"
 #include "engine/base/log.h"
-#include "game/object.h"
+#include "game/objects/object.h"
 #include "game/scenes/roommessage.h"
 #include "tests/support/tempfolder.h"
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/render/surfacetexture.h"
-#include "game/object.h"
+#include "game/objects/object.h"
 #include "game/scenes/pocket.h"
-#include "game/staticimage.h"
+#include "game/objects/staticimage.h"
 #include "game/ui/mybutton.h"
 #include "game/ui/uiinfoholder.h"
 #include "tests/support/glrendertest.h"

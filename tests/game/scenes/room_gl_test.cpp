@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "engine/render/surfacetexture.h"
-#include "game/object.h"
+#include "game/objects/object.h"
 #include "game/scenes/clouds.h"
 #include "game/scenes/room.h"
-#include "game/staticimage.h"
+#include "game/objects/staticimage.h"
 #include "tests/support/glrendertest.h"
 #include "tests/support/stubtexture.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "game/basebuffer.h"
-#include "game/object.h"
+#include "game/support/basebuffer.h"
+#include "game/objects/object.h"
 #include "game/presentation/shadow.h"
 #include "game/scenes/clouds.h"
 #include "game/scenes/cloudsobject.h"

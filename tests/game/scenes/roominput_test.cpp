@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/object.h"
+#include "game/objects/object.h"
 #include "game/presentation/effecthint.h"
 #include "game/scenes/pocket.h"
 #include "game/scenes/room.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/object.h"
+#include "game/objects/object.h"
 #include "game/scenes/clouds.h"
 #include "game/scenes/cloudsobject.h"
 #include "game/scenes/itemslist.h"

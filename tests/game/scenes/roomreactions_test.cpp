@@ -5,15 +5,15 @@
 #include <typeinfo>
 #include <vector>
 
-#include "game/layout.h"
+#include "game/layout/layout.h"
 #include "game/presentation/effectbonuschange.h"
 #include "game/presentation/effectchange3one.h"
 #include "game/presentation/effectparticle.h"
 #include "game/presentation/effectremover.h"
 #include "game/presentation/simpleeffect2.h"
 #include "game/scenes/room.h"
-#include "game/tilesets.h"
-#include "tests/game/layoutplayfixture.h"
+#include "game/layout/tilesets.h"
+#include "tests/game/layout/layoutplayfixture.h"
 #include "tests/game/scenes/roomtestsupport.h"
 #include "tests/support/tempfolder.h"
 

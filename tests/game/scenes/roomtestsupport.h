@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/objectrecords.h"
+#include "game/objects/objectrecords.h"
 #include "game/scenes/roomowner.h"
 
 namespace roomtest {

@@ -14,7 +14,7 @@
 #include "game/scenes/objectlistener.h"
 #include "game/scenes/switcherobject.h"
 #include "game/scenes/timerobject.h"
-#include "game/staticimage.h"
+#include "game/objects/staticimage.h"
 #include "tests/support/recordingtexture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "game/basebuffer.h"
+#include "game/support/basebuffer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/basebuffer.h"
+#include "game/support/basebuffer.h"
 
 #include <gtest/gtest.h>
 

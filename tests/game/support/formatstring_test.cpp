@@ -1,4 +1,4 @@
-#include "game/formatstring.h"
+#include "game/support/formatstring.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/inifile.h"
+#include "game/support/inifile.h"
 
 #include <gtest/gtest.h>
 

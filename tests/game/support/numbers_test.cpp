@@ -1,4 +1,4 @@
-#include "game/numbers.h"
+#include "game/support/numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "game/widetext.h"
+#include "game/support/widetext.h"
 
 namespace {
 

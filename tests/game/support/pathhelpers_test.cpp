@@ -1,4 +1,4 @@
-#include "game/pathhelpers.h"
+#include "game/support/pathhelpers.h"
 
 #include <gtest/gtest.h>
 

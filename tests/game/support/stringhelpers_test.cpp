@@ -1,4 +1,4 @@
-#include "game/stringhelpers.h"
+#include "game/support/stringhelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/termins.h"
+#include "game/support/termins.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/base/log.h"
-#include "game/codepage1251.h"
+#include "game/support/codepage1251.h"
 #include "game/ui/tipwindow.h"
 #include "tests/support/tempfolder.h"
 

@@ -1,4 +1,4 @@
-#include "game/widetext.h"
+#include "game/support/widetext.h"
 
 #include <gtest/gtest.h>
 

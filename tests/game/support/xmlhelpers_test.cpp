@@ -1,4 +1,4 @@
-#include "game/xmlhelpers.h"
+#include "game/support/xmlhelpers.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>

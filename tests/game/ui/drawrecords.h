@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/render/drawparams.h"
-#include "game/staticimage.h"
+#include "game/objects/staticimage.h"
 #include "tests/support/recordingtexture.h"
 
 namespace uitest {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/files/fileregistry.h"
-#include "game/boardmahjong.h"
+#include "game/board/boardmahjong.h"
 #include "game/presentation/fonttable.h"
-#include "game/progress.h"
+#include "game/player/progress.h"
 #include "game/ui/gamecursors.h"
 #include "game/ui/mybutton.h"
 #include "game/ui/mywindowmanager.h"

@@ -9,7 +9,7 @@
 #include "engine/app/platform.h"
 #include "engine/app/platformdata.h"
 #include "engine/files/assetfolders.h"
-#include "game/boardmahjong.h"
+#include "game/board/boardmahjong.h"
 #include "game/presentation/shadow.h"
 #include "game/presentation/soundsystem.h"
 #include "game/scenes/clouds.h"
@@ -29,7 +29,7 @@
 #include "tests/game/presentation/soundfixture.h"
 #include "platform/gpu/recordingdevice.h"
 #include "platform/os/urlopener.h"
-#include "tests/game/progressfixture.h"
+#include "tests/game/player/progressfixture.h"
 #include "tests/support/gldriver.h"
 
 using KS50::KString;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/base/log.h"
-#include "game/termins.h"
+#include "game/support/termins.h"
 #include "game/ui/gamecursors.h"
 #include "game/ui/mybuttonlistener.h"
 #include "game/ui/simpletextimage.h"

@@ -9,7 +9,7 @@
 #include "game/ui/gamecursors.h"
 #include "game/ui/myeditlistener.h"
 #include "game/ui/simpletextimage.h"
-#include "game/widetext.h"
+#include "game/support/widetext.h"
 #include "tests/game/ui/fixedfont.h"
 
 namespace TKeyCode = KS50::TKeyCode;

@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "game/playerprofiles.h"
+#include "game/player/playerprofiles.h"
 #include "game/presentation/soundsystem.h"
-#include "game/progress.h"
+#include "game/player/progress.h"
 #include "game/ui/baseslider.h"
 #include "game/ui/gamecursors.h"
 #include "game/ui/mybutton.h"
 #include "game/ui/mywindowmanager.h"
 #include "tests/game/presentation/fonttestsupport.h"
 #include "tests/game/presentation/soundfixture.h"
-#include "tests/game/progressfixture.h"
+#include "tests/game/player/progressfixture.h"
 #include "tests/game/ui/registeredasset.h"
 
 using KS50::TPrefsDB;

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/boardmahjong.h"
+#include "game/board/boardmahjong.h"
 #include "game/ui/fader.h"
 #include "game/ui/mapwindow.h"
 #include "tests/game/ui/screenfixture.h"

@@ -15,10 +15,10 @@
 
 #include "engine/files/assetfolders.h"
 #include "game/gamefunctions.h"
-#include "game/playerprofiles.h"
+#include "game/player/playerprofiles.h"
 #include "game/presentation/soundsystem.h"
-#include "game/progress.h"
-#include "game/termins.h"
+#include "game/player/progress.h"
+#include "game/support/termins.h"
 #include "game/ui/gamecursors.h"
 #include "game/ui/mybutton.h"
 #include "game/ui/myeditwindow.h"
@@ -27,8 +27,8 @@
 #include "game/ui/uiinfoholderselectuser.h"
 #include "game/ui/uitextselected.h"
 #include "game/ui/usernamewindow.h"
-#include "game/widetext.h"
-#include "tests/game/progressfixture.h"
+#include "game/support/widetext.h"
+#include "tests/game/player/progressfixture.h"
 #include "tests/game/ui/fixedfont.h"
 
 using KS50::KString;

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "game/termins.h"
+#include "game/support/termins.h"
 #include "game/ui/gamecursors.h"
 #include "game/ui/simpletextselected.h"
-#include "game/widetext.h"
+#include "game/support/widetext.h"
 #include "tests/game/ui/fixedfont.h"
 
 using KS50::TColor;

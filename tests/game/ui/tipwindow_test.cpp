@@ -11,7 +11,7 @@
 
 #include "engine/files/assetfolders.h"
 #include "game/gamefunctions.h"
-#include "game/progress.h"
+#include "game/player/progress.h"
 #include "game/ui/gamecursors.h"
 #include "game/ui/mybutton.h"
 #include "game/ui/mywindowmanager.h"

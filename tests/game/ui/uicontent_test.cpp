@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "game/inifile.h"
-#include "game/object.h"
+#include "game/support/inifile.h"
+#include "game/objects/object.h"
 #include "game/ui/baseslider.h"
 #include "game/ui/gamecursors.h"
 #include "game/ui/uielements.h"
