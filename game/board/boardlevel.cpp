@@ -279,7 +279,7 @@ void TBoardMahjong::EvaluateLevel() {
     int32_t bonus = 0;
     int32_t remaining = 0;
     for (int32_t tile = 0; tile < layout.itemCount; ++tile)
-        if (layout.Tile(tile).present && layout.Tile(tile).type != 6) ++remaining;
+        if (layout.Tile(tile).present && layout.Tile(tile).type != TileType::PairOnly) ++remaining;
     stars = RateLevel(gameType, levelTime, levelTileCount, bonus, remaining);
     TProgressRecord& record = TProgress::Instance().Current();
     finalScore = record.m_score + bonus;

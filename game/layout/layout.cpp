@@ -265,7 +265,7 @@ void Layout_t::ApplySpecialTileImages() {
     if (!entries) return;
     for (int32_t tile = 0; tile < itemCount; ++tile) {
         TileCell& first = Tile(tile);
-        if (first.type == 0) continue;
+        if (first.type == TileType::Ordinary) continue;
         const size_t p = static_cast<size_t>(FindFaceByType(first.type));
         if (p >= entries->size()) continue;
         first.entry = &(*entries)[p];
@@ -279,7 +279,8 @@ void Layout_t::ApplyTileset(std::vector<TileInfo>& entries) {
     for (int32_t tile = 0; tile < itemCount; ++tile) {
         TileCell& first = Tile(tile);
         if (!first.image) continue;
-        const int32_t p = first.type != 0 ? FindFaceByType(first.type) : first.face - 1;
+        const int32_t p =
+            first.type != TileType::Ordinary ? FindFaceByType(first.type) : first.face - 1;
         const bool known = p >= 0 && static_cast<size_t>(p) < entries.size();
         first.entry = known ? &entries[static_cast<size_t>(p)] : nullptr;
         if (known)

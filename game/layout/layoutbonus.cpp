@@ -2,11 +2,7 @@
 // step that also brings the bonus tile back.
 #include "layout.h"
 
-namespace {
-
-constexpr int32_t kChangeType = 2, kRemoverType = 4, kPairOnlyType = 6;
-
-} // namespace
+namespace {} // namespace
 
 void Layout_t::StartSwap() {
     swapTiles[0] = selected;
@@ -68,7 +64,8 @@ void Layout_t::StartRemover() {
     RecordUndo(bonusTile, UndoRecord::kRemoved);
     for (int32_t tile = 0; tile < itemCount; ++tile) {
         const TileCell& t = Tile(tile);
-        if (t.present && t.type == 0 && Matches(t.face, face, true)) removerList.push_back(tile);
+        if (t.present && t.type == TileType::Ordinary && Matches(t.face, face, true))
+            removerList.push_back(tile);
     }
     RemoveTile(bonusTile, UndoRecord::kRemoved, true, true);
     if (layoutListener) layoutListener->OnRemoverBonus(removerList, &Tile(bonusTile), this);
@@ -93,15 +90,18 @@ void Layout_t::MakeChangeAndRemoverOrdinary() {
     bool odd = false;
     for (int32_t tile = 0; tile < itemCount; ++tile) {
         const TileCell& first = Tile(tile);
-        if (!first.image || (first.type != kChangeType && first.type != kRemoverType)) continue;
-        SetTileType(tile, 0);
+        if (!first.image ||
+            (first.type != TileType::ChangeBonus && first.type != TileType::RemoverBonus))
+            continue;
+        SetTileType(tile, TileType::Ordinary);
         odd = !odd;
     }
     if (!odd) return;
     for (int32_t tile = 0; tile < itemCount; ++tile) {
         const TileCell& first = Tile(tile);
-        if (!first.image || first.type == 0 || first.type == kPairOnlyType) continue;
-        SetTileType(tile, 0);
+        if (!first.image || first.type == TileType::Ordinary || first.type == TileType::PairOnly)
+            continue;
+        SetTileType(tile, TileType::Ordinary);
         return;
     }
 }

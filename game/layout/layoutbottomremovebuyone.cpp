@@ -9,12 +9,11 @@ namespace {
 
 constexpr int32_t kSlotX = 586, kSlotY = 725;
 constexpr int32_t kHighGroup = 44; // 0-based faces from here on all match
-constexpr int32_t kPairOnlyType = 6;
 // The slot record's counters.
 constexpr int32_t kFreeMatches = 0, kMatches = 1;
 
 bool IsPlayable(int32_t type) {
-    return type == 0 || type == kPairOnlyType;
+    return type == TileType::Ordinary || type == TileType::PairOnly;
 }
 
 bool IsFilled(const LayoutSlot& slot) {
@@ -70,7 +69,7 @@ void LayoutBottomRemoveBuyOne_t::Deal(bool) {
     StandardShuffle(faces);
     const size_t n = faces.size();
     for (int32_t tile = 0; tile < itemCount && n > 0; ++tile)
-        if (Tile(tile).present && Tile(tile).type == 0)
+        if (Tile(tile).present && Tile(tile).type == TileType::Ordinary)
             SetFace(tile, faces[static_cast<size_t>(tile) % n]);
     removableCount = CountRemovable();
     ApplySpecialTileImages();

@@ -5,11 +5,11 @@
 #include <algorithm>
 
 int32_t Layout_t::UnlockChain(int32_t first, int32_t second) {
-    const int32_t c = first >= 0 ? Tile(first).type : 0;
-    const int32_t d = second >= 0 ? Tile(second).type : 0;
+    const int32_t c = first >= 0 ? Tile(first).type : TileType::Ordinary;
+    const int32_t d = second >= 0 ? Tile(second).type : TileType::Ordinary;
     int32_t removed = 0;
-    if (c != 0) removed += RemoveChainOf(first, c);
-    if (d != 0 && d != c) removed += RemoveChainOf(second, d);
+    if (c != TileType::Ordinary) removed += RemoveChainOf(first, c);
+    if (d != TileType::Ordinary && d != c) removed += RemoveChainOf(second, d);
     return removed;
 }
 

@@ -8,13 +8,8 @@
 namespace {
 
 constexpr int32_t kMaxDealAttempts = 11;
-constexpr int32_t kPairOnlyType = 6, kTargetType = 16;
 constexpr int32_t kLineShiftX = 5, kLineShiftY = -5;
 constexpr const char* kLineNames[] = {"layline1", "layline2", "layline1red", "layline2red"};
-
-bool IsBonusType(int32_t type) {
-    return type == 1 || type == 2 || type == 4 || type == 5;
-}
 
 struct IntPoint {
     int64_t x, y;
@@ -77,12 +72,12 @@ bool LayoutCrossedLines_t::PickTile() {
         return false;
     }
     const int32_t type = Tile(candidate).type;
-    if (IsBonusType(type)) {
+    if (TileType::IsBonus(type)) {
         ActivateBonusTile();
         ClearMarks();
         return false;
     }
-    if (type == kTargetType) messageText = "needcollhere";
+    if (type == TileType::Target) messageText = "needcollhere";
     const auto mark = [this](int32_t& target) {
         target = candidate;
         if (layoutListener) layoutListener->OnTileSelected(&Tile(candidate), this);
@@ -102,7 +97,7 @@ bool LayoutCrossedLines_t::PickTile() {
 
 bool LayoutCrossedLines_t::RemoveTypeSixPair() {
     const auto bothSix = [this](int32_t a, int32_t b) {
-        return Tile(a).type == kPairOnlyType && Tile(b).type == kPairOnlyType;
+        return Tile(a).type == TileType::PairOnly && Tile(b).type == TileType::PairOnly;
     };
     if (selected >= 0 && candidate >= 0 && selected != candidate &&
         CanRemovePair(candidate, selected) && bothSix(candidate, selected)) {

@@ -87,13 +87,14 @@ void Layout_t::DealAttempt(const DealRule& rule, const TileGrid& savedGrid,
     std::vector<int32_t> singles;
     RestoreTiles(savedGrid, savedTiles);
     for (int32_t tile = 0; tile < itemCount; ++tile)
-        if (Tile(tile).present) SetTileType(tile, 0);
+        if (Tile(tile).present) SetTileType(tile, TileType::Ordinary);
     for (std::vector<int32_t> free; (free.clear(), ListFreeTiles(free));) {
         if (rule.startPass) rule.startPass();
         StandardShuffle(free);
         std::vector<int32_t> pass;
         for (int32_t tile : free)
-            if (savedTiles[static_cast<size_t>(tile)].type == 0) pass.push_back(tile);
+            if (savedTiles[static_cast<size_t>(tile)].type == TileType::Ordinary)
+                pass.push_back(tile);
         if (pass.size() % 2 == 1) {
             singles.push_back(pass.back());
             pass.pop_back();

@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr int32_t kPairOnlyType = 6;
 constexpr int32_t kSlotX = 586, kSlotY = 725;
 
 std::vector<int32_t> Numbers(int32_t from, int32_t to) {
@@ -52,7 +51,8 @@ void LayoutFindNumber_t::Deal(bool requireMove) {
     std::vector<Complement> complements;
     const std::vector<TileInfo>& entries = *GetTileInfos();
     for (size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].type == 0) complements.push_back({entries[i].mast, int32_t(i)});
+        if (entries[i].type == TileType::Ordinary)
+            complements.push_back({entries[i].mast, int32_t(i)});
     uint32_t counter = 0;
     const auto next = [&faces, &counter]() { return faces[counter % faces.size()]; };
     DealRule rule;
@@ -104,15 +104,15 @@ void LayoutFindNumber_t::GetFaceList(std::vector<int32_t>& list) {
     const std::vector<TileInfo>* entries = GetTileInfos();
     if (!entries) return;
     for (size_t i = 0; i < entries->size(); ++i)
-        if ((*entries)[i].type == 0) list.push_back(static_cast<int32_t>(i) + 1);
+        if ((*entries)[i].type == TileType::Ordinary) list.push_back(static_cast<int32_t>(i) + 1);
 }
 
 bool LayoutFindNumber_t::CanPairBySum(int32_t a, int32_t b) {
     const TileInfo* first = EntryOfFace(Tile(a).face);
     const TileInfo* second = EntryOfFace(Tile(b).face);
     if (!first || !second) return false;
-    if (first->type != 0 || second->type != 0)
-        return first->type == kPairOnlyType && second->type == kPairOnlyType;
+    if (first->type != TileType::Ordinary || second->type != TileType::Ordinary)
+        return first->type == TileType::PairOnly && second->type == TileType::PairOnly;
     if (slots.empty() || slots[0].face == -1) return true;
     return first->mast + second->mast == slots[0].face;
 }
@@ -125,8 +125,8 @@ int32_t LayoutFindNumber_t::PickTarget() {
             for (size_t k = j + 1; k < free.size(); ++k) {
                 const TileInfo* first = EntryOfFace(Tile(free[j]).face);
                 const TileInfo* second = EntryOfFace(Tile(free[k]).face);
-                if (first && second && first->type == 0 && second->type == 0 &&
-                    first->mast + second->mast == sum)
+                if (first && second && first->type == TileType::Ordinary &&
+                    second->type == TileType::Ordinary && first->mast + second->mast == sum)
                     return true;
             }
         return false;

@@ -78,7 +78,7 @@ bool Layout_t::PlaceTile(int32_t tile, const std::string& line, const std::strin
     first.centreY = static_cast<float>(first.image->GetCenterY());
     first.image->draw.source = KS50::TRect();
     first.image->draw.flags &= ~KS50::TDrawParams::kSourceRect;
-    if (first.type != 0) {
+    if (first.type != TileType::Ordinary) {
         first.entry = nullptr;
         const int32_t face = FindFaceByType(first.type) + 1;
         for (int32_t cell = 0; cell < 4; ++cell)

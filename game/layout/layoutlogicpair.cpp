@@ -4,11 +4,7 @@
 #include "game/support/shuffle.h"
 #include "game/layout/tilesets.h"
 
-namespace {
-
-constexpr int32_t kPairOnlyType = 6;
-
-} // namespace
+namespace {} // namespace
 
 void LayoutLogicPair_t::Deal(bool requireMove) {
     StartDeal();
@@ -16,7 +12,7 @@ void LayoutLogicPair_t::Deal(bool requireMove) {
     if (const std::vector<TileInfo>* entries = GetTileInfos()) {
         int32_t ordinary = 0;
         for (const TileInfo& entry : *entries)
-            if (entry.type == 0) ++ordinary;
+            if (entry.type == TileType::Ordinary) ++ordinary;
         for (int32_t k = 0; k < ordinary / 2; ++k)
             numbers.push_back(2 * k + 1);
     }
@@ -49,8 +45,9 @@ bool LayoutLogicPair_t::Matches(int32_t a, int32_t b, bool byFace) {
         return entry ? entry->type : -1;
     };
     const int32_t typeA = type(faceA), typeB = type(faceB);
-    if (typeA != 0) return typeA == kPairOnlyType && typeB == kPairOnlyType;
-    if (typeB != 0) return false;
+    if (typeA != TileType::Ordinary)
+        return typeA == TileType::PairOnly && typeB == TileType::PairOnly;
+    if (typeB != TileType::Ordinary) return false;
     return (faceA % 2 == 1 && faceB == faceA + 1) || (faceB % 2 == 1 && faceA == faceB + 1);
 }
 

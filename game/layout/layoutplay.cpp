@@ -9,11 +9,6 @@ namespace {
 constexpr float kComboGap = 2.5f; // seconds; a removal sooner counts one more
 constexpr int32_t kTimeBonusCombo = 3;
 constexpr float kTimeBonusSeconds = 30.0f;
-constexpr int32_t kPairOnlyType = 6, kTargetType = 16;
-
-bool IsBonusType(int32_t type) {
-    return type == 1 || type == 2 || type == 4 || type == 5;
-}
 
 } // namespace
 
@@ -32,7 +27,7 @@ bool Layout_t::OnHover(int32_t x, int32_t y) {
     if (tile >= 0 && bonusMode == 0 && (!IsTileUncovered(tile) || !IsFreeSide(tile)))
         candidate = -1;
     // Bonus modes pick any ordinary tile, free or not.
-    if (tile >= 0 && bonusMode != 0 && Tile(tile).type != 0) candidate = -1;
+    if (tile >= 0 && bonusMode != 0 && Tile(tile).type != TileType::Ordinary) candidate = -1;
     const bool changed = candidate >= 0 && candidate != previous;
     if (changed) PlaceHoverImage(candidate);
     if (layoutListener) layoutListener->OnTileHover(changed ? &Tile(candidate) : nullptr);
@@ -78,11 +73,11 @@ bool Layout_t::PickTile() {
         return false;
     }
     const int32_t type = Tile(candidate).type;
-    if (IsBonusType(type)) {
+    if (TileType::IsBonus(type)) {
         ActivateBonusTile();
         return false;
     }
-    if (type == kTargetType) messageText = "needcollhere";
+    if (type == TileType::Target) messageText = "needcollhere";
     selected = candidate;
     candidate = -1;
     NotifySelection();
@@ -91,7 +86,7 @@ bool Layout_t::PickTile() {
 
 void Layout_t::ActivateBonusTile() {
     currentStep.clear();
-    if (Tile(candidate).type == 5) {
+    if (Tile(candidate).type == TileType::FreeTilesBonus) {
         RemoveTile(candidate, UndoRecord::kFreeTilesBonus, true, true);
         undoHistory.push_back(currentStep);
     }
@@ -119,14 +114,19 @@ void Layout_t::NotifySelection() {
         return;
     }
     TileCell& tile = Tile(selected);
-    if (tile.type == 0 || tile.type == kPairOnlyType || tile.type == kTargetType)
+    if (tile.type == TileType::Ordinary || tile.type == TileType::PairOnly ||
+        tile.type == TileType::Target)
         PlaceSelectionImage(selected);
     if (layoutListener) layoutListener->OnTileSelected(&tile, this);
-    // Bonus type to the mode it starts and the kind it reports; 5 keeps the mode.
+    // Bonus type to the mode it starts and the kind it reports; the free-tiles
+    // bonus keeps the mode.
     struct Start {
         int32_t type, mode, kind;
     };
-    static constexpr Start kStarts[] = {{1, 1, 1}, {2, 2, 2}, {4, 3, 3}, {5, -1, 4}};
+    static constexpr Start kStarts[] = {{TileType::SwapBonus, 1, 1},
+                                        {TileType::ChangeBonus, 2, 2},
+                                        {TileType::RemoverBonus, 3, 3},
+                                        {TileType::FreeTilesBonus, -1, 4}};
     for (const Start& start : kStarts) {
         if (start.type != tile.type) continue;
         bonusTile = selected;
@@ -179,15 +179,15 @@ bool Layout_t::OnMouseDown(int32_t x, int32_t y, TTool* tool) {
     if (!TakePress(x, y, tool)) return false;
     if (!CheckTool(tool)) return true;
     const int32_t tile = TileAtPoint(x, y);
-    if (!CountToolUse() || tile < 0 || Tile(tile).type != kTargetType) return true;
+    if (!CountToolUse() || tile < 0 || Tile(tile).type != TileType::Target) return true;
     MakePairTile(tile);
     RunToolUse(x, y, tool);
     return true;
 }
 
 void Layout_t::MakePairTile(int32_t tile) {
-    const int32_t face = FindFaceByType(kPairOnlyType) + 1;
-    SetTileType(tile, kPairOnlyType);
+    const int32_t face = FindFaceByType(TileType::PairOnly) + 1;
+    SetTileType(tile, TileType::PairOnly);
     for (int32_t cell = 0; cell < 4; ++cell)
         cells[static_cast<size_t>(tile) * 4 + cell].face = face;
     ApplySpecialTileImages();

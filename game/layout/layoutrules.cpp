@@ -62,7 +62,7 @@ void Layout_t::UpdateBlocked() {
 }
 
 bool Layout_t::IsGreyed(int32_t tile, int32_t) {
-    if (Tile(tile).type == 6) return false;
+    if (Tile(tile).type == TileType::PairOnly) return false;
     return !IsSelectable(tile);
 }
 
@@ -93,7 +93,7 @@ bool Layout_t::BothFree(int32_t a, int32_t b) const {
 bool Layout_t::ListFreeTiles(std::vector<int32_t>& list) const {
     for (int32_t tile = 0; tile < kMaxTiles; ++tile) {
         const TileCell& t = Tile(tile);
-        if (t.present && t.type == 0 && IsTileUncovered(tile) && IsFreeSide(tile))
+        if (t.present && t.type == TileType::Ordinary && IsTileUncovered(tile) && IsFreeSide(tile))
             list.push_back(tile);
     }
     return !list.empty();
@@ -108,7 +108,8 @@ void Layout_t::RebuildPairsBy(const std::function<bool(int32_t, int32_t)>& accep
     pairs.clear();
     for (int32_t i = 0; i < itemCount; ++i) {
         const TileCell& a = Tile(i);
-        if (!a.present || (a.type != 0 && a.type != 6) || !IsFreeSide(i) || !IsTileUncovered(i))
+        if (!a.present || (a.type != TileType::Ordinary && a.type != TileType::PairOnly) ||
+            !IsFreeSide(i) || !IsTileUncovered(i))
             continue;
         for (int32_t j = i + 1; j < itemCount; ++j) {
             const TileCell& b = Tile(j);
@@ -125,7 +126,9 @@ int32_t Layout_t::CountRemovable() const {
     int32_t count = 0;
     for (int32_t tile = 0; tile < itemCount; ++tile) {
         const TileCell& t = Tile(tile);
-        if (t.present && (t.type == 0 || t.type == 6 || t.type == 16)) ++count;
+        if (t.present && (t.type == TileType::Ordinary || t.type == TileType::PairOnly ||
+                          t.type == TileType::Target))
+            ++count;
     }
     return count;
 }
@@ -133,20 +136,22 @@ int32_t Layout_t::CountRemovable() const {
 int32_t Layout_t::CountNonPairTiles() const {
     int32_t count = 0;
     for (int32_t tile = 0; tile < itemCount; ++tile)
-        if (Tile(tile).present && Tile(tile).type != 6) ++count;
+        if (Tile(tile).present && Tile(tile).type != TileType::PairOnly) ++count;
     return count;
 }
 
 bool Layout_t::HasBonusTiles() const {
     for (int32_t tile = 0; tile < itemCount; ++tile)
-        if (Tile(tile).present && Tile(tile).type >= 1 && Tile(tile).type <= 5) return true;
+        if (Tile(tile).present && Tile(tile).type >= TileType::SwapBonus &&
+            Tile(tile).type <= TileType::FreeTilesBonus)
+            return true;
     return false;
 }
 
 bool Layout_t::IsCleared() {
     bool pairTiles = false;
     for (int32_t tile = 0; tile < itemCount; ++tile) {
-        if (Tile(tile).type != 6) continue;
+        if (Tile(tile).type != TileType::PairOnly) continue;
         pairTiles = true;
         if (Tile(tile).present) return false;
     }

@@ -12,7 +12,7 @@ void Layout_t::StartShuffle() {
     shuffleEffects.clear();
     for (int32_t tile = 0; tile < itemCount; ++tile) {
         TileCell& first = Tile(tile);
-        if (!first.present || first.type != 0 || !IsShuffleVisible(tile)) continue;
+        if (!first.present || first.type != TileType::Ordinary || !IsShuffleVisible(tile)) continue;
         auto effect = std::make_unique<EffectShuffle>(first.centreX + 5.0f, first.centreY - 5.0f);
         first.effect = effect.get();
         shuffleEffects.push_back(std::move(effect));

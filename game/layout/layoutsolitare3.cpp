@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int32_t kPairOnlyType = 6;
 constexpr int32_t kValues = 13, kDeckSize = 52;
 constexpr int32_t kSlotY = 725;
 constexpr int32_t kSlotX[LayoutSolitare3_t::kSlotCount] = {486, 561, 636, 711};
@@ -113,9 +112,9 @@ bool LayoutSolitare3_t::CanPairOnSlots(int32_t a, int32_t b) {
     const TileInfo* first = EntryOfFace(Tile(a).face);
     const TileInfo* second = EntryOfFace(Tile(b).face);
     if (!first || !second) return false;
-    if (first->type != 0 || second->type != 0 || first->group != second->group ||
-        first->mast != second->mast)
-        return first->type == kPairOnlyType && second->type == kPairOnlyType;
+    if (first->type != TileType::Ordinary || second->type != TileType::Ordinary ||
+        first->group != second->group || first->mast != second->mast)
+        return first->type == TileType::PairOnly && second->type == TileType::PairOnly;
     bool anyFilled = false;
     for (const LayoutSlot& slot : slots) {
         if (slot.face == -1) continue;

@@ -12,6 +12,23 @@
 
 struct TileInfo;
 
+// Tile types, as layout files and tileset entries give them. Any other type k
+// locks the chain tiles of type k + 1.
+namespace TileType {
+constexpr int32_t Ordinary = 0;
+constexpr int32_t SwapBonus = 1;
+constexpr int32_t ChangeBonus = 2;
+constexpr int32_t RemoverBonus = 4;
+constexpr int32_t FreeTilesBonus = 5;
+constexpr int32_t PairOnly = 6; // pairs only with another of its type
+constexpr int32_t Target = 16;  // a tool turns it into a pair-only tile
+
+constexpr bool IsBonus(int32_t type) {
+    return type == SwapBonus || type == ChangeBonus || type == RemoverBonus ||
+           type == FreeTilesBonus;
+}
+} // namespace TileType
+
 struct TileCell {
     TileCell() { tween.Set(1.0f); }
 
@@ -26,7 +43,7 @@ struct TileCell {
     bool present = false;
     int32_t column = 0, row = 0, layer = 0;
     int32_t face = 0; // 1-based entry of the current tileset; 0 none
-    int32_t type = 0; // 0 ordinary, 6 pairs only with 6, 1 2 4 5 bonus, 16 target, else chains
+    int32_t type = TileType::Ordinary;
     std::unique_ptr<StaticImage> image;
     DrawObject* effect = nullptr; // the running shuffle effect, not owned
     TileInfo* entry = nullptr;

@@ -14,7 +14,7 @@ BoardAppearEffect2::BoardAppearEffect2(Layout_t& appearing, BoardAppearEffect2Li
         for (int32_t tile : list) {
             if (tile < 0) continue;
             const TileCell& cell = layout.Tile(tile);
-            if (!cell.present || cell.type != 0 || !cell.image) continue;
+            if (!cell.present || cell.type != TileType::Ordinary || !cell.image) continue;
             auto image = std::make_unique<AlphaStaticImage>();
             image->SetAlpha(0.0f);
             image->SetTexture(cell.image->GetTexture());
