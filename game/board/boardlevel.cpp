@@ -160,7 +160,7 @@ void TBoardMahjong::StartLayout() {
     layout.RebuildPairs();
     TProgress::Instance().Current().m_score = 0;
     layout.layoutAlpha = 1.0f;
-    layout.bonusMode = 0;
+    layout.bonusMode = Layout_t::kNoBonusMode;
     layout.fadeState = Layout_t::kShown;
     appearEffect = std::make_unique<BoardAppearEffect2>(layout, this);
     ShowBottomPanel(kPanelFadeTime, kPanelStartAlpha);
@@ -248,7 +248,7 @@ void TBoardMahjong::OnLevelComplete(Layout_t* layout) {
                            kBannerHold, this, kLevelCompleteBanner, kBannerFadeOut),
               0);
     if (layout) {
-        layout->bonusMode = 0;
+        layout->bonusMode = Layout_t::kNoBonusMode;
         layout->done = true;
     }
     PlayGameSound("levelcomplete");

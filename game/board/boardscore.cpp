@@ -31,7 +31,6 @@ constexpr int32_t kMarkerDx = 5, kMarkerDy = -5;
 constexpr int32_t kScreenCentreX = 512, kScreenCentreY = 384;
 constexpr float kBannerHold = 0.5f, kBannerFadeOut = 1.5f;
 constexpr int32_t kRemoverRise = 20;
-constexpr int32_t kBonusSwap = 1, kBonusChange = 2, kBonusRemover = 3, kBonusFreeTiles = 4;
 
 // Points per tile by the tileset group of its face.
 int32_t PointsPerTile(Layout_t& layout, const TileCell& tile) {
@@ -70,7 +69,9 @@ void TBoardMahjong::ShowBonusText(int32_t value, int32_t y, int32_t x, bool asTe
 }
 
 void TBoardMahjong::UpdateButtonStates() {
-    if (undoButton) undoButton->m_disabled = state != kPlaying || ActiveLayout().bonusMode != 0;
+    if (undoButton)
+        undoButton->m_disabled =
+            state != kPlaying || ActiveLayout().bonusMode != Layout_t::kNoBonusMode;
 }
 
 // ---- buttons

@@ -66,7 +66,7 @@ void TBoardMahjong::UpdateTimeLimit() {
     TProgressRecord& record = TProgress::Instance().Current();
     if (!layout.TimeIsUp() || !record.m_levelInProgress) return;
     TGameCursors::Instance()->SetDefault();
-    layout.bonusMode = 0;
+    layout.bonusMode = Layout_t::kNoBonusMode;
     record.m_levelInProgress = false;
     texts.Add(new EffectGo("textures/loc/timeisover", kScreenCentreX, kScreenCentreY, kBannerHold,
                            this, kTimeOverBanner, kBannerFadeOut),
@@ -122,7 +122,7 @@ void TBoardMahjong::OnMouseButton(int32_t x, int32_t y, int32_t button) {
     if (state != kPlaying) return;
     if (button == TMyWindowManager::kLeftButton) ActiveLayout().OnClick(x, y, nullptr);
     if (button == TMyWindowManager::kRightButton) {
-        ActiveLayout().bonusMode = 0;
+        ActiveLayout().bonusMode = Layout_t::kNoBonusMode;
         bonusRing.reset();
     }
 }

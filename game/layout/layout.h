@@ -33,6 +33,8 @@ public:
     static constexpr int32_t kMaxTiles = 500;
     static constexpr int32_t kFaceCount = 144;
     static constexpr int32_t kFadeIn = 0, kFadeOut = 1, kShown = 2;
+    // Bonus modes: what the next picks do once a bonus tile was taken.
+    static constexpr int32_t kNoBonusMode = 0, kSwapMode = 1, kChangeMode = 2, kRemoverMode = 3;
     static constexpr float kSlotFadeIn = 0.5f; // seconds
 
     Layout_t();
@@ -247,7 +249,7 @@ public:
     int32_t fadeState = kShown;
     float layoutAlpha = 1.0f;
     float fadeStep = 0.1f;
-    int32_t bonusMode = 0, bonusTile = -1;
+    int32_t bonusMode = kNoBonusMode, bonusTile = -1;
     int32_t swapTiles[2] = {-1, -1};
     std::vector<int32_t> removerList; // tile indices
     int32_t comboCounter = 0;

@@ -30,7 +30,7 @@ void Layout_t::ApplySwap() {
     }
     undoHistory.push_back(currentStep);
     RebuildPairs();
-    bonusMode = 0;
+    bonusMode = kNoBonusMode;
     if (layoutListener) layoutListener->OnSwapApplied();
     UpdateBlocked();
 }
@@ -53,7 +53,7 @@ void Layout_t::ApplyChange() {
     undoHistory.push_back(currentStep);
     ClearPicks();
     RebuildPairs();
-    bonusMode = 0;
+    bonusMode = kNoBonusMode;
     if (layoutListener) layoutListener->OnChangeApplied();
 }
 
@@ -76,7 +76,7 @@ void Layout_t::OnRemoverDone() {
     removerList.clear();
     undoHistory.push_back(currentStep);
     RebuildPairs();
-    bonusMode = 0;
+    bonusMode = kNoBonusMode;
     if (layoutListener) layoutListener->OnRemoverApplied();
     UpdateBlocked();
 }

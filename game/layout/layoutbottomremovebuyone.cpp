@@ -29,7 +29,7 @@ LayoutBottomRemoveBuyOne_t::LayoutBottomRemoveBuyOne_t() {
 }
 
 bool LayoutBottomRemoveBuyOne_t::OnClick(int32_t, int32_t, TTool*) {
-    if (bonusMode != 0) return false;
+    if (bonusMode != kNoBonusMode) return false;
     if (hoveredTile >= 0 && IsTileUncovered(hoveredTile) && !IsFreeSide(hoveredTile) &&
         layoutListener)
         layoutListener->OnTileBlocked();

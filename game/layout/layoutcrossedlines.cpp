@@ -41,7 +41,7 @@ LayoutCrossedLines_t::LayoutCrossedLines_t() {
 
 bool LayoutCrossedLines_t::OnClick(int32_t, int32_t, TTool*) {
     // The swap mode is the base click's; the other modes never start here.
-    if (bonusMode != 0) return Layout_t::OnClick();
+    if (bonusMode != kNoBonusMode) return Layout_t::OnClick();
     messageText.clear();
     if (hoveredTile >= 0 && IsTileUncovered(hoveredTile) && !IsFreeSide(hoveredTile) &&
         layoutListener)

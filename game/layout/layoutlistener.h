@@ -13,6 +13,10 @@ struct UndoRecord;
 
 class LayoutListener {
 public:
+    // The kinds of bonus tile that OnBonusTile and OnBonusEnded report.
+    static constexpr int32_t kBonusSwap = 1, kBonusChange = 2, kBonusRemover = 3,
+                             kBonusFreeTiles = 4;
+
     virtual void OnPairRemoved(TileCell* second, Layout_t* layout) { (void)second, (void)layout; }
     virtual void OnPairMismatch() {}
     virtual void OnUndoTile(const UndoRecord& record) { (void)record; }

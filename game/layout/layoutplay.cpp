@@ -24,10 +24,11 @@ bool Layout_t::OnHover(int32_t x, int32_t y) {
     const int32_t previous = candidate;
     const int32_t tile = TileAtPoint(x, y);
     candidate = hoveredTile = tile;
-    if (tile >= 0 && bonusMode == 0 && (!IsTileUncovered(tile) || !IsFreeSide(tile)))
+    if (tile >= 0 && bonusMode == kNoBonusMode && (!IsTileUncovered(tile) || !IsFreeSide(tile)))
         candidate = -1;
     // Bonus modes pick any ordinary tile, free or not.
-    if (tile >= 0 && bonusMode != 0 && Tile(tile).type != TileType::Ordinary) candidate = -1;
+    if (tile >= 0 && bonusMode != kNoBonusMode && Tile(tile).type != TileType::Ordinary)
+        candidate = -1;
     const bool changed = candidate >= 0 && candidate != previous;
     if (changed) PlaceHoverImage(candidate);
     if (layoutListener) layoutListener->OnTileHover(changed ? &Tile(candidate) : nullptr);
@@ -36,18 +37,18 @@ bool Layout_t::OnHover(int32_t x, int32_t y) {
 
 bool Layout_t::OnClick() {
     messageText.clear();
-    if (bonusMode == 0 && hoveredTile >= 0 && IsTileUncovered(hoveredTile) &&
+    if (bonusMode == kNoBonusMode && hoveredTile >= 0 && IsTileUncovered(hoveredTile) &&
         !IsFreeSide(hoveredTile) && layoutListener)
         layoutListener->OnTileBlocked();
     if (selected >= 0 && candidate >= 0 && candidate != selected) {
-        if (bonusMode == 1 || bonusMode == 2 ||
-            (bonusMode == 0 && CanRemovePair(candidate, selected)))
+        if (bonusMode == kSwapMode || bonusMode == kChangeMode ||
+            (bonusMode == kNoBonusMode && CanRemovePair(candidate, selected)))
             return CompletePick();
-        if (bonusMode == 0 && layoutListener) layoutListener->OnPairMismatch();
+        if (bonusMode == kNoBonusMode && layoutListener) layoutListener->OnPairMismatch();
     }
-    if (bonusMode == 0) return PickTile();
-    if (bonusMode == 1 || bonusMode == 2) return PickBonusFirst();
-    if (bonusMode == 3 && candidate >= 0 && bonusTile >= 0) {
+    if (bonusMode == kNoBonusMode) return PickTile();
+    if (bonusMode == kSwapMode || bonusMode == kChangeMode) return PickBonusFirst();
+    if (bonusMode == kRemoverMode && candidate >= 0 && bonusTile >= 0) {
         StartRemover();
         return true;
     }
@@ -55,12 +56,12 @@ bool Layout_t::OnClick() {
 }
 
 bool Layout_t::CompletePick() {
-    if (bonusMode == 0) {
+    if (bonusMode == kNoBonusMode) {
         RemoveSelectedPair();
         return true;
     }
     if (bonusTile < 0) return false;
-    if (bonusMode == 1)
+    if (bonusMode == kSwapMode)
         StartSwap();
     else
         ApplyChange();
@@ -98,7 +99,7 @@ void Layout_t::ActivateBonusTile() {
 bool Layout_t::PickBonusFirst() {
     if (candidate < 0 || bonusTile < 0) return false;
     if (layoutListener) {
-        if (bonusMode == 1)
+        if (bonusMode == kSwapMode)
             layoutListener->OnSwapFirstPicked();
         else
             layoutListener->OnChangeFirstPicked();
@@ -123,15 +124,17 @@ void Layout_t::NotifySelection() {
     struct Start {
         int32_t type, mode, kind;
     };
-    static constexpr Start kStarts[] = {{TileType::SwapBonus, 1, 1},
-                                        {TileType::ChangeBonus, 2, 2},
-                                        {TileType::RemoverBonus, 3, 3},
-                                        {TileType::FreeTilesBonus, -1, 4}};
+    static constexpr int32_t kKeepMode = -1;
+    static constexpr Start kStarts[] = {
+        {TileType::SwapBonus, kSwapMode, LayoutListener::kBonusSwap},
+        {TileType::ChangeBonus, kChangeMode, LayoutListener::kBonusChange},
+        {TileType::RemoverBonus, kRemoverMode, LayoutListener::kBonusRemover},
+        {TileType::FreeTilesBonus, kKeepMode, LayoutListener::kBonusFreeTiles}};
     for (const Start& start : kStarts) {
         if (start.type != tile.type) continue;
         bonusTile = selected;
         selected = candidate = -1;
-        if (start.mode >= 0) bonusMode = start.mode;
+        if (start.mode != kKeepMode) bonusMode = start.mode;
         if (layoutListener) layoutListener->OnBonusTile(start.kind, &Tile(bonusTile));
         return;
     }

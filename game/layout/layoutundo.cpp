@@ -82,7 +82,7 @@ void Layout_t::RestoreTileRecord(const UndoRecord& record) {
         first.SetPresent(true);
         SetFace(tile, record.face);
         if (record.kind == UndoRecord::kFreeTilesBonus && layoutListener)
-            layoutListener->OnBonusEnded(4, &first);
+            layoutListener->OnBonusEnded(LayoutListener::kBonusFreeTiles, &first);
     }
     if (record.kind == UndoRecord::kMoved) {
         MarkTileCells(tile, -1);

@@ -20,7 +20,6 @@ constexpr int32_t kMarkerDx = 5, kMarkerDy = -5;
 constexpr float kRingScale = 2.0f, kRingTime = 0.7f;
 constexpr int32_t kRemoverRise = 20;
 constexpr float kFreeTilesTime = 30.0f;
-constexpr int32_t kBonusSwap = 1, kBonusChange = 2, kBonusRemover = 3, kBonusFreeTiles = 4;
 
 // The tile of a record of the step being removed, or null.
 TileCell* StepTile(Layout_t& layout, size_t index) {
