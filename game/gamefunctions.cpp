@@ -1,6 +1,7 @@
 #include "gamefunctions.h"
 
 #include "engine/render/renderer.h"
+#include "game/player/levelinfo.h"
 #include "game/player/progress.h"
 #include "game/ui/mywindowmanager.h"
 #include "game/ui/tipwindow.h"
@@ -59,17 +60,17 @@ void DrawRectFrame(int32_t x, int32_t y, int32_t width, int32_t height, const KS
 
 int32_t VariantColumn(int32_t gameType) {
     switch (gameType) {
-    case 4:
+    case GameType::LogicalPairs:
         return 1;
-    case 19:
+    case GameType::SolitaireThree:
         return 2;
-    case 20:
+    case GameType::FindNumber:
         return 3;
-    case 22:
+    case GameType::BottomRemove:
         return 4;
-    case 23:
+    case GameType::CrossedLines:
         return 5;
-    case 21:
+    case GameType::OneMinute:
         return 6;
     default:
         return 0;

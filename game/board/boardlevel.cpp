@@ -167,7 +167,7 @@ void TBoardMahjong::StartLayout() {
 }
 
 void TBoardMahjong::ShowBottomPanel(float fadeTime, float startAlpha) {
-    timeBar.m_visible = gameType == 21;
+    timeBar.m_visible = gameType == GameType::OneMinute;
     timeBar.m_maximum = timeBar.m_value = kOneMinute;
     const int32_t kind = ActiveLayout().SlotPanelKind;
     if (kind == 0) return bottomPanel.SetAlpha(0.0f);
@@ -291,7 +291,7 @@ void TBoardMahjong::EvaluateLevel() {
     if (result.bestStars == 0 && stars > 0) ++totals.m_ratedLevels;
     if (stars == 3 && result.bestStars != 3) ++totals.m_threeStarLevels;
     finalScore = std::min(finalScore, kMaxScore);
-    if (gameType != 21) finalScore = std::max(finalScore, kMinScore);
+    if (gameType != GameType::OneMinute) finalScore = std::max(finalScore, kMinScore);
     TProgress::Instance().AddScore(finalScore);
     if (noHint) ++totals.m_noHintCount;
     if (noShuffle) ++totals.m_noShuffleCount;

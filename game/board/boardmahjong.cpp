@@ -22,11 +22,14 @@ namespace {
 std::unique_ptr<TBoardMahjong> g_board;
 
 constexpr GameTypeRow kGameTypes[] = {
-    {4, "GameLogicalPair", 0, 1, 2},   {19, "GameSolitare", 4, 2, 3},
-    {20, "GameFindNumber", 5, 3, 4},   {21, "GameOneMinute", 3, 6, 7},
-    {22, "GameAllByPicture", 6, 4, 6}, {23, "GameCrossedLines", 2, 5, 5},
+    {GameType::LogicalPairs, "GameLogicalPair", 0, 1, 2},
+    {GameType::SolitaireThree, "GameSolitare", 4, 2, 3},
+    {GameType::FindNumber, "GameFindNumber", 5, 3, 4},
+    {GameType::OneMinute, "GameOneMinute", 3, 6, 7},
+    {GameType::BottomRemove, "GameAllByPicture", 6, 4, 6},
+    {GameType::CrossedLines, "GameCrossedLines", 2, 5, 5},
 };
-constexpr GameTypeRow kPlainGame = {0, "GameUsual", 0, 0, 1};
+constexpr GameTypeRow kPlainGame = {GameType::Plain, "GameUsual", 0, 0, 1};
 
 constexpr int32_t kPanelOneX = 508, kPanelY = 678;
 
@@ -89,17 +92,17 @@ void TBoardMahjong::SetupTimeBar() {
 
 Layout_t& TBoardMahjong::ActiveLayout() {
     switch (gameType) {
-    case 4:
+    case GameType::LogicalPairs:
         return logicPairLayout;
-    case 19:
+    case GameType::SolitaireThree:
         return solitaireLayout;
-    case 20:
+    case GameType::FindNumber:
         return findNumberLayout;
-    case 21:
+    case GameType::OneMinute:
         return oneMinuteLayout;
-    case 22:
+    case GameType::BottomRemove:
         return bottomRemoveLayout;
-    case 23:
+    case GameType::CrossedLines:
         return crossedLinesLayout;
     default:
         return plainLayout;

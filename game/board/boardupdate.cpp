@@ -56,7 +56,7 @@ void TBoardMahjong::UpdateAppearEffect(float dt) {
 void TBoardMahjong::UpdatePlaying(float dt) {
     if (!timeStopped) elapsed += rate * dt;
     if (freeTilesTimer > 0.0f) freeTilesTimer = std::max(0.0f, freeTilesTimer - dt);
-    if (gameType == 21) UpdateTimeLimit();
+    if (gameType == GameType::OneMinute) UpdateTimeLimit();
     ShowCounters();
 }
 

@@ -14,6 +14,18 @@ enum TLevelKind : int32_t {
     kLevelMahjong = 3,
 };
 
+// Game types, as a level's "laytype" gives them; any other value plays the
+// plain game.
+namespace GameType {
+constexpr int32_t Plain = 0;
+constexpr int32_t LogicalPairs = 4;
+constexpr int32_t SolitaireThree = 19;
+constexpr int32_t FindNumber = 20;
+constexpr int32_t OneMinute = 21;
+constexpr int32_t BottomRemove = 22;
+constexpr int32_t CrossedLines = 23;
+} // namespace GameType
+
 class TLevelInfo {
 public:
     explicit TLevelInfo(int32_t kind) : m_kind(kind) {}
@@ -32,7 +44,7 @@ public:
     TLevelInfoMahjong() : TLevelInfo(kLevelMahjong) {}
     void Read(TiXmlElement* element, const std::string& folder) override;
 
-    int32_t m_layType = 0;
+    int32_t m_layType = GameType::Plain;
     float m_time = 20.0f;
     // The file name without its folder and extension.
     std::string m_title;

@@ -1,8 +1,8 @@
 #include "ratelevel.h"
 
-namespace {
+#include "game/player/levelinfo.h"
 
-constexpr int32_t kOneMinuteGame = 21;
+namespace {
 
 // One row of limits serves every game type: the per-type rows all hold
 // these values.
@@ -53,6 +53,6 @@ int32_t RateLevel(int32_t gameType, int32_t seconds, int32_t tileCount, int32_t&
         bonus = 0;
         return 0;
     }
-    if (gameType == kOneMinuteGame) return RateByTilesLeft(tileCount, bonus, remaining);
+    if (gameType == GameType::OneMinute) return RateByTilesLeft(tileCount, bonus, remaining);
     return RateByTime(seconds, tileCount, bonus);
 }

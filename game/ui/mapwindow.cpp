@@ -35,17 +35,17 @@ const KS50::TColor kLabelColour{39.0f / 255.0f, 14.0f / 255.0f, 1.0f / 255.0f, 1
 // The type picture of a layout type: level1 to level7.
 size_t TypePictureIndex(int32_t layType) {
     switch (layType) {
-    case 4:
+    case GameType::LogicalPairs:
         return 1;
-    case 19:
+    case GameType::SolitaireThree:
         return 2;
-    case 20:
+    case GameType::FindNumber:
         return 3;
-    case 21:
+    case GameType::OneMinute:
         return 6;
-    case 22:
+    case GameType::BottomRemove:
         return 5;
-    case 23:
+    case GameType::CrossedLines:
         return 4;
     default:
         return 0;
