@@ -9,7 +9,7 @@ void TLevelInfo::Read(TiXmlElement* element, const std::string& folder) {
 
 void TLevelInfoMahjong::Read(TiXmlElement* element, const std::string& folder) {
     TLevelInfo::Read(element, folder);
-    m_layType = GetXmlInt(element, "laytype", 0);
+    m_layType = GetXmlInt(element, "laytype", GameType::Plain);
     m_name = GetXmlString(element, "name", "");
     m_time = GetXmlFloat(element, "time", 20.0f);
     m_title = ExtractFileName(m_fileName, true);

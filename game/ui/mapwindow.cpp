@@ -175,7 +175,7 @@ void TMapWindow::BuildCity(int32_t index) {
         const int32_t global = stages.GlobalLevelIndex(index, n);
         const TLevelInfo* info = stages.LevelByIndex(global);
         const auto* mahjong = dynamic_cast<const TLevelInfoMahjong*>(info);
-        const int32_t layType = mahjong ? mahjong->m_layType : 0;
+        const int32_t layType = mahjong ? mahjong->m_layType : GameType::Plain;
         auto place = std::make_unique<TMapLevelPlace>();
         place->x = m_boardX + (m_placeWidth + m_spaceW) * (n % m_columns);
         place->y = m_boardY + (m_placeHeight + m_spaceH) * (n / m_columns);
