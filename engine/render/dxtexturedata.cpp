@@ -76,12 +76,13 @@ gpu::Format TDxTextureData::GetRenderTargetFormat() {
 }
 
 // A managed texture keeps its system copy, as the managed pool does, so its
-// pixels come back at the next bind; the others start over at the restore.
+// pixels come back at the next bind; the others, and a picture whose copy
+// went, start over at the restore.
 void TDxTextureData::Release() {
     TDeviceGuard guard;
     m_readBack.reset();
     gpu::SurfaceDesc desc;
-    if (m_texture && !m_texture->GetLevelDesc(0, desc) && desc.pool == gpu::Pool::Managed)
+    if (HasSystemCopy() && !m_texture->GetLevelDesc(0, desc) && desc.pool == gpu::Pool::Managed)
         m_texture->ReleaseDeviceObject();
     else
         m_texture.reset();
@@ -147,6 +148,8 @@ bool TDxTextureData::Create(int32_t imageWidth, int32_t imageHeight, bool clear)
                                         static_cast<uint32_t>(allocHeight), usage, format, pool,
                                         texture)))
             return false;
+        if (m_reloadedOnRestore && pool == gpu::Pool::Managed && !(flags & kKeepPixels))
+            texture->DropSystemCopyAfterUpload();
         m_readBack.reset();
         m_texture = std::move(texture);
         m_levelCount = static_cast<int32_t>(m_texture->GetLevelCount());

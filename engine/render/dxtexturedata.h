@@ -4,7 +4,8 @@
 // access to the pixels as 32-bit values whatever the device format. Every
 // device operation holds the renderer's frame mutex, so the loader thread
 // may create and fill textures while the main thread draws; the device
-// texture keeps a system copy that reaches the device on the main thread.
+// texture keeps a system copy that reaches the device on the main thread,
+// and that pictures reloaded from their files let go once it has.
 
 #include <cstdint>
 #include <memory>
@@ -50,6 +51,12 @@ public:
     int32_t GetLevelCount() const { return m_levelCount; }
     bool HasDeviceTexture() const { return m_texture != nullptr; }
 
+    // The texture layer reloads this picture from its file after a device
+    // reset, so the device needs no system copy beside its own once the
+    // pixels have reached it (unless the pixels are kept anyway).
+    void SetReloadedOnRestore() { m_reloadedOnRestore = true; }
+    bool HasSystemCopy() const { return m_texture && m_texture->HasSystemCopy(); }
+
 private:
     void AllocateSize(int32_t width, int32_t height);
     bool LockRenderTarget(TColor32*& pixels, int32_t& pitch);
@@ -64,6 +71,7 @@ private:
     std::vector<TColor32> m_conversion; // between Lock and Unlock of another format
     bool m_readOnlyLock = false;
     std::unique_ptr<platform::gpu::Texture> m_readBack; // system copy of a render target
+    bool m_reloadedOnRestore = false;
 };
 
 } // namespace KS50

@@ -62,7 +62,11 @@ TTextureRef TSurfaceTexture::CreateFromFile(const KString& name, bool now) {
     const int32_t options = name.FindChar('?', 0, 0);
     const bool noQueue = options >= 0 && Contains(name, "noqueue", options);
     auto texture = std::make_shared<TSurfaceTexture>();
-    if (!noQueue) AddToCache(name, texture);
+    // Only a cached texture is reached by the restore that reloads its file.
+    if (!noQueue) {
+        AddToCache(name, texture);
+        texture->m_data->SetReloadedOnRestore();
+    }
     texture->m_data->name = name;
     texture->m_data->flags |= TTextureData::kAlphaFromImage;
     if (!noQueue) texture->Load(now);
@@ -78,6 +82,7 @@ TTextureRef TSurfaceTexture::CreateWithMask(const KString& color, const KString&
     if (TTextureRef cached = FindCachedSurface(key, found); found) return cached;
     auto texture = std::make_shared<TSurfaceTexture>();
     AddToCache(key, texture);
+    texture->m_data->SetReloadedOnRestore();
     texture->m_data->flags |= TTextureData::kAlpha;
     texture->m_data->name = color;
     texture->m_data->maskName = mask;

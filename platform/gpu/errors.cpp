@@ -18,6 +18,7 @@ constexpr ErrorEntry kErrors[] = {
     {kErrorNoDevice, "GPU_NODEVICE: No rendering context is current."},
     {kErrorStack, "GPU_STACKERROR: A driver stack overflowed or underflowed."},
     {kErrorDeviceLost, "GPU_DEVICELOST: The device is lost and must be reset."},
+    {kErrorNotAvailable, "GPU_NOTAVAILABLE: The pixels are not available to this call."},
     {kErrorOutOfVideoMemory, "GPU_OUTOFVIDEOMEMORY: There is not enough video memory."},
 };
 

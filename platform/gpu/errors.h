@@ -15,7 +15,8 @@ constexpr Result kErrorInvalidOperation = 0x88760004;
 constexpr Result kErrorNoDevice = 0x88760005; // no context is current on this thread
 constexpr Result kErrorStack = 0x88760006;    // the driver's matrix or attribute stack
 constexpr Result kErrorOutOfVideoMemory = 0x8876017C;
-constexpr Result kErrorDeviceLost = 0x88760868; // the device must be reset before drawing
+constexpr Result kErrorDeviceLost = 0x88760868;   // the device must be reset before drawing
+constexpr Result kErrorNotAvailable = 0x8876086A; // the pixels are not where this call can reach
 
 // "<name>: <description>" for a code; a fixed text for unknown codes.
 const char* ErrorText(Result result);

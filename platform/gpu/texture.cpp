@@ -43,8 +43,7 @@ Result Texture::Create(uint32_t width, uint32_t height, uint32_t usage, Format f
 }
 
 Texture::Texture(const SurfaceDesc& desc)
-    : m_desc(desc),
-      m_bits(static_cast<size_t>(desc.width) * desc.height * BytesPerPixel(desc.format)) {}
+    : m_desc(desc), m_bits((desc.usage & kUsageRenderTarget) ? 0 : LevelBytes()) {}
 
 Texture::~Texture() {
     ReleaseDeviceObject();
@@ -60,6 +59,8 @@ Result Texture::LockRect(uint32_t level, LockedRect& locked, uint32_t flags) {
     locked = {};
     const bool dynamic = (m_desc.usage & kUsageDynamic) != 0;
     if (level || m_locked || (m_desc.pool == Pool::Default && !dynamic)) return kErrorInvalidCall;
+    if (!HasSystemCopy())
+        if (const Result result = ReadBack()) return result;
     m_locked = true;
     m_lockedReadOnly = (flags & kLockReadOnly) != 0;
     locked.pitch = static_cast<int32_t>(m_desc.width * BytesPerPixel(m_desc.format));
@@ -78,6 +79,20 @@ bool Texture::IsCurrent(const Device* device) const {
     return m_handle && m_device == device && m_generation == device->GetGeneration();
 }
 
+size_t Texture::LevelBytes() const {
+    return static_cast<size_t>(m_desc.width) * m_desc.height * BytesPerPixel(m_desc.format);
+}
+
+Result Texture::ReadBack() {
+    Device* device = GetDevice();
+    if (!device || !IsCurrent(device)) return kErrorNotAvailable;
+    m_bits.resize(LevelBytes());
+    const Result result =
+        device->ReadTexture(m_handle, m_desc.width, m_desc.height, m_desc.format, m_bits.data());
+    if (result) std::vector<uint8_t>().swap(m_bits);
+    return result;
+}
+
 Result Texture::GetHandle(TextureHandle& handle) {
     handle = 0;
     Device* device = GetDevice();
@@ -86,6 +101,7 @@ Result Texture::GetHandle(TextureHandle& handle) {
     const bool target = (m_desc.usage & kUsageRenderTarget) != 0;
     if (!IsCurrent(device)) {
         m_handle = 0;
+        if (!target && !HasSystemCopy()) return kErrorNotAvailable; // nothing to fill it with
         const bool mipmaps = (m_desc.usage & kUsageAutoGenMipmap) != 0;
         if (const Result result = device->CreateTexture(m_desc.width, m_desc.height, m_desc.format,
                                                         mipmaps, m_handle))
@@ -99,6 +115,7 @@ Result Texture::GetHandle(TextureHandle& handle) {
                                                         m_desc.format, m_bits.data()))
             return result;
         m_dirty = false;
+        if (m_dropAfterUpload) std::vector<uint8_t>().swap(m_bits);
     }
     handle = m_handle;
     return kOk;

@@ -13,12 +13,14 @@
 #include "engine/base/log.h"
 #include "engine/base/settingsmap.h"
 #include "engine/base/thread.h"
+#include "engine/render/dxtexturedata.h"
 #include "engine/render/renderer.h"
 #include "engine/render/rendererdata.h"
 #include "engine/render/rendererimpl.h"
 #include "engine/render/surfacetexture.h"
 #include "platform/gpu/device.h"
 #include "tests/engine/app/platformfixture.h"
+#include "tests/support/imagefixtures.h"
 #include "tests/support/tempfolder.h"
 
 using namespace KS50;
@@ -78,6 +80,15 @@ std::vector<uint32_t> DrawAndRead(const TTextureRef& texture) {
               platform::gpu::kOk);
     renderer->End2d();
     renderer->EndDraw(false);
+    return pixels;
+}
+
+// The picture's pixels as the back buffer reads them back.
+std::vector<uint32_t> Argb(const testsupport::Picture& picture) {
+    std::vector<uint32_t> pixels;
+    for (size_t at = 0; at < picture.bgra.size(); at += 4)
+        pixels.push_back(picture.bgra[at] | picture.bgra[at + 1] << 8 | picture.bgra[at + 2] << 16 |
+                         static_cast<uint32_t>(picture.bgra[at + 3]) << 24);
     return pixels;
 }
 
@@ -197,6 +208,48 @@ TEST_F(DeviceCycle, LostAndDestroyedReleaseEveryCachedAssetAndTheResetRestoresIt
     platform::FrameLayer::Get().ForceDeviceCycle();
     EXPECT_EQ(asset->releases, 2);
     EXPECT_EQ(asset->restores, restoresBefore + 1);
+    platform::FrameLayer::Get().SetCallbacks({});
+    TRenderer::Destroy();
+}
+
+// A picture the texture layer reloads from its file keeps no system copy once
+// drawn; one that nothing reloads keeps it. Both draw the same after a cycle,
+// and a lock of a dropped copy reads the pixels back from the device.
+TEST_F(DeviceCycle, PicturesFromFilesKeepASystemCopyOnlyWhereNothingElseRestoresThem) {
+    platform::FrameLayer::Get().SetCallbacks(FrameCallbacksFor(*data));
+    TPlatform::Instance()->SetScreenMode(320, 240, false, false, 0);
+    testsupport::TempFolder folder;
+    const testsupport::Picture picture = testsupport::MakePicture(16, 16, true);
+    folder.Write("picture.png", testsupport::EncodePng(picture));
+    const KString file = KString("::") + (folder / "picture.png").c_str();
+    const struct Case {
+        const char* options;
+        bool keepsCopy;
+    } cases[] = {{"", false}, {"?noqueue", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        const TTextureRef texture = TSurfaceTexture::CreateFromFile(file + c.options, false);
+        ASSERT_TRUE(texture);
+        texture->LoadNow();
+        const TDxTextureData& data = *static_cast<TSurfaceTexture&>(*texture).GetData();
+        EXPECT_TRUE(data.HasSystemCopy()) << "not drawn yet";
+        EXPECT_EQ(DrawAndRead(texture), Argb(picture));
+        EXPECT_EQ(data.HasSystemCopy(), c.keepsCopy) << "once drawn";
+        platform::FrameLayer::Get().ForceDeviceCycle();
+        EXPECT_EQ(DrawAndRead(texture), Argb(picture)) << "after the device cycle";
+        EXPECT_EQ(data.HasSystemCopy(), c.keepsCopy) << "drawn again";
+
+        TColor32* pixels = nullptr;
+        int32_t pitch = 0;
+        ASSERT_TRUE(texture->LockRead(pixels, pitch));
+        std::vector<uint32_t> locked;
+        for (int32_t y = 0; y < 16; ++y)
+            for (int32_t x = 0; x < 16; ++x)
+                locked.push_back(pixels[y * pitch + x].argb);
+        texture->Unlock();
+        EXPECT_EQ(locked, Argb(picture));
+        EXPECT_TRUE(data.HasSystemCopy()) << "a picture that is read keeps what it read";
+    }
     platform::FrameLayer::Get().SetCallbacks({});
     TRenderer::Destroy();
 }

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/frame/framelayer.h"
 #include "platform/gpu/device.h"
 #include "platform/gpu/holdingdevice.h"
 #include "platform/gpu/recordingdevice.h"
+#include "platform/gpu/texture.h"
 #include "tests/support/glwindow.h"
 
 namespace {
@@ -95,6 +99,7 @@ TEST(GpuErrors, EveryCodeHasItsText) {
                  {gpu::kErrorInvalidCall, "GPU_INVALIDCALL:"},
                  {gpu::kErrorOutOfVideoMemory, "GPU_OUTOFVIDEOMEMORY:"},
                  {gpu::kErrorNoDevice, "GPU_NODEVICE:"},
+                 {gpu::kErrorNotAvailable, "GPU_NOTAVAILABLE:"},
                  {0x12345678, "GPU_UNKNOWN:"}};
     for (const auto& c : cases)
         EXPECT_EQ(std::string(gpu::ErrorText(c.code)).rfind(c.prefix, 0), 0u) << c.prefix;
@@ -160,4 +165,42 @@ TEST_F(GlDeviceTest, DepthIsClearedBeforeTheFirstDrawThatTestsIt) {
     EXPECT_EQ(Pixel(50, 50), 0xFF0000u);
     EXPECT_EQ(Pixel(15, 15), 0x00FF00u) << "in front of the part cleared to 1";
     ASSERT_EQ(device->SetRenderState(gpu::ZEnable, 0), gpu::kOk);
+}
+
+// Once uploaded, a texture that lets its system copy go holds its pixels on
+// the device only: a lock on the main thread reads them back, a lock on
+// another thread (which has no context) gets nothing, and a new context has
+// nothing to fill its object with.
+TEST_F(GlDeviceTest, ATextureWithoutItsSystemCopyReadsItBackOnTheMainThreadOnly) {
+    std::unique_ptr<gpu::Texture> texture;
+    ASSERT_EQ(gpu::Texture::Create(4, 4, 0, gpu::Format::A8R8G8B8, gpu::Pool::Managed, texture),
+              gpu::kOk);
+    texture->DropSystemCopyAfterUpload();
+    uint32_t pixels[16];
+    for (uint32_t n = 0; n < 16; ++n)
+        pixels[n] = 0xFF000000u | n * 0x0F0301u;
+    gpu::LockedRect locked;
+    ASSERT_EQ(texture->LockRect(0, locked, 0), gpu::kOk);
+    std::memcpy(locked.bits, pixels, sizeof pixels);
+    ASSERT_EQ(texture->UnlockRect(0), gpu::kOk);
+    gpu::TextureHandle handle = 0;
+    ASSERT_EQ(texture->GetHandle(handle), gpu::kOk);
+    EXPECT_NE(handle, 0u);
+    EXPECT_FALSE(texture->HasSystemCopy()) << "gone with the upload";
+
+    gpu::Result elsewhere = gpu::kOk;
+    std::thread([&] { elsewhere = texture->LockRect(0, locked, gpu::kLockReadOnly); }).join();
+    EXPECT_EQ(elsewhere, gpu::kErrorNotAvailable);
+    ASSERT_EQ(texture->LockRect(0, locked, gpu::kLockReadOnly), gpu::kOk);
+    EXPECT_EQ(std::memcmp(locked.bits, pixels, sizeof pixels), 0);
+    ASSERT_EQ(texture->UnlockRect(0), gpu::kOk);
+    EXPECT_TRUE(texture->HasSystemCopy()) << "a read keeps what it read";
+
+    ASSERT_EQ(texture->LockRect(0, locked, 0), gpu::kOk);
+    ASSERT_EQ(texture->UnlockRect(0), gpu::kOk);
+    ASSERT_EQ(texture->GetHandle(handle), gpu::kOk);
+    EXPECT_FALSE(texture->HasSystemCopy()) << "gone again with the next upload";
+    platform::FrameLayer::Get().ForceDeviceCycle();
+    EXPECT_EQ(texture->GetHandle(handle), gpu::kErrorNotAvailable);
+    EXPECT_EQ(handle, 0u);
 }
