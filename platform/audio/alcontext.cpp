@@ -1,19 +1,12 @@
 #include "platform/audio/alcontext.h"
 
-#include <atomic>
-
-#define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>
-#include <AL/alc.h>
-#include <AL/alext.h>
 
 #include "platform/audio/context.h"
 
 namespace platform::audio {
 
 namespace {
-
-std::atomic<int32_t> g_loopbackRate{0};
 
 // A current context reports each error once; the bound only guards a library
 // that keeps reporting one, so that clearing them can never hang.
@@ -26,53 +19,41 @@ void ClearErrors() {
 
 // Runs one OpenAL call with the context current on this thread and clears
 // what it leaves behind.
-template <typename Step> void Call(const Context& context, Step step) {
-    ContextScope scope(context.context);
+template <typename Step> void Call(Context& context, Step step) {
+    ContextScope scope(*context.output);
     step();
     ClearErrors();
-}
-
-std::shared_ptr<Context> OpenDevice(const char* deviceName, int32_t loopbackRate, Result* result) {
-    if (loopbackRate) return MakeLoopbackContext(loopbackRate, result);
-    ALCdevice* device = OpenOutputDevice(deviceName, result);
-    if (!device) return nullptr;
-    return MakeContext(device, nullptr, result);
 }
 
 } // namespace
 
 std::unique_ptr<AlContext> AlContext::Open(const char* deviceName, Result* result) {
-    const int32_t loopbackRate = g_loopbackRate.load();
-    std::shared_ptr<Context> context = OpenDevice(deviceName, loopbackRate, result);
+    std::shared_ptr<Context> context = deviceName && !LoopbackRequested()
+                                           ? OpenNamedOutput(deviceName, result)
+                                           : ShareOutput(result);
     if (!context) return nullptr;
-    std::unique_ptr<AlContext> opened(new AlContext(std::move(context), loopbackRate != 0));
+    std::unique_ptr<AlContext> opened(new AlContext(std::move(context)));
     Call(*opened->m_context, [] { alListener3f(AL_POSITION, 0.0f, 0.0f, 0.0f); });
     return opened;
 }
 
-void AlContext::RequestLoopback(int32_t sampleRate) {
-    g_loopbackRate = sampleRate > 0 ? sampleRate : 0;
-}
-
-AlContext::AlContext(std::shared_ptr<Context> context, bool loopback)
-    : m_context(std::move(context)), m_loopback(loopback) {}
+AlContext::AlContext(std::shared_ptr<Context> context) : m_context(std::move(context)) {}
 
 AlContext::~AlContext() = default;
 
 bool AlContext::Render(float* out, int32_t frames) {
-    if (!m_loopback) return false;
-    alcRenderSamplesSOFT(m_context->device, out, frames);
-    return true;
+    return RenderOutput(*m_context->output, out, frames);
 }
 
 uint32_t AlContext::GenBuffer() {
     ALuint buffer = 0;
-    Call(*m_context, [&] { alGenBuffers(1, &buffer); });
+    Call(*m_context, [&] { NewBuffers(*m_context, 1, &buffer); });
     return buffer;
 }
 
 void AlContext::DeleteBuffer(uint32_t buffer) {
-    Call(*m_context, [&] { alDeleteBuffers(1, &buffer); });
+    const ALuint name = buffer;
+    Call(*m_context, [&] { DeleteBuffers(*m_context, 1, &name); });
 }
 
 void AlContext::BufferData(uint32_t buffer, int32_t channels, const void* pcm, uint32_t bytes,
@@ -84,12 +65,12 @@ void AlContext::BufferData(uint32_t buffer, int32_t channels, const void* pcm, u
 
 uint32_t AlContext::GenSource() {
     ALuint source = 0;
-    Call(*m_context, [&] { alGenSources(1, &source); });
+    Call(*m_context, [&] { source = NewSource(*m_context); });
     return source;
 }
 
 void AlContext::DeleteSource(uint32_t source) {
-    Call(*m_context, [&] { alDeleteSources(1, &source); });
+    Call(*m_context, [&] { audio::DeleteSource(*m_context, source); });
 }
 
 bool AlContext::IsSource(uint32_t source) {

@@ -1,8 +1,9 @@
 #pragma once
-// The game's own OpenAL context: one device and context, and the buffer and
-// source calls the game's sound layer makes, under our names. Every call makes
-// the context current on the calling thread alone and clears the errors it
-// leaves, so that the engine's voices (another context) are never touched.
+// The game's hold on an OpenAL context, and the buffer and source calls the
+// game's sound layer makes, under our names. The default device is the
+// process's shared output (output.h), whose context the engine's voices use
+// from their own thread. Every call makes the context current on the calling
+// thread alone, holds the output for the call and clears the errors it leaves.
 
 #include <cstdint>
 #include <memory>
@@ -17,15 +18,14 @@ enum class SourceState { Initial, Playing, Paused, Stopped };
 
 class AlContext {
 public:
-    // The named device (null: the default one) with a context of its own and
-    // the listener at the origin; null when it does not open, with the code in
-    // *result (ErrorText gives the library's words). While a loopback is
-    // requested, a loopback device at that rate opens in place of any device.
+    // The named device with a context of its own, or for null the shared
+    // output; the listener at the origin. Null when it does not open, with
+    // the code in *result (ErrorText gives the library's words). While a
+    // loopback is requested (output.h), the shared output serves any name.
     static std::unique_ptr<AlContext> Open(const char* deviceName, Result* result);
-    // Asks Open for a loopback device that mixes at the rate (0: real devices again).
-    static void RequestLoopback(int32_t sampleRate);
 
-    // Leaves no context current, destroys the context and closes the device.
+    // Frees the sources and buffers left, and closes the device unless
+    // another user still holds it.
     ~AlContext();
     AlContext(const AlContext&) = delete;
     AlContext& operator=(const AlContext&) = delete;
@@ -59,10 +59,9 @@ public:
     SourceState State(uint32_t source);
 
 private:
-    AlContext(std::shared_ptr<Context> context, bool loopback);
+    explicit AlContext(std::shared_ptr<Context> context);
 
     std::shared_ptr<Context> m_context;
-    bool m_loopback;
 };
 
 } // namespace platform::audio

@@ -12,8 +12,6 @@ namespace platform::audio {
 
 namespace {
 
-constexpr ALCint kMixRate = 44100;
-
 ALenum PcmFormat(int32_t channels) {
     if (channels == 1) return AL_FORMAT_MONO16;
     if (channels == 2) return AL_FORMAT_STEREO16;
@@ -34,29 +32,23 @@ void SetUpSource(ALuint source) {
 // ---- Device
 
 std::unique_ptr<Device> Device::OpenDefault(Result* result) {
-    ALCdevice* device = OpenOutputDevice(nullptr, result);
-    if (!device) return nullptr;
-    const ALCint attributes[] = {ALC_FREQUENCY, kMixRate, 0};
-    std::shared_ptr<Context> context = MakeContext(device, attributes, result);
-    if (!context) return nullptr;
-    return std::unique_ptr<Device>(new Device(std::move(context), false));
+    return Holding(ShareOutput(result));
 }
 
 std::unique_ptr<Device> Device::OpenLoopback(int32_t sampleRate, Result* result) {
-    std::shared_ptr<Context> context = MakeLoopbackContext(sampleRate, result);
-    if (!context) return nullptr;
-    return std::unique_ptr<Device>(new Device(std::move(context), true));
+    return Holding(OpenLoopbackOutput(sampleRate, result));
 }
 
-Device::Device(std::shared_ptr<Context> context, bool loopback)
-    : m_context(std::move(context)), m_loopback(loopback) {}
+std::unique_ptr<Device> Device::Holding(std::shared_ptr<Context> context) {
+    return context ? std::unique_ptr<Device>(new Device(std::move(context))) : nullptr;
+}
+
+Device::Device(std::shared_ptr<Context> context) : m_context(std::move(context)) {}
 
 Device::~Device() = default;
 
 bool Device::Render(float* out, int32_t frames) {
-    if (!m_loopback) return false;
-    alcRenderSamplesSOFT(m_context->device, out, frames);
-    return true;
+    return RenderOutput(*m_context->output, out, frames);
 }
 
 std::unique_ptr<Voice> Device::CreateVoice(int32_t channels, int32_t sampleRate, uint32_t halfBytes,
@@ -67,15 +59,14 @@ std::unique_ptr<Voice> Device::CreateVoice(int32_t channels, int32_t sampleRate,
         *result = AL_INVALID_VALUE;
         return nullptr;
     }
-    ContextScope scope(m_context->context);
+    ContextScope scope(*m_context->output);
     alGetError();
-    ALuint source = 0;
-    ALuint buffers[2] = {0, 0};
-    alGenSources(1, &source);
+    const ALuint source = NewSource(*m_context);
     if ((*result = alGetError()) != AL_NO_ERROR) return nullptr;
-    alGenBuffers(2, buffers);
+    ALuint buffers[2] = {0, 0};
+    NewBuffers(*m_context, 2, buffers);
     if ((*result = alGetError()) != AL_NO_ERROR) {
-        alDeleteSources(1, &source);
+        DeleteSource(*m_context, source);
         return nullptr;
     }
     SetUpSource(source);

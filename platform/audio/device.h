@@ -1,7 +1,8 @@
 #pragma once
-// The engine's sound device on OpenAL Soft: a device and a context of its own,
-// which this layer makes current per call and per thread, never for the whole
-// process. A device opened with OpenLoopback plays only when asked to render.
+// The engine's sound device on OpenAL Soft: its hold on the process's shared
+// output (output.h), whose context this layer makes current per call and per
+// thread, never for the whole process. A device opened with OpenLoopback has a
+// loopback output of its own, which plays only when asked to render.
 
 #include <cstdint>
 #include <memory>
@@ -15,14 +16,16 @@ class Voice;
 
 class Device {
 public:
-    // The default output, mixing at 44100 Hz in stereo. Null when no device
-    // opens, with the code in *result (ErrorText gives the library's words).
+    // The shared output: the default device, mixing at 44100 Hz in stereo.
+    // Null when no device opens, with the code in *result (ErrorText gives
+    // the library's words).
     static std::unique_ptr<Device> OpenDefault(Result* result);
     // A device that mixes only inside Render, to stereo 32-bit floats at the
     // rate, without limiter or dither: exact and fast for tests.
     static std::unique_ptr<Device> OpenLoopback(int32_t sampleRate, Result* result);
 
-    // Voices that outlive the device turn silent and do nothing.
+    // Voices that outlive the device turn silent and do nothing; the output
+    // closes unless another user still holds it.
     ~Device();
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
@@ -36,10 +39,11 @@ public:
                                        Result* result);
 
 private:
-    Device(std::shared_ptr<Context> context, bool loopback);
+    // A device over the context; null for none.
+    static std::unique_ptr<Device> Holding(std::shared_ptr<Context> context);
+    explicit Device(std::shared_ptr<Context> context);
 
     std::shared_ptr<Context> m_context;
-    bool m_loopback;
 };
 
 } // namespace platform::audio

@@ -18,7 +18,7 @@ constexpr int32_t kSilence = -10000;
 template <typename Step> Result WithContext(const std::weak_ptr<Context>& weak, Step step) {
     const std::shared_ptr<Context> context = weak.lock();
     if (!context) return kDeviceError | static_cast<Result>(ALC_INVALID_CONTEXT);
-    ContextScope scope(context->context);
+    ContextScope scope(*context->output);
     alGetError();
     step();
     return static_cast<Result>(alGetError());
@@ -32,12 +32,13 @@ Voice::Voice(std::weak_ptr<Context> context, uint32_t source, const uint32_t buf
       m_format(format), m_sampleRate(sampleRate) {}
 
 Voice::~Voice() {
-    WithContext(m_context, [this] {
-        alSourceStop(m_source);
-        alSourcei(m_source, AL_BUFFER, 0);
-        alDeleteSources(1, &m_source);
-        alDeleteBuffers(2, m_buffers);
-    });
+    const std::shared_ptr<Context> context = m_context.lock();
+    if (!context) return; // the device took the source and its halves with it
+    ContextScope scope(*context->output);
+    alSourceStop(m_source);
+    alSourcei(m_source, AL_BUFFER, 0);
+    DeleteSource(*context, m_source);
+    DeleteBuffers(*context, 2, m_buffers);
 }
 
 int32_t Voice::TakeFreeHalf() {

@@ -8,6 +8,7 @@
 
 #include "game/presentation/alsoundmanager.h"
 #include "platform/audio/alcontext.h"
+#include "platform/audio/output.h"
 #include "tests/support/tempfolder.h"
 
 namespace {
@@ -23,7 +24,7 @@ const testsupport::TempFolder& Folder() {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    platform::audio::AlContext::RequestLoopback(kRate);
+    platform::audio::RequestLoopback(kRate);
     return 0;
 }
 

@@ -234,7 +234,7 @@ TEST_F(AlSoundTest, AMissingFileLoadsNothingAndIsLogged) {
 
 TEST_F(AlSoundTest, WithoutTheNamedDeviceTheDefaultOneIsUsedAndSaidSo) {
     TAlSoundManager::FreeInstance();
-    platform::audio::AlContext::RequestLoopback(0);
+    platform::audio::RequestLoopback(0);
     TAlSoundManager* manager = TAlSoundManager::Instance(); // the null backend of the tests
     ASSERT_NE(manager->Context(), nullptr);
     EXPECT_NE(Log().find("Sound: no device \"Generic Software\""), std::string::npos) << Log();

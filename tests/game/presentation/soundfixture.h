@@ -11,6 +11,7 @@
 #include "engine/base/log.h"
 #include "game/presentation/alsoundmanager.h"
 #include "platform/audio/alcontext.h"
+#include "platform/audio/output.h"
 #include "platform/os/currentfolder.h"
 #include "tests/support/oggwriter.h"
 #include "tests/support/tempfolder.h"
@@ -31,13 +32,13 @@ protected:
         m_previous = platform::GetCurrentFolder();
         platform::SetCurrentFolder(m_folder.Path());
         TAlSoundManager::FreeInstance(); // one that an earlier test made on the real device
-        platform::audio::AlContext::RequestLoopback(kRate);
+        platform::audio::RequestLoopback(kRate);
         KS50::OpenLog(m_folder.Path().c_str());
         ASSERT_NE(TAlSoundManager::Instance()->Context(), nullptr);
     }
     void TearDown() override {
         TAlSoundManager::FreeInstance();
-        platform::audio::AlContext::RequestLoopback(0);
+        platform::audio::RequestLoopback(0);
         KS50::OpenLog(nullptr);
         platform::SetCurrentFolder(m_previous);
     }

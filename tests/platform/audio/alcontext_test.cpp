@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/audio/device.h"
+#include "platform/audio/output.h"
 
 namespace {
 
@@ -22,10 +23,10 @@ std::vector<int16_t> Level(int16_t value, size_t frames) {
 class AlContextTest : public testing::Test {
 protected:
     void SetUp() override {
-        AlContext::RequestLoopback(kRate);
+        platform::audio::RequestLoopback(kRate);
         platform::audio::Result result = platform::audio::kOk;
         m_context = AlContext::Open("any name", &result);
-        AlContext::RequestLoopback(0);
+        platform::audio::RequestLoopback(0);
         ASSERT_TRUE(m_context) << platform::audio::ErrorText(result);
     }
     // The left channel of the next frames.
