@@ -26,7 +26,7 @@ from content import fontdesc, layoutfile, particlefile, uifiles  # noqa: E402
 # Pictures the code loads by name, with the size the board needs where it needs one.
 TILE_SIZE = (58, 69)
 CODE_PICTURES = {"textures/over": TILE_SIZE, "textures/collgrey": TILE_SIZE,
-                 "textures/gui/sh1": (1024, 768), "textures/loc/show_free_tiles": None,
+                 "textures/gui/sh1": (64, 48), "textures/loc/show_free_tiles": None,
                  "textures/loc/levelcompletetext": None, "textures/loc/timeisover": None,
                  "textures/loc/timebonus": None, "textures/effect/hint": None,
                  "textures/effect/adot_alpha": None, "textures/effect/shuffle": None,

@@ -74,6 +74,14 @@ void StaticImage::SetScaleXY(float sx, float sy) {
     dirty = true;
 }
 
+void StaticImage::StretchTo(float width, float height) {
+    const int32_t pictureWidth = GetWidth(), pictureHeight = GetHeight();
+    if (pictureWidth <= 0 || pictureHeight <= 0) return;
+    const float sx = width / static_cast<float>(pictureWidth);
+    const float sy = height / static_cast<float>(pictureHeight);
+    if (sx != scaleX || sy != scaleY) SetScaleXY(sx, sy);
+}
+
 void StaticImage::SetPivot(int32_t px, int32_t py) {
     draw.pivot = TVec2(static_cast<float>(px), static_cast<float>(py));
     draw.flags |= TDrawParams::kPivotOffset;

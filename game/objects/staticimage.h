@@ -35,6 +35,8 @@ public:
     void SetAngle(float newAngle);
     void SetScaleXY(float sx, float sy);
     void SetScale(float s) { SetScaleXY(s, s); }
+    // Scales the picture to cover width by height; nothing while it has no size.
+    void StretchTo(float width, float height);
 
     // The point of the picture, in its pixels, that the transform places.
     void SetPivot(int32_t px, int32_t py);

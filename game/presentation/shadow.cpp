@@ -1,5 +1,7 @@
 #include "game/presentation/shadow.h"
 
+#include "game/ui/classicwindow.h"
+
 TShadow::TShadow() {
     image.Load("textures/gui/sh1");
 }
@@ -32,7 +34,9 @@ bool TShadow::Update(float dt) {
     return false;
 }
 
+// The picture may be smaller than the screen: it is stretched over it.
 void TShadow::Draw() {
+    image.StretchTo(TClassicWindow::kScreenWidth, TClassicWindow::kScreenHeight);
     image.Draw(alpha);
 }
 

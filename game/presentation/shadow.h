@@ -1,6 +1,7 @@
 #pragma once
 // The darkening picture that an owner fades over the screen behind a
-// dialog. The owner drives it directly and deletes it once it is finished.
+// dialog, stretched over the screen. The owner drives it directly and
+// deletes it once it is finished.
 
 #include "game/objects/staticimage.h"
 #include "game/ui/tween.h"

@@ -1,5 +1,7 @@
 #include "game/ui/fader.h"
 
+#include "game/ui/classicwindow.h"
+
 namespace {
 constexpr const char* kShadowPicture = "textures/gui/sh1";
 } // namespace
@@ -33,8 +35,10 @@ void TFaderShadow::Update(float dt) {
     }
 }
 
+// The picture may be smaller than the screen: it is stretched over it.
 void TFaderShadow::Draw() {
     m_image.alpha = m_tween.value;
+    m_image.StretchTo(TClassicWindow::kScreenWidth, TClassicWindow::kScreenHeight);
     m_image.Draw(1.0f);
 }
 

@@ -29,8 +29,9 @@ public:
     TFaderListener* m_listener = nullptr; // not owned
 };
 
-// Darkens the screen with "textures/gui/sh1" over 0.5 s, uncovers it over
-// 0.5 s, then pauses 0.2 s before it ends. One state step per update.
+// Darkens the screen with "textures/gui/sh1", stretched over it, over 0.5 s,
+// uncovers it over 0.5 s, then pauses 0.2 s before it ends. One state step
+// per update.
 class TFaderShadow : public TFader {
 public:
     enum State { Covering = 0, Uncovering = 1, Pausing = 2, Idle = 3 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -72,6 +73,40 @@ protected:
             std::swap(shot.pixels[i], shot.pixels[i + 2]);
         return true;
     }
+    // The picture as the game draws it stretched to width by height: each
+    // pixel is sampled at its centre between the four nearest of the picture,
+    // as the device's linear filter does, clamped at the edges.
+    bool ReadStretched(const std::string& file, int32_t width, int32_t height, Shot& shot) {
+        Shot picture;
+        if (!Read(file, picture)) return false;
+        struct Tap {
+            int first, second;
+            double weight; // of the second
+        };
+        const auto tap = [](int at, int32_t to, int32_t from) {
+            const double u = std::clamp((at + 0.5) * from / to - 0.5, 0.0, from - 1.0);
+            const int first = int(u);
+            return Tap{first, std::min(first + 1, from - 1), u - first};
+        };
+        shot.pixels = static_cast<uint8_t*>(std::malloc(size_t(width) * height * 4));
+        shot.width = width;
+        shot.height = height;
+        for (int y = 0; y < height; ++y) {
+            const Tap row = tap(y, height, picture.height);
+            for (int x = 0; x < width; ++x) {
+                const Tap column = tap(x, width, picture.width);
+                const auto along = [&](int py, size_t i) {
+                    return picture.At(column.first, py)[i] * (1.0 - column.weight) +
+                           picture.At(column.second, py)[i] * column.weight;
+                };
+                uint8_t* pixel = shot.pixels + (size_t(y) * width + x) * 4;
+                for (size_t i = 0; i < 4; ++i)
+                    pixel[i] = uint8_t(std::lround(along(row.first, i) * (1.0 - row.weight) +
+                                                   along(row.second, i) * row.weight));
+            }
+        }
+        return true;
+    }
 
     // The largest difference of a pixel of the box from the box's first pixel.
     static int Spread(const Shot& shot, const Box& box) {
@@ -102,6 +137,9 @@ protected:
 };
 
 const std::string kAssets = std::string(QX_SOURCE_DIR) + "/assets/";
+// The dark veil's picture, which the game stretches over the 1024 by 768 screen.
+const std::string kVeil = kAssets + "textures/gui/sh1.png";
+constexpr int32_t kScreenWidth = 1024, kScreenHeight = 768;
 
 // The width and height of a picture of the assets; 0, 0 when it does not read.
 std::pair<int, int> PictureSize(const std::string& name) {
@@ -841,7 +879,7 @@ TEST_F(ScriptedRun, TheOptionsFromTheMainMenuDarkenItUntilTheyClose) {
         << Log();
     EXPECT_EQ(Log().find("ERROR"), std::string::npos) << Log();
     Shot shadow, shots[5];
-    ASSERT_TRUE(Read(kAssets + "textures/gui/sh1.png", shadow));
+    ASSERT_TRUE(ReadStretched(kVeil, kScreenWidth, kScreenHeight, shadow));
     for (size_t i = 0; i < files.size(); ++i)
         ASSERT_TRUE(Read(files[i], shots[i])) << files[i];
     // The strip's mean level, each pixel under the shadow picture at that factor.
@@ -1125,7 +1163,7 @@ TEST_F(EffectRun, TheHintMarksThePairAndTheBannerComesBeforeTheShadowedDialog) {
     ASSERT_TRUE(Read(before, clear));
     ASSERT_TRUE(Read(hinted, marked));
     ASSERT_TRUE(Read(kAssets + "textures/effect/hint.png", marker));
-    ASSERT_TRUE(Read(kAssets + "textures/gui/sh1.png", cover));
+    ASSERT_TRUE(ReadStretched(kVeil, kScreenWidth, kScreenHeight, cover));
     for (const std::string& centre : centres) {
         SCOPED_TRACE("tile at " + centre);
         std::istringstream in(centre);
@@ -1185,7 +1223,7 @@ TEST_F(EffectRun, AScreenSwapDarkensTowardItsMiddleAndTheNewScreenClearsAfterIt)
     EXPECT_EQ(Log().find("ERROR"), std::string::npos) << Log();
 
     Shot cover, before, early, middle, late, after;
-    ASSERT_TRUE(Read(kAssets + "textures/gui/sh1.png", cover));
+    ASSERT_TRUE(ReadStretched(kVeil, kScreenWidth, kScreenHeight, cover));
     ASSERT_TRUE(Read(menu, before) && Read(covering, early) && Read(covered, middle));
     ASSERT_TRUE(Read(uncovering, late) && Read(map, after));
     const Cover first = CoverOver(early, before, cover), second = CoverOver(middle, before, cover),

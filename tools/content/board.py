@@ -30,14 +30,14 @@ def _rect(x, y, w, h):
 
 
 def _shadow():
-    """"textures/gui/sh1": the dark veil behind dialogs, deeper at the edges."""
-    small = Image.new("L", (64, 48))
+    """"textures/gui/sh1": the dark veil behind dialogs, deeper at the edges.
+    The game stretches it over the screen, so a small picture draws the same
+    soft veil as a full-screen one at a fraction of the memory."""
+    veil = Image.new("RGBA", (64, 48), (0, 0, 0, 0))
     for y in range(48):
         for x in range(64):
             d = ((x - 31.5) / 32) ** 2 + ((y - 23.5) / 24) ** 2
-            small.putpixel((x, y), round(190 + 65 * min(1.0, d / 2)))
-    veil = Image.new("RGBA", (1024, 768), (0, 0, 0, 0))
-    veil.putalpha(small.resize((1024, 768), Image.BICUBIC))
+            veil.putpixel((x, y), (0, 0, 0, round(190 + 65 * min(1.0, d / 2))))
     return veil
 
 

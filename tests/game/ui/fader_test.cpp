@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/presentation/shadow.h"
 #include "tests/support/recordingtexture.h"
 
 using KS50::KString;
@@ -110,4 +111,32 @@ TEST_F(FaderTest, LoadImageLoadsThePictureAgain) {
     g_lookups.clear();
     fader.LoadImage();
     EXPECT_EQ(g_lookups, std::vector<std::string>{"textures/gui/sh1"});
+}
+
+// The fader and the dialog shadow stretch their picture over the 1024 by 768
+// screen: a full-screen picture stays as it is, a small one is scaled up.
+TEST_F(FaderTest, TheVeilCoversTheScreenWhateverThePictureSize) {
+    const struct {
+        int32_t width, height;
+        float scaleX, scaleY;
+    } cases[] = {{1024, 768, 1.0f, 1.0f}, {64, 48, 16.0f, 16.0f}, {128, 32, 8.0f, 24.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        g_shadow = std::make_shared<RecordingTexture>(c.width, c.height);
+        TFaderShadow fader;
+        fader.Start();
+        fader.Update(0.25f);
+        fader.Draw();
+        TShadow shadow;
+        shadow.FadeIn(0.6f);
+        shadow.Update(0.25f);
+        shadow.Draw();
+        ASSERT_EQ(g_shadow->draws.size(), 2u);
+        for (const KS50::TDrawParams& draw : g_shadow->draws) {
+            EXPECT_FLOAT_EQ(draw.transform[0].x, c.scaleX);
+            EXPECT_FLOAT_EQ(draw.transform[1].y, c.scaleY);
+            EXPECT_FLOAT_EQ(draw.transform[2].x, 0.0f) << "from the top-left corner";
+            EXPECT_FLOAT_EQ(draw.transform[2].y, 0.0f);
+        }
+    }
 }
