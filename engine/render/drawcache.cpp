@@ -35,10 +35,11 @@ void TDrawCache::Init() {
     const int64_t wanted = int64_t{m_impl->GetMaxPrimitiveCount()} * kBytesPerPrimitive;
     const auto bytes = static_cast<int32_t>(std::min<int64_t>(wanted, kMaxBufferBytes));
     if (m_vertexBufferSize >= bytes) return;
-    m_vertexBuffer = std::make_unique<uint8_t[]>(static_cast<size_t>(bytes));
+    // Left unfilled: only the pages that batches reach ever take memory.
+    m_vertexBuffer = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(bytes));
     m_vertexBufferSize = bytes;
     m_batch.SetData(m_vertexBuffer.get());
-    m_indexBuffer = std::make_unique<uint16_t[]>(kMaxBatchVertices);
+    m_indexBuffer = std::make_unique_for_overwrite<uint16_t[]>(kMaxBatchVertices);
     m_indexCapacity = kMaxBatchVertices;
     m_indexCount = 0;
 }
