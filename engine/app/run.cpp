@@ -21,6 +21,7 @@
 #include "engine/script/windowmanager.h"
 #include "engine/sound/soundmanager.h"
 #include "platform/frame/framelayer.h"
+#include "platform/os/memorypolicy.h"
 #include "platform/os/module.h"
 #include "platform/os/programpath.h"
 #include "platform/os/timer.h"
@@ -156,6 +157,7 @@ void ApplyCheatCode(const char* commandLine) {
 int32_t qxRun(const char* commandLine, int32_t showCommand, TInitFunction init,
               TEventFunction event, TRenderFunction render, TUpdateFunction update,
               TShutdownFunction shutdown, bool allowMultiple) {
+    platform::KeepLargeBlocksOutOfTheHeap();
     LoadTestHook(&commandLine);
     if (Has(commandLine, "-wnd=") || Has(commandLine, "--multiple")) allowMultiple = true;
     TPlatformData& data = *CreatePlatformData(commandLine, showCommand, allowMultiple);
