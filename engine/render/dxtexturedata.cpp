@@ -148,8 +148,7 @@ bool TDxTextureData::Create(int32_t imageWidth, int32_t imageHeight, bool clear)
                                         static_cast<uint32_t>(allocHeight), usage, format, pool,
                                         texture)))
             return false;
-        if (m_reloadedOnRestore && pool == gpu::Pool::Managed && !(flags & kKeepPixels))
-            texture->DropSystemCopyAfterUpload();
+        DropCopyIfReloaded(*texture, pool);
         m_readBack.reset();
         m_texture = std::move(texture);
         m_levelCount = static_cast<int32_t>(m_texture->GetLevelCount());
@@ -274,6 +273,18 @@ void TDxTextureData::Unlock() {
 
 void TDxTextureData::PreLoad() {
     GetDeviceTexture();
+}
+
+void TDxTextureData::SetReloadedOnRestore() {
+    TDeviceGuard guard;
+    m_reloadedOnRestore = true;
+    gpu::SurfaceDesc desc;
+    if (m_texture && !m_texture->GetLevelDesc(0, desc)) DropCopyIfReloaded(*m_texture, desc.pool);
+}
+
+void TDxTextureData::DropCopyIfReloaded(gpu::Texture& texture, gpu::Pool pool) const {
+    if (m_reloadedOnRestore && pool == gpu::Pool::Managed && !(flags & kKeepPixels))
+        texture.DropSystemCopyAfterUpload();
 }
 
 gpu::TextureHandle TDxTextureData::GetDeviceTexture() {

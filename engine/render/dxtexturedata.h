@@ -52,13 +52,16 @@ public:
     bool HasDeviceTexture() const { return m_texture != nullptr; }
 
     // The texture layer reloads this picture from its file after a device
-    // reset, so the device needs no system copy beside its own once the
-    // pixels have reached it (unless the pixels are kept anyway).
-    void SetReloadedOnRestore() { m_reloadedOnRestore = true; }
+    // reset, or its owner fills it again, so the device needs no system copy
+    // beside its own once the pixels have reached it (unless the pixels are
+    // kept anyway). Holds for a device texture made before the call too.
+    void SetReloadedOnRestore();
     bool HasSystemCopy() const { return m_texture && m_texture->HasSystemCopy(); }
 
 private:
     void AllocateSize(int32_t width, int32_t height);
+    // Lets the texture's system copy go at its uploads where nothing needs it.
+    void DropCopyIfReloaded(platform::gpu::Texture& texture, platform::gpu::Pool pool) const;
     bool LockRenderTarget(TColor32*& pixels, int32_t& pitch);
     bool LockTexture(TColor32*& pixels, int32_t& pitch, int32_t mode);
     // Hands out a locked surface: in place when it holds 32-bit pixels,

@@ -168,6 +168,9 @@ void TTextureAtlasData::BuildPage() {
     page->Clear();
     if (!FillPage(page, placed)) return;
     SavePage(page);
+    // The saved copy fills the page again after a device reset: once drawn,
+    // the page needs no system copy of its own.
+    static_cast<TSurfaceTexture&>(*page).GetData()->SetReloadedOnRestore();
     pending.erase(pending.begin(), pending.begin() + placed);
 }
 

@@ -14,10 +14,12 @@
 #include "engine/base/settingsmap.h"
 #include "engine/base/thread.h"
 #include "engine/render/dxtexturedata.h"
+#include "engine/render/proxytexture.h"
 #include "engine/render/renderer.h"
 #include "engine/render/rendererdata.h"
 #include "engine/render/rendererimpl.h"
 #include "engine/render/surfacetexture.h"
+#include "engine/render/textureatlas.h"
 #include "platform/gpu/device.h"
 #include "tests/engine/app/platformfixture.h"
 #include "tests/support/imagefixtures.h"
@@ -212,16 +214,31 @@ TEST_F(DeviceCycle, LostAndDestroyedReleaseEveryCachedAssetAndTheResetRestoresIt
     TRenderer::Destroy();
 }
 
+// A 16 by 16 picture file, and the screen mode up, for the cycles of the
+// textures made from it.
+class PictureCycle : public DeviceCycle {
+protected:
+    void SetUp() override {
+        DeviceCycle::SetUp();
+        platform::FrameLayer::Get().SetCallbacks(FrameCallbacksFor(*data));
+        TPlatform::Instance()->SetScreenMode(320, 240, false, false, 0);
+        folder.Write("picture.png", testsupport::EncodePng(picture));
+    }
+    void TearDown() override {
+        platform::FrameLayer::Get().SetCallbacks({});
+        TRenderer::Destroy();
+        DeviceCycle::TearDown();
+    }
+
+    testsupport::TempFolder folder;
+    const testsupport::Picture picture = testsupport::MakePicture(16, 16, true);
+    const KString file = KString("::") + (folder / "picture.png").c_str();
+};
+
 // A picture the texture layer reloads from its file keeps no system copy once
 // drawn; one that nothing reloads keeps it. Both draw the same after a cycle,
 // and a lock of a dropped copy reads the pixels back from the device.
-TEST_F(DeviceCycle, PicturesFromFilesKeepASystemCopyOnlyWhereNothingElseRestoresThem) {
-    platform::FrameLayer::Get().SetCallbacks(FrameCallbacksFor(*data));
-    TPlatform::Instance()->SetScreenMode(320, 240, false, false, 0);
-    testsupport::TempFolder folder;
-    const testsupport::Picture picture = testsupport::MakePicture(16, 16, true);
-    folder.Write("picture.png", testsupport::EncodePng(picture));
-    const KString file = KString("::") + (folder / "picture.png").c_str();
+TEST_F(PictureCycle, PicturesFromFilesKeepASystemCopyOnlyWhereNothingElseRestoresThem) {
     const struct Case {
         const char* options;
         bool keepsCopy;
@@ -250,6 +267,23 @@ TEST_F(DeviceCycle, PicturesFromFilesKeepASystemCopyOnlyWhereNothingElseRestores
         EXPECT_EQ(locked, Argb(picture));
         EXPECT_TRUE(data.HasSystemCopy()) << "a picture that is read keeps what it read";
     }
-    platform::FrameLayer::Get().SetCallbacks({});
-    TRenderer::Destroy();
+}
+
+// An atlas page lets its system copy go once drawn: the atlas's saved copy of
+// the page fills it again after a device cycle.
+TEST_F(PictureCycle, AnAtlasPageComesBackFromItsSavedCopy) {
+    const TTextureAtlasRef atlas = TTextureAtlas::Create("");
+    atlas->AddImage(file);
+    atlas->Build(true);
+    ASSERT_EQ(atlas->GetLoadState(), kAssetLoaded);
+    const TTextureRef proxy = TTexture::Get(file);
+    ASSERT_TRUE(proxy && proxy->IsA(TProxyTexture::ClassId()));
+    const TTextureRef page = static_cast<TProxyTexture&>(*proxy).GetTarget();
+    const TDxTextureData& pageData = *static_cast<TSurfaceTexture&>(*page).GetData();
+    EXPECT_TRUE(pageData.HasSystemCopy()) << "not drawn yet";
+    EXPECT_EQ(DrawAndRead(proxy), Argb(picture));
+    EXPECT_FALSE(pageData.HasSystemCopy()) << "once drawn";
+    platform::FrameLayer::Get().ForceDeviceCycle();
+    EXPECT_EQ(DrawAndRead(proxy), Argb(picture)) << "after the device cycle";
+    EXPECT_FALSE(pageData.HasSystemCopy()) << "drawn again";
 }
