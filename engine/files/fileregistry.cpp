@@ -3,6 +3,8 @@
 #include <cinttypes>
 #include <cstring>
 
+#include "engine/base/format.h"
+#include "engine/base/log.h"
 #include "engine/base/mutex.h"
 #include "engine/files/exclusionlist.h"
 #include "engine/files/fileapi.h"
@@ -38,6 +40,21 @@ const TFolderPrefix* FindFolderPrefix(const KString& lowerPath) {
     return nullptr;
 }
 
+// False when a ".." segment climbs above the start of the relative path.
+bool StaysInside(const char* relative) {
+    int32_t depth = 0;
+    for (const char* segment = relative; *segment;) {
+        const size_t length = std::strcspn(segment, "/");
+        if (length == 2 && std::strncmp(segment, "..", 2) == 0) {
+            if (--depth < 0) return false;
+        } else if (length != 0 && !(length == 1 && *segment == '.')) {
+            ++depth;
+        }
+        segment += segment[length] ? length + 1 : length;
+    }
+    return true;
+}
+
 // Caller holds the registry lock. The rest keeps its case: file names on disk
 // are case-sensitive, only the registry key is lower case.
 KString ResolveFolderPath(const KString& path, const KString& lowerPath,
@@ -46,7 +63,13 @@ KString ResolveFolderPath(const KString& path, const KString& lowerPath,
     // Without a folder the path would land at the file-system root.
     if (folder.IsEmpty()) return KString();
     const int32_t prefixLength = static_cast<int32_t>(std::strlen(prefix.prefix));
-    KString native = folder + KString("/") + path.Mid(prefixLength);
+    const KString relative = path.Mid(prefixLength);
+    // Content names these paths, so one must not reach the files around the folder.
+    if (!StaysInside(relative.CStr())) {
+        WriteLog(Format("Cannot resolve %s: \"..\" leads out of %s", path, prefix.prefix));
+        return KString();
+    }
+    KString native = folder + KString("/") + relative;
     if (read && !FileAccessible(native, 6)) return KString();
     GetFileRegistry()[lowerPath] = native;
     return native;

@@ -166,3 +166,46 @@ TEST_F(FileRegistryTest, LinksBackIntoTheTreeAreNotFollowed) {
     EXPECT_NE(log.find("leads back to a folder already scanned"), std::string::npos) << log;
     EXPECT_EQ(log.find('\n'), log.rfind('\n')) << "one line for the whole scan: " << log;
 }
+
+TEST_F(FileRegistryTest, DotDotThatLeavesItsFolderIsRefusedWithALogLine) {
+    Write("secret.txt", "outside");
+    Write("user/save.dat", "inside");
+    Write("user/sub/deep.dat", "inside");
+    Write("common/sub/shared.dat", "inside");
+    OpenLog(Native("log").CStr());
+    struct Case {
+        const char* path;
+        bool forReading, forWriting;
+    };
+    const Case cases[] = {
+        {"user:../secret.txt", false, false},
+        {"USER:../../../../etc/shadow", false, false},
+        {"user:./../secret.txt", false, false},
+        {"common:sub/../../secret.txt", false, false},
+        {"desktop:..", false, false},
+        {"user:sub/../save.dat", true, true},
+        {"common:sub/./../sub/shared.dat", true, true},
+        // A name that only begins with dots stays inside; it is missing, so
+        // only writing resolves it.
+        {"user:..save.dat", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(!ResolvePath(c.path, true).IsEmpty(), c.forReading);
+        EXPECT_EQ(!ResolvePath(c.path, false).IsEmpty(), c.forWriting);
+    }
+    // A refused path is not remembered, and nothing is written outside.
+    EXPECT_EQ(GetFileRegistry().count("user:../secret.txt"), 0u);
+    TFile file;
+    EXPECT_FALSE(file.Open("user:../written.txt", kFileWrite));
+    EXPECT_FALSE(Exists("written.txt"));
+    OpenLog(nullptr);
+    const std::string log = ReadDisk("log/logfile.txt");
+    EXPECT_NE(log.find("Cannot resolve user:../secret.txt: \"..\" leads out of user:"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Cannot resolve common:sub/../../secret.txt: \"..\" leads out of common:"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("sub/../save.dat"), std::string::npos) << log;
+}
