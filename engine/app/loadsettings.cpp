@@ -2,8 +2,8 @@
 
 #include <tinyxml.h>
 
+#include "engine/app/platform.h"
 #include "engine/app/platformdata.h"
-#include "engine/base/log.h"
 #include "engine/base/settingsmap.h"
 #include "engine/base/thread.h"
 #include "engine/files/xmlfile.h"
@@ -26,12 +26,9 @@ void LoadSettings() {
     NumberThread();
     RecordStartupPaths();
     TiXmlDocument document;
-    if (!LoadXmlDocument(document, kSettingsFile)) {
-        // Held until the log opens.
-        if (document.Error())
-            WriteLog(KString::Printf("Cannot read %s: %s", kSettingsFile, document.ErrorDesc()));
-        return;
-    }
+    // A missing file is no fault: the defaults hold. The reader's line for a
+    // broken one is held until the log opens.
+    if (!FileExists(kSettingsFile) || !LoadXmlDocument(document, kSettingsFile)) return;
     EvaluateCheatMode();
     const TiXmlElement* root = document.RootElement();
     if (!root) return;

@@ -5,6 +5,7 @@
 
 #include <tinyxml.h>
 
+#include "engine/app/platform.h"
 #include "engine/base/format.h"
 #include "engine/files/xmlfile.h"
 #include "platform/frame/framelayer.h"
@@ -46,8 +47,10 @@ void CopyElement(TiXmlElement& root, const TiXmlElement* parent, const char* nam
 }
 
 void CopyMachineReport(TiXmlElement& root) {
+    // Only a machine that made the report has one.
+    constexpr char kReportFile[] = "user:dxdiag.xml";
     TiXmlDocument report;
-    if (!LoadXmlDocument(report, "user:dxdiag.xml")) return;
+    if (!FileExists(kReportFile) || !LoadXmlDocument(report, kReportFile)) return;
     const TiXmlHandle top = TiXmlHandle(&report).FirstChildElement("DxDiag");
     const TiXmlElement* system = top.FirstChildElement("SystemInformation").ToElement();
     for (const char* name : {"MachineName", "OperatingSystem", "Language", "PageFile", "Processor",

@@ -20,11 +20,22 @@ constexpr int32_t kMaxXmlDepth = 256;
 // The parser reads a character of several bytes as a whole, so a sequence cut
 // short by the end of the text reads up to three bytes past the end.
 constexpr size_t kTerminatorBytes = 8;
+
+// The parser knows no place for a failure at the end of the text.
+KString ParseFailure(const TiXmlDocument& document, const KString& path) {
+    KString line = KString::Printf("Cannot read %s: %s", path.CStr(), document.ErrorDesc());
+    if (document.ErrorRow() > 0)
+        line += KString::Printf(" (line %d, column %d)", document.ErrorRow(), document.ErrorCol());
+    return line;
+}
 } // namespace
 
 bool LoadXmlDocument(TiXmlDocument& document, const KString& path) {
     TFile file;
-    if (!file.Open(path, 0)) return false;
+    if (!file.Open(path, 0)) {
+        WriteLog(Format("Cannot open %s", path));
+        return false;
+    }
     const int32_t size = file.Size();
     if (size < 0) return false;
     if (size > kMaxXmlBytes) {
@@ -32,7 +43,10 @@ bool LoadXmlDocument(TiXmlDocument& document, const KString& path) {
         return false;
     }
     std::vector<char> text(static_cast<size_t>(size) + kTerminatorBytes, 0);
-    if (file.Read(text.data(), size) != size) return false;
+    if (file.Read(text.data(), size) != size) {
+        WriteLog(Format("Cannot read %s: fewer than its %d bytes come", path, size));
+        return false;
+    }
     // The parser ends the text at its first NUL; so does the buffer, or a
     // character cut short by it would be read on into the bytes behind.
     text.resize(std::strlen(text.data()));
@@ -47,6 +61,7 @@ bool LoadXmlDocument(TiXmlDocument& document, const KString& path) {
         return false;
     }
     document.Parse(text.data());
+    if (document.Error()) WriteLog(ParseFailure(document, path));
     return !document.Error();
 }
 

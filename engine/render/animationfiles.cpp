@@ -241,7 +241,8 @@ bool TAnimatedTexture::LoadXml(const KString& file) {
     TAnimatedTextureData& data = *m_data;
     data.timelines.clear();
     TiXmlDocument document;
-    LoadXmlDocument(document, file);
+    // The reader has logged why.
+    if (!LoadXmlDocument(document, file)) return false;
     const TiXmlElement* root = document.RootElement();
     if (!root) {
         WriteLog(Format("Animation %s does not contain a sequence node", data.assetName));

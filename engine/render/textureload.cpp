@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "engine/base/settingsmap.h"
 #include "engine/files/fileregistry.h"
@@ -182,7 +183,11 @@ bool TTextureData::LoadFromFile(const KString& givenName, const KString& givenMa
     }
     const int32_t maxSide = GetMaxTextureSize();
     if ((color.width > maxSide || color.height > maxSide) && !(flags & kSlow)) {
-        if (!GetSettingBool("autoslow")) return false;
+        if (!GetSettingBool("autoslow")) {
+            WriteLog(Format("Cannot load %s: %d pixels a side is more than a texture holds",
+                            KString(colorFile.c_str()), std::max(color.width, color.height)));
+            return false;
+        }
         flags |= kSlow;
     }
     name = givenName;

@@ -307,6 +307,10 @@ private:
                       const std::vector<TiXmlElement*>& lines);
     bool CheckCounts(const std::string& path);
     bool PlaceTile(int32_t tile, const std::string& line, const std::string& path);
-    void FinishLoad();
+    void CheckDealtCount(const std::string& path);
+    void FinishLoad(const std::string& path);
+    // Logs the reason, then drops every tile and count; false.
     bool Refuse(const std::string& path, const std::string& reason);
+    // Drops every tile and count without a word; false.
+    bool DropTiles();
 };

@@ -3,6 +3,7 @@
 
 #include <tinyxml.h>
 
+#include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "game/support/formatstring.h"
 #include "game/support/inifile.h"
@@ -29,6 +30,10 @@ bool ParseTileLine(const std::string& line, int32_t numbers[5]) {
 bool Layout_t::Refuse(const std::string& path, const std::string& reason) {
     KS50::WriteLog(
         KS50::KString(FormatString("Layout %s refused: %s", path.c_str(), reason.c_str()).c_str()));
+    return DropTiles();
+}
+
+bool Layout_t::DropTiles() {
     ResetGrid();
     for (int32_t tile = 0; tile < kMaxTiles; ++tile)
         Tile(tile).SetPresent(false);
@@ -87,7 +92,19 @@ bool Layout_t::PlaceTile(int32_t tile, const std::string& line, const std::strin
     return true;
 }
 
-void Layout_t::FinishLoad() {
+// The deal pairs these tiles, so an odd count leaves one that nothing matches.
+void Layout_t::CheckDealtCount(const std::string& path) {
+    int32_t dealt = 0;
+    for (int32_t tile = 0; tile < itemCount; ++tile)
+        if (Tile(tile).present && Tile(tile).type == 0) ++dealt;
+    if (dealt % 2 != 0)
+        KS50::WriteLog(KS50::Format("Layout %s: %d tiles to deal, an odd count; one is left "
+                                    "without a match",
+                                    path.c_str(), dealt));
+}
+
+void Layout_t::FinishLoad(const std::string& path) {
+    CheckDealtCount(path);
     FixSpecialTiles();
     undoHistory.clear();
     selected = candidate = hintIndex = -1;
@@ -101,7 +118,8 @@ bool Layout_t::LoadIni(const std::string& path) {
     ResetState();
     IniFile_t file;
     file.Load(path, true);
-    if (file.SectionCount() == 0) return Refuse(path, "missing, empty or without sections");
+    // The reader has logged why.
+    if (file.SectionCount() == 0) return DropTiles();
     if (file.Sections().find("info") == file.Sections().end()) return Refuse(path, "no info");
     const IniSection& info = file.GetSection("info");
     info.GetString("LAYOUTNAME", std::string(), layoutName);
@@ -115,7 +133,7 @@ bool Layout_t::LoadIni(const std::string& path) {
         info.GetString(std::to_string(tile), std::string(), line);
         if (!PlaceTile(tile, line, path)) return false;
     }
-    FinishLoad();
+    FinishLoad(path);
     return true;
 }
 
@@ -128,7 +146,7 @@ bool Layout_t::LoadXml(const std::string& path) {
     XmlChildren(root, "coll", lines);
     bool loaded = false;
     if (!root)
-        Refuse(path, "missing or not XML");
+        DropTiles(); // the reader has logged why
     else if (!info)
         Refuse(path, "no info");
     else if (lines.size() > static_cast<size_t>(kMaxTiles))
@@ -151,6 +169,6 @@ bool Layout_t::LoadXmlTiles(const std::string& path, const TiXmlElement* info,
         if (!PlaceTile(static_cast<int32_t>(tile), GetXmlString(lines[tile], "i", std::string()),
                        path))
             return false;
-    FinishLoad();
+    FinishLoad(path);
     return true;
 }

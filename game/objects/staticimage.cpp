@@ -1,5 +1,8 @@
 #include "staticimage.h"
 
+#include "engine/base/format.h"
+#include "engine/base/log.h"
+
 using namespace KS50;
 
 namespace {
@@ -26,6 +29,7 @@ void StaticImage::Load(const std::string& newName) {
     name = newName;
     texture = g_makers.getWithMask(ToKString(name + ".jpg"), ToKString(name + ".png"));
     if (!texture) texture = g_makers.get(ToKString(name));
+    if (!texture) WriteLog(Format("Cannot open the picture %s", ToKString(name)));
 }
 
 void StaticImage::Unload() {

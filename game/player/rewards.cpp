@@ -48,11 +48,8 @@ void ReadRewardList(TiXmlElement* root) {
 
 void LoadRewards(const std::string& fileName) {
     TiXmlDocument* document = nullptr;
-    TiXmlElement* root = LoadXmlFile(fileName, document);
-    if (root)
-        ReadRewardList(root);
-    else
-        KS50::WriteLog(KS50::Format("Rewards: %s cannot be read", fileName.c_str()));
+    // The reader logs a file it cannot read.
+    if (TiXmlElement* root = LoadXmlFile(fileName, document)) ReadRewardList(root);
     DeleteXmlDocument(document);
     for (const auto& reward : GetRewards())
         reward->ReloadImages();

@@ -71,12 +71,13 @@ TStages& TStages::Instance() {
 
 void TStages::Load(const std::string& path) {
     TiXmlDocument* document = nullptr;
-    TiXmlElement* stages = XmlFirstChild(LoadXmlFile(path, document), "stages");
+    // The reader logs a file it cannot read.
+    TiXmlElement* root = LoadXmlFile(path, document);
+    TiXmlElement* stages = XmlFirstChild(root, "stages");
     if (stages)
         Read(stages);
-    else
-        KS50::WriteLog(
-            KS50::Format("Stages: %s cannot be read or has no stages element", path.c_str()));
+    else if (root)
+        KS50::WriteLog(KS50::Format("Cannot read %s: it has no stages element", path.c_str()));
     DeleteXmlDocument(document);
 }
 

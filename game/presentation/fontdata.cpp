@@ -1,5 +1,9 @@
 #include "game/presentation/fontdata.h"
 
+#include "engine/app/platform.h"
+#include "engine/base/format.h"
+#include "engine/base/log.h"
+
 #include "game/support/widetext.h"
 
 CharData::CharData(const CharData& other) {
@@ -68,7 +72,9 @@ FontData::FontData() {
         charMap[i] = static_cast<uint8_t>(i);
 }
 
-bool FontData::ReportError(const std::u16string&) {
+bool FontData::ReportError(const std::u16string& message) {
+    lastError = message;
+    failedStatement = statement;
     return false;
 }
 
@@ -78,7 +84,24 @@ bool FontData::Load(const std::string& path) {
     errorHeading = "Font Descriptor Error in " + path + "\r\n";
     descriptorPath = path;
     loaded = ParseFile(path);
+    LogFault(path);
     return true;
+}
+
+void FontData::LogFault(const std::string& path) const {
+    if (!loaded && !KS50::FileExists(KS50::KString(path.c_str()))) {
+        KS50::WriteLog(KS50::Format("Cannot open %s", path.c_str()));
+        return;
+    }
+    const std::string why = Fault();
+    if (!why.empty()) KS50::WriteLog(KS50::Format("Cannot read %s: %s", path.c_str(), why.c_str()));
+}
+
+std::string FontData::Fault() const {
+    if (loaded) return layers.empty() ? "it makes no layer" : "";
+    if (lastError.empty()) return "a statement fails";
+    const std::u16string firstLine = failedStatement.substr(0, failedStatement.find(u'\n'));
+    return ToNarrow(lastError) + " in \"" + ToNarrow(firstLine) + "\"";
 }
 
 bool FontData::GetLayer(const DataElement& parameter, FontLayer*& layer) {

@@ -80,13 +80,20 @@ class FontData : public DescParserW {
 public:
     FontData();
 
-    // Descriptor errors show nowhere: the message is dropped.
+    // Keeps the message with the statement it stopped, for the log line of a
+    // descriptor that fails; always false.
     bool ReportError(const std::u16string& message) override;
     bool ExecuteCommand(ListDataElement& statement) override;
 
     // Reads the descriptor once: false only when it was loaded already;
-    // whether it read cleanly is `loaded`.
+    // whether it read cleanly is `loaded`. A descriptor that cannot be opened,
+    // fails a statement or makes no layer is named in one log line.
     bool Load(const std::string& path);
+    // One log line naming the descriptor and why it gave no usable font; none
+    // when it did.
+    void LogFault(const std::string& path) const;
+    // Why a file that opened gave no usable font; empty when it did.
+    std::string Fault() const;
     // The layer named by a word parameter; null and false otherwise.
     bool GetLayer(const DataElement& parameter, FontLayer*& layer);
 
@@ -99,4 +106,5 @@ public:
     std::map<std::u16string, FontLayer*> layerNames;
     std::string descriptorPath;
     std::string errorHeading;
+    std::u16string failedStatement;
 };

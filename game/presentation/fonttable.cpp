@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/base/format.h"
+#include "engine/base/log.h"
 #include "game/presentation/imagefont.h"
 #include "game/support/xmlhelpers.h"
 
@@ -19,17 +21,19 @@ TFontTable* TFontTable::Instance() {
 void TFontTable::Load(const std::string& path) {
     TiXmlElement* root = LoadXmlRoot(path);
     if (!root) return;
-    LoadFonts(root);
+    if (!LoadFonts(root))
+        KS50::WriteLog(KS50::Format("Cannot read %s: it names no font", path.c_str()));
     FreeXmlDocument();
 }
 
-void TFontTable::LoadFonts(TiXmlElement* root) {
+bool TFontTable::LoadFonts(TiXmlElement* root) {
     std::vector<TiXmlElement*> elements;
     XmlChildren(root, "font", elements);
     for (TiXmlElement* element : elements) {
         const std::string path = GetXmlString(element, "name", "");
         AddFont(GetXmlString(element, "id", ""), path);
     }
+    return !elements.empty();
 }
 
 TMyFont* TFontTable::AddFont(const std::string& id, const std::string& descriptorPath) {

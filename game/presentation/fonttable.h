@@ -15,9 +15,11 @@ public:
     // The table, made empty on first use.
     static TFontTable* Instance();
 
-    // A missing or unreadable file leaves the table as it is.
+    // A missing or unreadable file leaves the table as it is; it, or a file
+    // without fonts, is named in one log line.
     void Load(const std::string& path);
-    void LoadFonts(TiXmlElement* root);
+    // False when the root names no font.
+    bool LoadFonts(TiXmlElement* root);
     // A font from the descriptor, even when it fails to load; it replaces
     // (and frees) any font stored under the id.
     TMyFont* AddFont(const std::string& id, const std::string& descriptorPath);

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "engine/base/format.h"
+#include "engine/base/log.h"
 #include "game/presentation/alsoundmanager.h"
 #include "game/support/xmlhelpers.h"
 
@@ -42,6 +44,17 @@ void TSoundSystem::Load(const std::string& path) {
     AddSoundList("sound", root, "sound", true, 0);
     AddSoundList("voice", root, "voice", true, 1);
     FreeXmlDocument();
+    if (EntryCount() == 0)
+        KS50::WriteLog(KS50::Format("Cannot read %s: it lists no sound or music", path.c_str()));
+}
+
+int32_t TSoundSystem::EntryCount() const {
+    size_t count = 0;
+    for (const auto& [name, list] : soundLists)
+        count += list->entries.size();
+    for (const auto& [name, list] : musicLists)
+        count += list->entries.size();
+    return static_cast<int32_t>(count);
 }
 
 void TSoundSystem::AddSoundList(const std::string& listName, TiXmlElement* root,

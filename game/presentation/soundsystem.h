@@ -21,8 +21,11 @@ public:
     static void Shutdown();
 
     // Reads the lists "music", "music1", "sound" and "voice"; a file that
-    // cannot be read leaves no lists.
+    // cannot be read leaves no lists. It, or a file that lists nothing, is
+    // named in one log line.
     void Load(const std::string& path);
+    // The entries of every sound and music list together.
+    int32_t EntryCount() const;
     // The first enabled sound list (by name) that holds the name plays it.
     bool PlaySound(const std::string& name);
     // The same over the music lists.

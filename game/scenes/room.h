@@ -28,7 +28,8 @@ public:
     void Reset(bool release) override;
     void LoadXmlState(TiXmlElement* element) override;
     void LoadBufferState(TBaseBuffer& buffer) override;
-    // Reads the scene file; a file that cannot be read or parsed changes nothing.
+    // Reads the scene file; a file that cannot be read or parsed changes
+    // nothing. It, or a scene without objects, is named in one log line.
     void LoadFromFile(const std::string& path) override;
     void Enter() override;
     void Leave() override;

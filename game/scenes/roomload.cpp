@@ -2,6 +2,8 @@
 
 #include <tinyxml.h>
 
+#include "engine/base/format.h"
+#include "engine/base/log.h"
 #include "game/objects/object.h"
 #include "game/objects/objecttables.h"
 #include "game/scenes/clouds.h"
@@ -39,7 +41,11 @@ bool HoldsObject(const TRoom& room, const std::string& id) {
 
 void TRoom::LoadFromFile(const std::string& path) {
     TiXmlDocument* document = nullptr;
-    if (TiXmlElement* root = LoadXmlFile(path, document)) LoadRoot(root);
+    if (TiXmlElement* root = LoadXmlFile(path, document)) {
+        LoadRoot(root);
+        if (objects.empty())
+            KS50::WriteLog(KS50::Format("Cannot read %s: it holds no object", path.c_str()));
+    }
     DeleteXmlDocument(document);
 }
 

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/base/format.h"
+#include "engine/base/log.h"
 #include "engine/files/file.h"
 #include "engine/files/filedata.h"
+#include "game/support/formatstring.h"
 #include "game/support/numbers.h"
 #include "game/support/stringhelpers.h"
 
@@ -100,6 +103,18 @@ private:
     bool m_comment = false;
 };
 
+// Why the bytes read as nothing, or empty when they read. A lone line feed
+// ends no line, so such a file runs together into one line.
+std::string ReadingFault(const std::vector<char>& bytes, size_t sections) {
+    if (bytes.empty()) return "it is empty";
+    for (size_t i = 0; i < bytes.size(); ++i)
+        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))
+            return FormatString(
+                "line %d ends in a line feed without a carriage return",
+                static_cast<int32_t>(std::count(bytes.begin(), bytes.begin() + i, '\n')) + 1);
+    return sections == 0 ? "it has no section header" : "";
+}
+
 } // namespace
 
 void IniSection::GetString(const std::string& key, const std::string& defaultValue,
@@ -129,12 +144,18 @@ float IniGetFloat(const IniSection& section, const std::string& key, float defau
 
 void IniFile_t::Load(const std::string& path, bool clear) {
     KS50::TFile file;
-    if (!file.Open(KS50::KString(path.c_str()), KS50::kFileRead)) return;
+    if (!file.Open(KS50::KString(path.c_str()), KS50::kFileRead)) {
+        KS50::WriteLog(KS50::Format("Cannot open %s", path.c_str()));
+        return;
+    }
     const int32_t size = file.Size();
     std::vector<char> bytes(static_cast<size_t>(std::max(size, 0)));
     const int32_t read = file.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
     file.Close();
-    Parse(bytes.data(), static_cast<size_t>(std::max(read, 0)), clear);
+    bytes.resize(static_cast<size_t>(std::max(read, 0)));
+    Parse(bytes.data(), bytes.size(), clear);
+    if (const std::string fault = ReadingFault(bytes, SectionCount()); !fault.empty())
+        KS50::WriteLog(KS50::Format("Cannot read %s: %s", path.c_str(), fault.c_str()));
 }
 
 void IniFile_t::Parse(const char* bytes, size_t length, bool clear) {

@@ -48,7 +48,9 @@ public:
     virtual ~IniFile_t() = default;
 
     // Reads and parses a virtual path of the engine's files; a file that will
-    // not open leaves everything as it was.
+    // not open leaves everything as it was. A file that will not open, is
+    // empty, has a line ending in a lone line feed or has no section is named
+    // in one log line with the cause.
     void Load(const std::string& path, bool clear);
     // Parses the bytes; with `clear` the sections go first, else the new ones
     // merge in. A length of 0 changes nothing.

@@ -2,8 +2,6 @@
 
 #include <memory>
 
-#include "engine/base/format.h"
-#include "engine/base/log.h"
 #include "game/support/codepage1251.h"
 #include "game/support/inifile.h"
 
@@ -32,10 +30,8 @@ void TTermins::Destroy() {
 bool TTermins::Load(const std::string& path) {
     IniFile_t file;
     file.Load(path, true);
-    if (file.SectionCount() == 0) {
-        KS50::WriteLog(KS50::Format("Text table %s is missing or has no section", path.c_str()));
-        return false;
-    }
+    // The reader has logged why.
+    if (file.SectionCount() == 0) return false;
     for (const auto& [name, section] : file.Sections())
         for (const auto& [key, entry] : section.Keys())
             m_table[LowerAscii(key)] = WidenCp1251(entry.first);

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/base/format.h"
 #include "engine/base/kstring.h"
+#include "engine/base/log.h"
 #include "engine/files/xmlfile.h"
 #include "game/support/numbers.h"
 #include "game/support/stringhelpers.h"
@@ -70,8 +72,12 @@ float ByteOf(uint32_t value, int shift) {
 
 TiXmlElement* LoadXmlFile(const std::string& fileName, TiXmlDocument*& document) {
     document = new Utf8XmlDocument;
-    if (KS50::LoadXmlDocument(*document, KS50::KString(fileName.c_str())))
-        return document->RootElement();
+    if (KS50::LoadXmlDocument(*document, KS50::KString(fileName.c_str()))) {
+        TiXmlElement* root = document->RootElement();
+        if (!root)
+            KS50::WriteLog(KS50::Format("Cannot read %s: it holds no element", fileName.c_str()));
+        return root;
+    }
     delete document;
     document = nullptr;
     return nullptr;

@@ -154,15 +154,20 @@ TEST_F(AnimatedTextures, FramesDrawAboutTheirRegistrationPoint) {
 }
 
 TEST_F(AnimatedTextures, BadXmlDescriptionsFailWithTheirLine) {
+    // The line names the file between its two parts; a file that does not
+    // parse is named by the XML reader alone.
     const struct {
         const char* name;
         const char* xml;
-        const char* line;
+        const char* before;
+        const char* after;
     } cases[] = {
-        {"empty", "", "does not contain a sequence node"},
-        {"noimg", "<sequence/>", "does not contain an img node"},
-        {"nolist", "<sequence><img/></sequence>", "does not contain a framelist node"},
-        {"noframes", "<sequence><img/><framelist/></sequence>", "does not contain any frames!"},
+        {"empty", "", "Cannot read ", ": Error document empty"},
+        {"noimg", "<sequence/>", "Animation ", " does not contain an img node"},
+        {"nolist", "<sequence><img/></sequence>", "Animation ",
+         " does not contain a framelist node"},
+        {"noframes", "<sequence><img/><framelist/></sequence>", "Animation ",
+         " does not contain any frames!"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -172,7 +177,7 @@ TEST_F(AnimatedTextures, BadXmlDescriptionsFailWithTheirLine) {
         ASSERT_TRUE(texture);
         EXPECT_EQ(texture->GetLoadState(), kAssetFailed);
         EXPECT_EQ(texture->GetWidth(), 0);
-        EXPECT_NE(Log().find("Animation " + name + " " + c.line), std::string::npos) << Log();
+        EXPECT_NE(Log().find(c.before + name + c.after), std::string::npos) << Log();
     }
     EXPECT_EQ(LogLines(), 4);
 }

@@ -11,6 +11,7 @@
 
 #include "engine/base/log.h"
 #include "game/layout/tilesets.h"
+#include "tests/support/loglines.h"
 #include "tests/support/recordingtexture.h"
 #include "tests/support/tempfolder.h"
 
@@ -214,7 +215,6 @@ TEST_F(LayoutTest, BadFilesAreRefusedWithOneLineAndLeaveTheLayoutReset) {
          true},
     };
     KS50::OpenLog(folder.Path().c_str());
-    size_t logged = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(layout->LoadXml(XmlLayout("good.xml", {"0;0;0;1;0", "0;0;2;1;0"})));
@@ -224,11 +224,9 @@ TEST_F(LayoutTest, BadFilesAreRefusedWithOneLineAndLeaveTheLayoutReset) {
         EXPECT_FALSE(layout->Tile(0).present);
         EXPECT_EQ(layout->grid.At(0, 0, 0), -1);
         EXPECT_TRUE(layout->drawLists.empty());
+        // One line, from the reader or the layout, names the file.
         const std::string log = folder.Read("logfile.txt");
-        size_t lines = 0;
-        for (size_t at = 0; (at = log.find(" refused: ", at)) != std::string::npos; ++at)
-            ++lines;
-        EXPECT_EQ(lines, ++logged);
+        EXPECT_EQ(testsupport::LinesWith(log, c.path.substr(2)).size(), 1u) << log;
     }
     KS50::OpenLog(nullptr);
 }

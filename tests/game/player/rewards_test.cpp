@@ -10,6 +10,7 @@
 #include "game/support/basebuffer.h"
 #include "game/player/rewardconnector.h"
 #include "game/player/stages.h"
+#include "tests/support/loglines.h"
 #include "tests/support/tempfolder.h"
 
 namespace {
@@ -180,8 +181,15 @@ TEST_F(RewardsTest, BadFilesAddNothingAndAreLoggedOnce) {
     KS50::OpenLog(nullptr);
     EXPECT_TRUE(GetRewards().empty());
     const std::string log = logs.Read("logfile.txt");
-    for (const char* name : {"broken.xml", "empty.xml", "missing.xml"})
-        EXPECT_NE(log.find(std::string(name) + " cannot be read"), std::string::npos) << name;
+    const std::pair<const char*, const char*> named[] = {
+        {"broken.xml", "broken.xml: Error reading Element value"},
+        {"empty.xml", "empty.xml: Error document empty"},
+        {"missing.xml", "Cannot open ::"}};
+    for (const auto& [name, cause] : named) {
+        const std::vector<std::string> lines = testsupport::LinesWith(log, name);
+        ASSERT_EQ(lines.size(), 1u) << name << "\n" << log;
+        EXPECT_NE(lines[0].find(cause), std::string::npos) << lines[0];
+    }
     EXPECT_EQ(log.find("wrongtypes.xml"), std::string::npos) << "unknown types are silent";
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/log.h"
+#include "tests/support/loglines.h"
 #include "tests/support/tempfolder.h"
 
 namespace {
@@ -190,11 +191,15 @@ TEST_F(StagesTest, AFileThatCannotBeReadLeavesTheCatalogueAndIsLogged) {
     KS50::OpenLog(nullptr);
     EXPECT_EQ(m_stages.LevelCount(), 2);
     const std::string log = logs.Read("logfile.txt");
-    for (const char* name : {"nostages.xml", "broken.xml", "missing.xml"})
-        EXPECT_NE(log.find(std::string(name) + " cannot be read or has no stages element"),
-                  std::string::npos)
-            << name << "\n"
-            << log;
+    const std::pair<const char*, const char*> named[] = {
+        {"nostages.xml", "nostages.xml: it has no stages element"},
+        {"broken.xml", "broken.xml: Error reading Element value"},
+        {"missing.xml", "Cannot open ::"}};
+    for (const auto& [name, cause] : named) {
+        const std::vector<std::string> lines = testsupport::LinesWith(log, name);
+        ASSERT_EQ(lines.size(), 1u) << name << "\n" << log;
+        EXPECT_NE(lines[0].find(cause), std::string::npos) << lines[0];
+    }
 }
 
 TEST_F(StagesTest, LoadingAgainAppendsStagesAndReplacesTheRest) {

@@ -8,6 +8,7 @@
 #include "engine/base/log.h"
 #include "game/support/codepage1251.h"
 #include "game/ui/tipwindow.h"
+#include "tests/support/loglines.h"
 #include "tests/support/tempfolder.h"
 
 using KS50::KString;
@@ -83,10 +84,15 @@ TEST_F(TerminsTest, AFileWithoutSectionsLeavesTheTableAndIsLogged) {
     KS50::OpenLog(nullptr);
     EXPECT_EQ(TTermins::Instance()->GetWide("kept"), u"yes");
     const std::string log = logs.Read("logfile.txt");
-    EXPECT_NE(log.find("Text table ::" + (m_folder / "termins.txt") + " is missing"),
-              std::string::npos)
-        << log;
-    EXPECT_NE(log.find("missing.txt is missing or has no section"), std::string::npos) << log;
+    const std::pair<std::string, std::string> named[] = {
+        {"termins.txt", "Cannot read ::" + (m_folder / "termins.txt") + ": it has no section"},
+        {"lf.txt", "lf.txt: line 1 ends in a line feed without a carriage return"},
+        {"missing.txt", "Cannot open ::" + (m_folder / "missing.txt")}};
+    for (const auto& [name, line] : named) {
+        const std::vector<std::string> lines = testsupport::LinesWith(log, name);
+        ASSERT_EQ(lines.size(), 1u) << name << "\n" << log;
+        EXPECT_NE(lines[0].find(line), std::string::npos) << lines[0];
+    }
 }
 
 TEST_F(TerminsTest, DestroyEmptiesTheTable) {
