@@ -39,12 +39,12 @@ bool LoadXmlDocument(TiXmlDocument& document, const KString& path) {
     const int32_t size = file.Size();
     if (size < 0) return false;
     if (size > kMaxXmlBytes) {
-        WriteLog(Format("XML file %s is too large: %d bytes", path, size));
+        WriteLog(Format("Cannot read %s: it is too large (%d bytes)", path, size));
         return false;
     }
     std::vector<char> text(static_cast<size_t>(size) + kTerminatorBytes, 0);
     if (file.Read(text.data(), size) != size) {
-        WriteLog(Format("Cannot read %s: fewer than its %d bytes come", path, size));
+        WriteLog(Format("Cannot read %s: the read stops short of its %d bytes", path, size));
         return false;
     }
     // The parser ends the text at its first NUL; so does the buffer, or a
@@ -53,11 +53,11 @@ bool LoadXmlDocument(TiXmlDocument& document, const KString& path) {
     text.resize(text.size() + kTerminatorBytes, 0);
     const int32_t depth = XmlNestingDepth(text.data(), kMaxXmlDepth);
     if (depth == kXmlUnreadable) {
-        WriteLog(Format("XML file %s has a broken character inside its markup", path));
+        WriteLog(Format("Cannot read %s: a broken character inside its markup", path));
         return false;
     }
     if (depth > kMaxXmlDepth) {
-        WriteLog(Format("XML file %s nests deeper than %d elements", path, kMaxXmlDepth));
+        WriteLog(Format("Cannot read %s: it nests deeper than %d elements", path, kMaxXmlDepth));
         return false;
     }
     document.Parse(text.data());

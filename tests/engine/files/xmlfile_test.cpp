@@ -102,7 +102,7 @@ TEST_F(XmlFileTest, CharacterCutShortByTheEndIsReadInsideTheBuffer) {
 
 TEST_F(XmlFileTest, OversizedDocumentIsRefusedWithALogLine) {
     EXPECT_FALSE(Load("<a>" + std::string(16 * 1024 * 1024, ' ') + "</a>"));
-    EXPECT_NE(LogText().find("doc.xml is too large"), std::string::npos) << LogText();
+    EXPECT_NE(LogText().find("doc.xml: it is too large"), std::string::npos) << LogText();
 }
 
 TEST_F(XmlFileTest, FolderInPlaceOfTheFileFailsAtOnce) {
