@@ -8,6 +8,7 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -39,6 +40,10 @@ struct DamagedFile {
     // The one line, with %s for the file's path.
     const char* line;
 };
+
+void PrintTo(const DamagedFile& file, std::ostream* out) {
+    *out << file.kind;
+}
 
 std::string Fixture(const char* name) {
     std::ifstream file(std::string(QX_SOURCE_DIR) + "/tests/fixtures/assets/" + name,
@@ -118,8 +123,7 @@ const std::vector<DamagedFile>& Cases() {
          ReadFontDescriptor, "Cannot read %s: Unknown Command in \"Bogus 1 2\""},
         {"empty font descriptor", "empty.txt", "# only a comment\r\n", ReadFontDescriptor,
          "Cannot read %s: it makes no layer"},
-        {"missing font descriptor", "gone.txt", std::nullopt, ReadFontDescriptor,
-         "Cannot open %s"},
+        {"missing font descriptor", "gone.txt", std::nullopt, ReadFontDescriptor, "Cannot open %s"},
         {"missing font table", "fonts.xml", std::nullopt, ReadFontTable, "Cannot open %s"},
         {"font table without fonts", "nofonts.xml", "<fonts/>", ReadFontTable,
          "Cannot read %s: it names no font"},
