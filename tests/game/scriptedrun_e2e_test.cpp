@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -21,6 +22,7 @@
 #include "game/ui/uiinfoholder.h"
 #include "tests/support/childprocess.h"
 #include "tests/support/imagefixtures.h"
+#include "tests/support/loglines.h"
 #include "tests/support/tempfolder.h"
 
 namespace {
@@ -228,6 +230,51 @@ testsupport::Picture CursorPicture() {
 }
 
 } // namespace
+
+// Damaged files in a copy of the content: the game still plays on to the
+// board and names each of them in one line of its log, with why.
+TEST_F(ScriptedRun, DamagedContentIsNamedOnceEachInTheLog) {
+    const std::string game = folder / "game";
+    const std::string assets = game + "/assets/";
+    const std::string fixtures = std::string(QX_SOURCE_DIR) + "/tests/fixtures/assets/";
+    std::filesystem::create_directories(game);
+    std::filesystem::copy(std::string(QX_SOURCE_DIR) + "/assets", assets,
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::remove(assets + "tilesets/classic/dot2.png");
+    std::filesystem::remove(assets + "fonts.xml");
+    folder.Write("game/assets/sounds.xml", "<sounds><sound id=\"a\" id=\"b\"/></sounds>");
+    folder.Write("game/assets/mainmenu.xml", "<scene><Objects><object id=\"a\"");
+    std::mt19937 random(82);
+    std::string noise(600, '\0');
+    for (char& byte : noise)
+        byte = static_cast<char>(random() & 0xFF);
+    folder.Write("game/assets/ui/interface.xml", noise);
+    for (const auto& [fixture, target] :
+         {std::pair{"help-lf.txt", "help.txt"}, std::pair{"termins-lf.txt", "termins.txt"},
+          std::pair{"layout-odd.xml", "layouts/firststeps.xml"}})
+        std::filesystem::copy_file(fixtures + fixture, assets + target,
+                                   std::filesystem::copy_options::overwrite_existing);
+    ASSERT_EQ(Play("timeout 60\n" + ToTheRoom("") + "wait board 3\ntiles\nquit\n", {"-wd=" + game}),
+              0)
+        << Log();
+    const std::string log = Log();
+    EXPECT_NE(log.find("Scripted run: tiles 3"), std::string::npos) << log;
+    const std::pair<const char*, const char*> named[] = {
+        {"termins.txt", "Cannot read termins.txt: line 1 ends in a line feed"},
+        {"sounds.xml", "Cannot read sounds.xml: Error parsing Element"},
+        {"fonts.xml", "Cannot open fonts.xml"},
+        {"ui/interface.xml", "Cannot read ui/interface.xml: "},
+        {"tilesets/classic/dot2", "Cannot open the picture tilesets/classic/dot2"},
+        {"read mainmenu.xml", "Cannot read mainmenu.xml: Error"},
+        {"layouts/firststeps.xml", "Layout layouts/firststeps.xml: 3 tiles to deal, an odd count"},
+        {"help.txt", "Cannot read help.txt: line 1 ends in a line feed"},
+    };
+    for (const auto& [name, line] : named) {
+        const std::vector<std::string> lines = testsupport::LinesWith(log, name);
+        ASSERT_EQ(lines.size(), 1u) << name << "\n" << log;
+        EXPECT_NE(lines[0].find(line), std::string::npos) << lines[0];
+    }
+}
 
 // The repository's content plus a cursor file, in a working folder of its own.
 TEST_F(ScriptedRun, TheDefaultCursorIsDrawnWithItsHotspotOnTheMouse) {
