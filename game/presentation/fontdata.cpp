@@ -3,7 +3,6 @@
 #include "engine/app/platform.h"
 #include "engine/base/format.h"
 #include "engine/base/log.h"
-
 #include "game/support/widetext.h"
 
 CharData::CharData(const CharData& other) {

@@ -165,12 +165,9 @@ TEST_P(DamagedContent, IsNamedInOneLogLineWithTheCause) {
     KS50::OpenLog(logs.Path().c_str());
     c.read(path);
     KS50::OpenLog(nullptr);
-    const std::string log = logs.Read("logfile.txt");
-    const std::vector<std::string> lines = testsupport::LinesWith(log, path);
-    ASSERT_EQ(lines.size(), 1u) << log;
     std::string expected = c.line;
     expected.replace(expected.find("%s"), 2, path);
-    EXPECT_NE(lines[0].find(expected), std::string::npos) << lines[0];
+    testsupport::ExpectOneLineEach(logs.Read("logfile.txt"), {{path, expected}});
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, DamagedContent, testing::ValuesIn(Cases()),

@@ -259,21 +259,16 @@ TEST_F(ScriptedRun, DamagedContentIsNamedOnceEachInTheLog) {
         << Log();
     const std::string log = Log();
     EXPECT_NE(log.find("Scripted run: tiles 3"), std::string::npos) << log;
-    const std::pair<const char*, const char*> named[] = {
-        {"termins.txt", "Cannot read termins.txt: line 1 ends in a line feed"},
-        {"sounds.xml", "Cannot read sounds.xml: Error parsing Element"},
-        {"fonts.xml", "Cannot open fonts.xml"},
-        {"ui/interface.xml", "Cannot read ui/interface.xml: "},
-        {"tilesets/classic/dot2", "Cannot open the picture tilesets/classic/dot2"},
-        {"read mainmenu.xml", "Cannot read mainmenu.xml: Error"},
-        {"layouts/firststeps.xml", "Layout layouts/firststeps.xml: 3 tiles to deal, an odd count"},
-        {"help.txt", "Cannot read help.txt: line 1 ends in a line feed"},
-    };
-    for (const auto& [name, line] : named) {
-        const std::vector<std::string> lines = testsupport::LinesWith(log, name);
-        ASSERT_EQ(lines.size(), 1u) << name << "\n" << log;
-        EXPECT_NE(lines[0].find(line), std::string::npos) << lines[0];
-    }
+    testsupport::ExpectOneLineEach(
+        log,
+        {{"termins.txt", "Cannot read termins.txt: line 1 ends in a line feed"},
+         {"sounds.xml", "Cannot read sounds.xml: Error parsing Element"},
+         {"fonts.xml", "Cannot open fonts.xml"},
+         {"ui/interface.xml", "Cannot read ui/interface.xml: "},
+         {"tilesets/classic/dot2", "Cannot open the picture tilesets/classic/dot2"},
+         {"read mainmenu.xml", "Cannot read mainmenu.xml: Error"},
+         {"layouts/firststeps.xml", "Layout layouts/firststeps.xml: 3 tiles to deal, an odd count"},
+         {"help.txt", "Cannot read help.txt: line 1 ends in a line feed"}});
 }
 
 // The repository's content plus a cursor file, in a working folder of its own.

@@ -181,15 +181,9 @@ TEST_F(RewardsTest, BadFilesAddNothingAndAreLoggedOnce) {
     KS50::OpenLog(nullptr);
     EXPECT_TRUE(GetRewards().empty());
     const std::string log = logs.Read("logfile.txt");
-    const std::pair<const char*, const char*> named[] = {
-        {"broken.xml", "broken.xml: Error reading Element value"},
-        {"empty.xml", "empty.xml: Error document empty"},
-        {"missing.xml", "Cannot open ::"}};
-    for (const auto& [name, cause] : named) {
-        const std::vector<std::string> lines = testsupport::LinesWith(log, name);
-        ASSERT_EQ(lines.size(), 1u) << name << "\n" << log;
-        EXPECT_NE(lines[0].find(cause), std::string::npos) << lines[0];
-    }
+    testsupport::ExpectOneLineEach(log, {{"broken.xml", "broken.xml: Error reading Element value"},
+                                         {"empty.xml", "empty.xml: Error document empty"},
+                                         {"missing.xml", "Cannot open ::"}});
     EXPECT_EQ(log.find("wrongtypes.xml"), std::string::npos) << "unknown types are silent";
 }
 

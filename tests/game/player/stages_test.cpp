@@ -191,15 +191,9 @@ TEST_F(StagesTest, AFileThatCannotBeReadLeavesTheCatalogueAndIsLogged) {
     KS50::OpenLog(nullptr);
     EXPECT_EQ(m_stages.LevelCount(), 2);
     const std::string log = logs.Read("logfile.txt");
-    const std::pair<const char*, const char*> named[] = {
-        {"nostages.xml", "nostages.xml: it has no stages element"},
-        {"broken.xml", "broken.xml: Error reading Element value"},
-        {"missing.xml", "Cannot open ::"}};
-    for (const auto& [name, cause] : named) {
-        const std::vector<std::string> lines = testsupport::LinesWith(log, name);
-        ASSERT_EQ(lines.size(), 1u) << name << "\n" << log;
-        EXPECT_NE(lines[0].find(cause), std::string::npos) << lines[0];
-    }
+    testsupport::ExpectOneLineEach(log, {{"nostages.xml", "nostages.xml: it has no stages element"},
+                                         {"broken.xml", "broken.xml: Error reading Element value"},
+                                         {"missing.xml", "Cannot open ::"}});
 }
 
 TEST_F(StagesTest, LoadingAgainAppendsStagesAndReplacesTheRest) {

@@ -84,15 +84,11 @@ TEST_F(TerminsTest, AFileWithoutSectionsLeavesTheTableAndIsLogged) {
     KS50::OpenLog(nullptr);
     EXPECT_EQ(TTermins::Instance()->GetWide("kept"), u"yes");
     const std::string log = logs.Read("logfile.txt");
-    const std::pair<std::string, std::string> named[] = {
-        {"termins.txt", "Cannot read ::" + (m_folder / "termins.txt") + ": it has no section"},
-        {"lf.txt", "lf.txt: line 1 ends in a line feed without a carriage return"},
-        {"missing.txt", "Cannot open ::" + (m_folder / "missing.txt")}};
-    for (const auto& [name, line] : named) {
-        const std::vector<std::string> lines = testsupport::LinesWith(log, name);
-        ASSERT_EQ(lines.size(), 1u) << name << "\n" << log;
-        EXPECT_NE(lines[0].find(line), std::string::npos) << lines[0];
-    }
+    testsupport::ExpectOneLineEach(
+        log,
+        {{"termins.txt", "Cannot read ::" + (m_folder / "termins.txt") + ": it has no section"},
+         {"lf.txt", "lf.txt: line 1 ends in a line feed without a carriage return"},
+         {"missing.txt", "Cannot open ::" + (m_folder / "missing.txt")}});
 }
 
 TEST_F(TerminsTest, DestroyEmptiesTheTable) {
