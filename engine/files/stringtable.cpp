@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "engine/base/log.h"
@@ -96,19 +97,97 @@ KString DecodeCellText(std::string_view raw) {
     return KString(decoded.data(), static_cast<int32_t>(decoded.size()));
 }
 
-// One "<Data" cell at or after `from` inside the row ending at `rowEnd`. On
-// success `cellEnd` is the "<" that ends the cell's text.
-bool FindCell(std::string_view text, size_t from, size_t rowEnd, KString& cell, size_t& cellEnd) {
-    const size_t data = text.find("<Data", from);
-    if (data == std::string_view::npos || data >= rowEnd) return false;
-    const size_t open = text.find('>', data);
-    if (open == std::string_view::npos) return false;
-    const size_t close = text.find('<', open + 1);
-    if (close == std::string_view::npos) return false;
-    cell = DecodeCellText(text.substr(open + 1, close - open - 1));
-    cellEnd = close;
-    return true;
-}
+// Where a needle next occurs at or after a position. The last answer is kept,
+// so searches from rising positions read each byte once.
+class TNextFinder {
+public:
+    TNextFinder(std::string_view text, std::string_view needle) : m_text(text), m_needle(needle) {}
+
+    size_t From(size_t position) {
+        // No occurrence lies between the last start and the last answer.
+        if (position < m_from || position > m_found) {
+            m_from = position;
+            m_found = m_text.find(m_needle, position);
+        }
+        return m_found;
+    }
+
+private:
+    std::string_view m_text;
+    std::string_view m_needle;
+    size_t m_from = std::string_view::npos;
+    size_t m_found = std::string_view::npos;
+};
+
+// The rows of the spreadsheet form, in one pass over the text. A cell's text
+// may run past its row, so neighbouring rows can share one cell: searches
+// and the last decoded cell are remembered, and a row that repeats the
+// previous row's cells is not read again.
+class TSheetReader {
+public:
+    using TAdd = std::function<void(const KString& label, const KString& text)>;
+
+    explicit TSheetReader(std::string_view text)
+        : m_text(text), m_nextOpen(text, ">"), m_nextClose(text, "<") {}
+
+    void ReadRows(const TAdd& add) {
+        size_t row = m_text.find(kRowMark);
+        while (row != std::string_view::npos) {
+            const size_t next = m_text.find(kRowMark, row + 1);
+            ReadRow(row + 1, next == std::string_view::npos ? m_text.size() : next, add);
+            row = next;
+        }
+    }
+
+private:
+    static constexpr std::string_view kRowMark = "<Row";
+    static constexpr std::string_view kDataMark = "<Data";
+    static constexpr size_t kNone = std::string_view::npos;
+
+    // The first cell is the label, the second its text (empty when missing).
+    void ReadRow(size_t start, size_t end, const TAdd& add) {
+        size_t labelOpen = 0;
+        size_t labelClose = 0;
+        if (!FindCell(start, end, labelOpen, labelClose)) return;
+        size_t textOpen = kNone;
+        size_t textClose = 0;
+        if (!FindCell(std::min(labelClose + 2, m_text.size()), end, textOpen, textClose))
+            textOpen = kNone;
+        if (labelOpen == m_lastLabelOpen && textOpen == m_lastTextOpen) return;
+        m_lastLabelOpen = labelOpen;
+        m_lastTextOpen = textOpen;
+        const KString label = CellText(labelOpen, labelClose);
+        add(label, textOpen == kNone ? KString() : CellText(textOpen, textClose));
+    }
+
+    // One "<Data" cell at or after `from` inside the row ending at `rowEnd`:
+    // `open` is the ">" before its text, `close` the "<" that ends it.
+    bool FindCell(size_t from, size_t rowEnd, size_t& open, size_t& close) {
+        // The cell's mark must start inside the row, so the search stops there.
+        const size_t data = m_text.substr(0, rowEnd).find(kDataMark, from);
+        if (data == kNone) return false;
+        open = m_nextOpen.From(data);
+        if (open == kNone) return false;
+        close = m_nextClose.From(open + 1);
+        return close != kNone;
+    }
+
+    const KString& CellText(size_t open, size_t close) {
+        if (open != m_decodedOpen) {
+            m_decoded = DecodeCellText(m_text.substr(open + 1, close - open - 1));
+            m_decodedOpen = open;
+        }
+        return m_decoded;
+    }
+
+    std::string_view m_text;
+    TNextFinder m_nextOpen;
+    TNextFinder m_nextClose;
+    size_t m_lastLabelOpen = kNone;
+    size_t m_lastTextOpen = kNone;
+    size_t m_decodedOpen = kNone;
+    KString m_decoded;
+};
 
 // Read once: the switch is set at start-up, before any text is shown.
 bool StringTestMode() {
@@ -166,23 +245,8 @@ int32_t TStringTable::LoadStringFiles(const KString& prefix) {
 }
 
 void TStringTable::AddRows(std::string_view text) {
-    size_t row = text.find("<Row");
-    while (row != std::string_view::npos) {
-        const size_t next = text.find("<Row", row + 1);
-        AddRow(text, row + 1, next == std::string_view::npos ? text.size() : next);
-        row = next;
-    }
-}
-
-// The first cell is the label, the second its text (empty when missing).
-void TStringTable::AddRow(std::string_view text, size_t start, size_t end) {
-    KString label;
-    size_t labelEnd = 0;
-    if (!FindCell(text, start, end, label, labelEnd)) return;
-    KString value; // stays empty when the row has no second cell
-    size_t valueEnd = 0;
-    FindCell(text, std::min(labelEnd + 2, text.size()), end, value, valueEnd);
-    m_entries[label] = value;
+    TSheetReader(text).ReadRows(
+        [this](const KString& label, const KString& value) { m_entries[label] = value; });
 }
 
 KString TStringTable::GetString(const KString& label, const KString& a1, const KString& a2,

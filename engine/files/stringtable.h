@@ -42,7 +42,6 @@ private:
     using TArguments = const KString* [kArgumentCount];
 
     void AddRows(std::string_view text);
-    void AddRow(std::string_view text, size_t start, size_t end);
     bool Expand(const KString& label, const KString& text, const TArguments& arguments,
                 KString& output) const;
     bool AppendEscape(const KString& content, const TArguments& arguments, KString& output) const;

@@ -129,6 +129,32 @@ TEST_F(StringTableTest, TruncatedRowsAddNothingAndStayInBounds) {
     EXPECT_EQ(table.GetString("CUT").ByteLength(), 1) << "no zero byte is carried into the text";
 }
 
+// A cell's text runs to the next "<" wherever that is, so it may pass the end
+// of its row: neighbouring rows then share the cell.
+TEST_F(StringTableTest, CellsThatRunPastTheirRowAreSharedByTheRowsAfter) {
+    struct Case {
+        const char* content;
+        TRows expected;
+    };
+    const Case cases[] = {
+        // Rows of bare marks add nothing; the row after them still counts.
+        {"<Row<Row<Row<Row><Data>A</Data><Data>a</Data>", {{"A", "a"}}},
+        // Two rows share the label cell that starts in the second.
+        {"<Row<Data<Row<Data>LONG<Row><Data>B</Data>", {{"LONG", ""}, {"B", ""}}},
+        // A text cell whose mark ends its row takes the next row's label.
+        {"<Row><Data>K</Data><Data<Row<Data>V</Data><Data>w</Data>", {{"K", "V"}, {"V", "w"}}},
+        // Marks with no ">" after them add nothing.
+        {"<Row><Data>N</Data></Row><Row<Data<Row<Data", {{"N", ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        TStringTable table;
+        ASSERT_TRUE(LoadFile(table, "shared.xml", c.content));
+        for (const auto& [label, text] : c.expected)
+            EXPECT_EQ(Text(table, label.c_str()), text) << label;
+    }
+}
+
 TEST_F(StringTableTest, EscapesExpandArgumentsLabelsAndPercents) {
     TStringTable table;
     ASSERT_TRUE((LoadFile(table, "strings.xml",
