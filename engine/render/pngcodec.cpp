@@ -172,6 +172,8 @@ bool DecodePngFile(const KString& name, uint8_t*& pixels, int32_t& width, int32_
     if (reader.png) reader.info = png_create_info_struct(reader.png);
     if (!reader.info) return false;
     if (!ReadPng(reader, pixels)) {
+        // A failure before the release point still owns the caller's buffer.
+        std::free(pixels);
         pixels = nullptr;
         LogPngError(name, reader.error.message);
         return false;

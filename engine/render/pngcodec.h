@@ -11,8 +11,9 @@ namespace KS50 {
 
 // Decodes to tightly packed rows (channels is always 4). A buffer already in
 // `pixels` is released first, so pass null or one from an earlier PNG load.
-// False leaves `pixels` null after a decoding error, and untouched when the
-// file cannot be opened or is not a PNG; bad files log one line.
+// False after a decoding error releases that buffer too and leaves `pixels`
+// null; it stays untouched when the file cannot be opened or is not a PNG.
+// Bad files log one line.
 bool DecodePngFile(const KString& name, uint8_t*& pixels, int32_t& width, int32_t& height,
                    int32_t& channels, bool& hasAlpha);
 // DecodePngFile without the channel count. hasAlpha is true for grey or colour

@@ -4,6 +4,7 @@
 
 #include "engine/files/assetfolders.h"
 #include "tests/engine/render/codecfixture.h"
+#include "tests/support/heapbytes.h"
 #include "tests/support/packbuilder.h"
 
 using namespace KS50;
@@ -216,6 +217,33 @@ TEST_F(PngCodecTest, BadFilesFailWithOneLogLine) {
         EXPECT_EQ(pixels, nullptr);
         EXPECT_EQ(LogLines(), before + 1);
         EXPECT_NE(Log().find(bad.logged), std::string::npos) << Log();
+    }
+}
+
+// The caller hands back the buffer of an earlier load; a load that fails
+// before decoding any row must still release it, as it nulls the pointer.
+TEST_F(PngCodecTest, AFailedLoadReleasesTheBufferOfAnEarlierOne) {
+    const std::string good = EncodePng(MakePicture(256, 256, true));
+    const int64_t bufferBytes = 256 * 256 * 4;
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"signature only", good.substr(0, 8)},
+        {"truncated header", good.substr(0, 20)},
+    };
+    for (const auto& bad : cases) {
+        SCOPED_TRACE(bad.what);
+        Loaded earlier;
+        Load(Place("earlier.png", good), earlier);
+        ASSERT_TRUE(earlier.ok);
+        const KString badName = Place("bad.png", bad.bytes);
+        const int64_t before = testsupport::HeapBytesInUse();
+        EXPECT_FALSE(LoadPngPixels(badName, earlier.pixels, earlier.width, earlier.height,
+                                   earlier.hasAlpha));
+        EXPECT_EQ(earlier.pixels, nullptr);
+        // Logging the failure may allocate a little; the buffer is far larger.
+        EXPECT_GT(before - testsupport::HeapBytesInUse(), bufferBytes / 2);
     }
 }
 
