@@ -32,6 +32,10 @@ struct TAssetHooks {
     std::function<TMutex*()> frameMutex;
     // True when the renderer has no device or is shutting down.
     std::function<bool()> noDevice;
+
+    // Told of each name the cache is about to take, on the adding thread and
+    // outside the cache's lock: lets tests watch what a load publishes when.
+    std::function<void(const KString& name, const TAssetRef& asset)> adding;
 };
 
 // Not guarded: set them while no other thread loads.

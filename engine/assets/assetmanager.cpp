@@ -109,6 +109,7 @@ TAssetRef TAssetManager::Find(const KString& name) {
 }
 
 void TAssetManager::Add(const KString& name, const TAssetRef& asset, bool shortNames) {
+    if (const auto& adding = GetAssetHooks().adding) adding(name, asset);
     const std::weak_ptr<TAsset> entry = asset;
     TMutexLock lock(&AssetMutex());
     m_cache[name] = entry;

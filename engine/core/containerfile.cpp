@@ -122,13 +122,19 @@ KString TContainerFile::GetMemberBaseName() const {
 }
 
 void TContainerFile::RegisterMembers() {
+    RegisterMembers(GetCameras(), GetMeshes(), GetModels(), GetAnimations());
+}
+
+void TContainerFile::RegisterMembers(TQxList<TCameraRef>& cameras, TQxList<TMeshRef>& meshes,
+                                     TQxList<TModelRef>& models,
+                                     TQxList<TAnimationRef>& animations) {
     TAssetManager* manager = TAssetManager::Instance();
     if (!manager) return;
     const KString base = GetMemberBaseName();
-    RegisterList(*manager, base, GetCameras());
-    RegisterList(*manager, base, GetMeshes());
-    RegisterList(*manager, base, GetModels());
-    RegisterList(*manager, base, GetAnimations());
+    RegisterList(*manager, base, cameras);
+    RegisterList(*manager, base, meshes);
+    RegisterList(*manager, base, models);
+    RegisterList(*manager, base, animations);
 }
 
 } // namespace KS50

@@ -56,6 +56,12 @@ public:
     // Caches every member under its composite name: cameras, meshes, models,
     // then animations, each list in order.
     void RegisterMembers();
+
+protected:
+    // The same for lists a load has just filled, read without the getters,
+    // which would wait for the load that is running.
+    void RegisterMembers(TQxList<TCameraRef>& cameras, TQxList<TMeshRef>& meshes,
+                         TQxList<TModelRef>& models, TQxList<TAnimationRef>& animations);
 };
 
 } // namespace KS50

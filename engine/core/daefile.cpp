@@ -38,10 +38,10 @@ bool TDaeFile::DoLoad() {
     m_meshes.Append(importer.meshes);
     m_models.Append(importer.models);
     m_animations.Append(importer.animations);
-    // The state comes first: registering reads the lists, which would load a
-    // container still in state 0 again.
+    // The state comes last: a caller waiting for this load returns as soon as
+    // it changes, and then looks for the members.
+    RegisterMembers(m_cameras, m_meshes, m_models, m_animations);
     SetLoadState(importer.ok ? kAssetLoaded : kAssetFailed);
-    RegisterMembers();
     return importer.ok;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -365,6 +366,49 @@ TEST_F(DaeFile, AFailedPassKeepsWhatItBuilt) {
     EXPECT_EQ(container->GetLoadState(), kAssetFailed);
     EXPECT_EQ(container->GetMeshes().GetSize(), 1);
     EXPECT_TRUE(manager->Find("m/x<g>"));
+}
+
+// A caller waiting for the load returns as soon as the state is final, so by
+// then every member must be in the cache. The cache hook holds the loader at
+// each member it publishes after the state is final, until that caller has
+// looked: the window stays open however the threads are scheduled.
+TEST_F(DaeFile, AWaitingCallerFindsEveryMemberPublished) {
+    const struct {
+        const char* file;
+        const char* name;
+        const char* member;
+        std::string document;
+    } cases[] = {
+        {"assets/m/ok.dae", "m/ok.dae", "m/ok<g>",
+         Document(Geometry(List("triangles", 1, Input("VERTEX", "v", 0), "0 1 2")))},
+        {"assets/m/failed.dae", "m/failed.dae", "m/failed<g>",
+         Document(Geometry(List("triangles", 1, Input("VERTEX", "v", 0), "") +
+                           List("lines", 1, Input("VERTEX", "v", 0), "0 1")))},
+    };
+    const TAssetHooks fixtureHooks = GetAssetHooks();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<const TAsset*> container{nullptr};
+        assettest::Signal looked;
+        TAssetHooks hooks = fixtureHooks;
+        hooks.adding = [&](const KString&, const TAssetRef& asset) {
+            if (asset && asset->IsA(TContainerFile::ClassId())) {
+                container = asset.get();
+                return;
+            }
+            const TAsset* loading = container.load();
+            if (loading && loading->GetLoadState() != kAssetNotLoaded) looked.Wait();
+        };
+        SetAssetHooks(hooks);
+        WriteFile(c.document, c.file);
+        const TContainerFileRef loaded = Loaded(c.name);
+        const bool published = manager->Find(c.member) != nullptr;
+        looked.Raise();
+        WaitForQueue();
+        SetAssetHooks(fixtureHooks);
+        EXPECT_TRUE(published);
+        EXPECT_NE(loaded->GetLoadState(), kAssetNotLoaded);
+    }
 }
 
 namespace {
