@@ -62,14 +62,14 @@ class StreamPen(BasePen):
         return bytes(self.data) + bytes([END])
 
 
-def build(source=SOURCE):
-    """The whole ".mvec" file as bytes."""
+def build(source=SOURCE, wanted=CODES):
+    """The whole ".mvec" file as bytes, with the glyphs of the wanted codes."""
     font = TTFont(source)
     cmap = font.getBestCmap()
     glyph_set = font.getGlyphSet()
     scale = 128 * EM / font["head"].unitsPerEm
     records, outlines = [], bytearray()
-    codes = [c for c in CODES if c in cmap]
+    codes = [c for c in wanted if c in cmap]
     base = 12 + 18 * len(codes)
     for code in codes:
         name = cmap[code]

@@ -1,0 +1,1 @@
+return function() coroutine.yield() error('late') end

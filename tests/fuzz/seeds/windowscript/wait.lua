@@ -1,0 +1,2 @@
+return function() WaitForCloseMessage('first'); firstDone = true;
+Pause(10, true) end
