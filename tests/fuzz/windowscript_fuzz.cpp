@@ -24,7 +24,7 @@ using namespace KS50;
 
 constexpr int kHookEvery = 1000;
 constexpr int64_t kInstructionBudget = 2'000'000;
-constexpr int64_t kMemoryBudget = 64 << 20;
+constexpr int64_t kMemoryBudget = 16 << 20;
 constexpr int kUpdates = 4;
 
 struct TBudget {
@@ -58,6 +58,13 @@ void Budget(lua_State* state) {
     lua_sethook(state, CountInstructions, LUA_MASKCOUNT, kHookEvery);
 }
 
+// Closing a state frees its whole arena only under its own allocator, and
+// the shutdown may run Lua whatever the budget left.
+void EndBudget(lua_State* state) {
+    lua_sethook(state, nullptr, 0, 0);
+    lua_setallocf(state, g_budget.allocate, g_budget.allocateData);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -80,11 +87,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto* script = new TWindowScript();
     // The task list owns the script from here on.
     manager->SetWindowScript(script);
-    Budget(script->GetLuaState());
+    lua_State* state = script->GetLuaState();
+    Budget(state);
     script->DoLuaString(KString(reinterpret_cast<const char*>(data), static_cast<int32_t>(size)),
                         static_cast<int>(size));
     for (int update = 0; update < kUpdates; ++update)
         manager->Update(0.0f);
+    EndBudget(state);
     // The shutdown's order: the windows, then the tasks.
     manager.reset();
     tasks.DestroyAll();
