@@ -3,6 +3,7 @@
 // frames as rectangles of it, their registration points, transforms and
 // alphas, one texture per frame and the timelines.
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -23,6 +24,13 @@ struct TAnimationAnchor {
     int32_t x = 0, y = 0;
 };
 
+// A frame's numbers come from its file as they are: an edge past the integer
+// range stops at its end.
+inline int32_t FarEdge(int32_t start, int32_t extent) {
+    const int64_t edge = static_cast<int64_t>(start) + extent;
+    return static_cast<int32_t>(std::clamp<int64_t>(edge, INT32_MIN, INT32_MAX));
+}
+
 struct TAnimationFrame {
     KString name;
     int32_t x = 0, y = 0, width = 0, height = 0; // the rectangle in the sheet
@@ -31,7 +39,7 @@ struct TAnimationFrame {
     float transform[6] = {kNoFrameTransform, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}; // a to f
     float alpha = 1.0f;
 
-    TRect Rect() const { return {x, y, x + width, y + height}; }
+    TRect Rect() const { return {x, y, FarEdge(x, width), FarEdge(y, height)}; }
     bool HasTransform() const { return transform[0] != kNoFrameTransform; }
 };
 

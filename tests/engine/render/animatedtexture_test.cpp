@@ -55,6 +55,17 @@ const char* const kThreeFrames = R"(<sequence><img name="fish.png"/><framelist>
 
 } // namespace
 
+// The file's numbers are any 32-bit values; an edge past the range stops at
+// its end instead of wrapping around.
+TEST_F(AnimatedTextures, FrameEdgesPastTheIntegerRangeStopAtItsEnd) {
+    Write("anims/far.xml", R"(<sequence><img name="fish.png"/><framelist>
+        <frame x="2000000000" y="-2000000000" w="2000000000" h="-2000000000"/>
+        </framelist></sequence>)");
+    const std::shared_ptr<Probe> animation = LoadProbe("::anims/far.xml");
+    ASSERT_EQ(animation->GetFrameCount(), 1);
+    EXPECT_EQ(animation->GetFrameRect(0), (TRect{2000000000, -2000000000, INT32_MAX, INT32_MIN}));
+}
+
 TEST_F(AnimatedTextures, TwelveFramesLoadAlikeFromXmlAndBothAnmVersions) {
     Write("anims/fish.xml", AnimationXml());
     Write("anims/one.anm", AnimationAnm(1));
