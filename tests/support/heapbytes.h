@@ -5,6 +5,7 @@
 
 #include <malloc.h>
 
+#include <cstddef>
 #include <cstdint>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -16,7 +17,8 @@
 #endif
 
 #ifdef QX_HEAP_COUNTED_BY_SANITIZER
-#include <sanitizer/allocator_interface.h>
+// Declared here: GCC's sanitizer runtime exports it without shipping the header.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace testsupport {
