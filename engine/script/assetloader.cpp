@@ -14,6 +14,7 @@
 #include "engine/render/textureatlas.h"
 #include "engine/script/assetloaderfunctions.h"
 #include "engine/script/script.h"
+#include "engine/script/scriptrunguard.h"
 
 namespace KS50 {
 
@@ -71,6 +72,7 @@ void EraseWithOptions(TFileNameSet& set, const KString& name) {
 void CallWithAlert(lua_State* state) {
     lua_getglobal(state, "_ALERT");
     lua_insert(state, -3);
+    const TScriptRunGuard guard(state);
     lua_pcall(state, 1, 0, -3);
     lua_pop(state, 1);
 }

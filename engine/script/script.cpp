@@ -12,6 +12,7 @@
 #include "engine/script/luastatelife.h"
 #include "engine/script/scriptcode.h"
 #include "engine/script/scriptfiles.h"
+#include "engine/script/scriptrunguard.h"
 #include "engine/script/scriptsetup.h"
 
 namespace KS50 {
@@ -30,6 +31,7 @@ int CallWithAlert(lua_State* state, int nargs, int nresults) {
     const int function = lua_gettop(state) - nargs;
     lua_getglobal(state, "_ALERT");
     lua_insert(state, function);
+    const TScriptRunGuard guard(state);
     const int status = lua_pcall(state, nargs, nresults, function);
     lua_remove(state, function);
     return status;
@@ -102,6 +104,7 @@ int TScript::Resume(int nargs) {
         return 0;
     }
     lua_pop(m_state, 1);
+    const TScriptRunGuard guard(m_state);
     const int status = lua_resume(m_state, nargs);
     if (status != 0 && status != LUA_YIELD) lua_pop(m_state, 1);
     return status;
@@ -177,7 +180,7 @@ void TScript::StartCoroutine(lua_State* from) {
     // The function leaves the stack of a sub-script before that may go.
     if (from != m_state) lua_xmove(from, m_state, 1);
     DeleteSubScript();
-    auto thread = std::make_shared<TLuaThread>(m_state, NoJit() ? -1 : kThreadStack);
+    auto thread = std::make_shared<TLuaThread>(m_state, NoJit() || m_jitOff ? -1 : kThreadStack);
     thread->SetPackagePath(m_packagePath);
     m_subScript = thread;
     lua_xmove(m_state, thread->GetLuaState(), 1);
@@ -241,7 +244,7 @@ bool TScript::RunScript(const KString& name) {
     if (state != running) lua_xmove(state, running, 1);
     const int status = RunFunction(0, 1);
     if (status != 0) {
-        WriteLog(Format("Failed to run script %s: %d", name, status));
+        if (!ScriptRunStopped()) WriteLog(Format("Failed to run script %s: %d", name, status));
         lua_settop(state, top);
         return false;
     }
@@ -262,6 +265,11 @@ void TScript::DeleteQueued() {
 
 void TScript::QueueDeletion(std::unique_ptr<TLuaObjectWrapper> object) {
     m_pendingDeletions.push_back(std::move(object));
+}
+
+void TScript::KeepJitOff() {
+    m_jitOff = true;
+    SwitchJitOff(m_state);
 }
 
 void TScript::DeleteSubScript() {

@@ -72,6 +72,9 @@ public:
 protected:
     // Forgets the state so that the destructor does not close it.
     void ForgetState() { m_state = nullptr; }
+    // Switches the JIT off, also for every coroutine started from now on
+    // (opening the "jit" library again would switch it back on).
+    void KeepJitOff();
     void DeleteSubScript();
     // Where text and files load: the running state unless it is suspended.
     lua_State* LoadingState() const;
@@ -89,6 +92,7 @@ private:
     std::vector<std::unique_ptr<TLuaObjectWrapper>> m_pendingDeletions;
     KString m_packagePath;
     std::shared_ptr<TLuaStateLife> m_life; // set when this script made the state
+    bool m_jitOff = false;
 };
 
 // The script that made the state, the one "_SCRIPT" names; null when no

@@ -9,6 +9,7 @@
 #include "engine/base/settingsmap.h"
 #include "engine/script/script.h"
 #include "engine/script/scriptfiles.h"
+#include "engine/script/scriptrunguard.h"
 
 namespace KS50 {
 
@@ -53,6 +54,7 @@ end
 )";
 
 int Alert(lua_State* state) {
+    if (ScriptRunStopped()) return 0; // its line is written
     WriteLog(Format("Lua error: %s", LuaToString(state, 1)));
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "engine/script/image.h"
 #include "engine/script/luaobjectwrapper.h"
 #include "engine/script/luastackguard.h"
+#include "engine/script/scriptrunguard.h"
 #include "engine/script/slider.h"
 #include "engine/script/text.h"
 #include "engine/script/textedit.h"
@@ -57,6 +58,9 @@ void SetGlobalNumber(lua_State* state, const char* name, double value) {
 } // namespace
 
 TWindowScript::TWindowScript(lua_State* state) : TScript(state) {
+    // Dialogs need no compiled code, and only interpreted code can be stopped
+    // when it runs away.
+    KeepJitOff();
     RegisterGlobals();
     RegisterWindowTypes();
     lua_State* own = GetLuaState();
@@ -261,7 +265,7 @@ int TWindowScript::RunDeferredCommand() {
     lua_getglobal(own, "_ALERT");
     lua_insert(own, top + 1);
     ++m_callDepth;
-    if (lua_pcall(own, 0, 1, top + 1) != 0) {
+    if (const TScriptRunGuard guard(own); lua_pcall(own, 0, 1, top + 1) != 0) {
         lua_pop(own, 1);
         lua_pushnil(own);
     }

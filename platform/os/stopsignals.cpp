@@ -1,0 +1,126 @@
+#include "platform/os/stopsignals.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/os/failurereport.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kStopSignals[] = {SIGTERM, SIGINT};
+// Written by the destructor; signal numbers are never 0.
+constexpr char kQuitByte = 0;
+
+// Only lock-free atomics may be touched from a signal handler.
+static_assert(std::atomic<uint32_t>::is_always_lock_free);
+static_assert(std::atomic<int>::is_always_lock_free);
+std::atomic<uint32_t> g_requests{0};
+std::atomic<uint32_t> g_taken{0};
+std::atomic<int> g_wakeFd{-1};
+struct sigaction g_previous[std::size(kStopSignals)];
+
+void OnStopSignal(int signal) {
+    const int savedErrno = errno;
+    g_requests.fetch_add(1);
+    const char byte = static_cast<char>(signal);
+    const int fd = g_wakeFd.load();
+    if (fd >= 0) (void)!write(fd, &byte, 1);
+    errno = savedErrno;
+}
+
+// The signal's own default action ends the process, so that whoever waits
+// for it sees how it ended.
+[[noreturn]] void EndNow(int signal, const char* why) {
+    char line[160];
+    const int length =
+        std::snprintf(line, sizeof line, "Signal %d: %s; ending the process now\n", signal, why);
+    if (length > 0) (void)!write(STDERR_FILENO, line, static_cast<size_t>(length));
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+    _exit(128 + signal);
+}
+
+bool InstallHandlers() {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    for (size_t i = 0; i < std::size(kStopSignals); ++i)
+        if (sigaction(kStopSignals[i], &action, &g_previous[i]) != 0) return false;
+    return true;
+}
+
+void RestoreHandlers() {
+    for (size_t i = 0; i < std::size(kStopSignals); ++i)
+        sigaction(kStopSignals[i], &g_previous[i], nullptr);
+}
+
+} // namespace
+
+StopSignalWatch::StopSignalWatch(uint32_t graceMs) : m_graceMs(graceMs) {
+    if (pipe2(m_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        ReportFailure("Stop signals: no pipe for the watchdog: %s", std::strerror(errno));
+        m_pipe[0] = m_pipe[1] = -1;
+        return;
+    }
+    g_wakeFd.store(m_pipe[1]);
+    m_watchdog = std::thread(&StopSignalWatch::Watch, this);
+    if (!InstallHandlers())
+        ReportFailure("Stop signals: handlers not installed: %s", std::strerror(errno));
+}
+
+StopSignalWatch::~StopSignalWatch() {
+    if (m_pipe[1] < 0) return;
+    RestoreHandlers();
+    g_wakeFd.store(-1);
+    (void)!write(m_pipe[1], &kQuitByte, 1);
+    m_watchdog.join();
+    close(m_pipe[0]);
+    close(m_pipe[1]);
+}
+
+void StopSignalWatch::Watch() {
+    using Clock = std::chrono::steady_clock;
+    int signal = 0; // the first request's
+    Clock::time_point deadline;
+    for (;;) {
+        int timeout = -1;
+        if (signal != 0) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            timeout = left.count() > 0 ? static_cast<int>(left.count()) : 0;
+        }
+        pollfd wake{m_pipe[0], POLLIN, 0};
+        const int ready = poll(&wake, 1, timeout);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready < 0) return;
+        if (ready == 0) EndNow(signal, "the run did not end in time");
+        char byte = kQuitByte;
+        if (read(m_pipe[0], &byte, 1) != 1) continue;
+        if (byte == kQuitByte) return;
+        if (signal != 0) EndNow(byte, "asked again");
+        signal = byte;
+        deadline = Clock::now() + std::chrono::milliseconds(m_graceMs);
+    }
+}
+
+uint32_t StopRequestCount() {
+    return g_requests.load();
+}
+
+bool TakeStopRequest() {
+    const uint32_t requests = g_requests.load();
+    return g_taken.exchange(requests) != requests;
+}
+
+} // namespace platform
