@@ -24,6 +24,7 @@
 #include "platform/os/memorypolicy.h"
 #include "platform/os/module.h"
 #include "platform/os/programpath.h"
+#include "platform/os/stopsignals.h"
 #include "platform/os/timer.h"
 
 namespace KS50 {
@@ -158,6 +159,7 @@ int32_t qxRun(const char* commandLine, int32_t showCommand, TInitFunction init,
               TEventFunction event, TRenderFunction render, TUpdateFunction update,
               TShutdownFunction shutdown, bool allowMultiple) {
     platform::KeepLargeBlocksOutOfTheHeap();
+    const platform::StopSignalWatch stopSignals;
     LoadTestHook(&commandLine);
     if (Has(commandLine, "-wnd=") || Has(commandLine, "--multiple")) allowMultiple = true;
     TPlatformData& data = *CreatePlatformData(commandLine, showCommand, allowMultiple);

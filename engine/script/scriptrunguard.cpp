@@ -39,7 +39,9 @@ void Watch(lua_State* state) {
 
 // Why the run must stop; null while it may go on.
 const char* StopReason() {
-    if (platform::StopRequestCount() != t_span.stopRequests) return "the program is ending";
+    // Also a request that came just before the run: the frame loop waits for it.
+    if (platform::StopRequestPending() || platform::StopRequestCount() != t_span.stopRequests)
+        return "the program is ending";
     const auto ran = Clock::now() - t_span.start;
     if (ran >= std::chrono::milliseconds(g_limitMs.load())) return "it ran too long";
     return nullptr;

@@ -6,6 +6,7 @@
 #include "platform/frame/sdlsession.h"
 #include "platform/frame/timerset.h"
 #include "platform/frame/utf8text.h"
+#include "platform/os/stopsignals.h"
 #include "platform/os/timer.h"
 
 #include <SDL.h>
@@ -112,6 +113,8 @@ void EventPump::Clear() {
 
 void EventPump::Pump(SDL_Window* window) {
     if (m_raiseRequested.exchange(false)) Raise(window);
+    // A stop signal closes the window as the user would; see stopsignals.h.
+    if (TakeStopRequest()) Add(MessageType::Close);
     SDL_Event event;
     while (SDL_PollEvent(&event) == 1)
         Translate(event);
@@ -151,7 +154,7 @@ void EventPump::CheckHover(SDL_Window* window) {
 
 void EventPump::Translate(const SDL_Event& event) {
     switch (event.type) {
-    case SDL_QUIT: // only signals send it: the window's close hint is off
+    case SDL_QUIT: // SDL sends none itself: no signal handlers, no quit on close
         Add(MessageType::Close);
         break;
     case SDL_WINDOWEVENT:

@@ -20,6 +20,8 @@ bool StartSdlEvents() {
     if (!g_eventsStartedHere) {
         // Closing the window is a message for the engine, not a reason for SDL to quit.
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+        // Stop signals are the program's own (platform/os/stopsignals.h).
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         g_eventsStartedHere = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
         if (!g_eventsStartedHere) {
             ReportFailure("SDL could not start its events: %s", SDL_GetError());

@@ -118,6 +118,10 @@ uint32_t StopRequestCount() {
     return g_requests.load();
 }
 
+bool StopRequestPending() {
+    return g_taken.load() != g_requests.load();
+}
+
 bool TakeStopRequest() {
     const uint32_t requests = g_requests.load();
     return g_taken.exchange(requests) != requests;

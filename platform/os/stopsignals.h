@@ -35,6 +35,8 @@ private:
 
 // How many stop requests have come since the program started; any thread.
 uint32_t StopRequestCount();
+// True while a request waits for the event pump to take it; any thread.
+bool StopRequestPending();
 // True once for each request that has come since the last call; the event
 // pump turns it into a close message.
 bool TakeStopRequest();

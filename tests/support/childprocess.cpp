@@ -87,7 +87,15 @@ int ChildProcess::Wait(int timeoutMs) {
 }
 
 void ChildProcess::Kill() {
-    if (m_pid > 0 && !m_exited) kill(m_pid, SIGKILL);
+    Signal(SIGKILL);
+}
+
+void ChildProcess::Signal(int signal) {
+    if (m_pid > 0 && !m_exited) kill(m_pid, signal);
+}
+
+int ChildProcess::EndingSignal() const {
+    return m_exited && WIFSIGNALED(m_status) ? WTERMSIG(m_status) : 0;
 }
 
 } // namespace testsupport

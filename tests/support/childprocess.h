@@ -23,6 +23,10 @@ public:
     // Waits for the exit and returns the exit code; -1 after a signal or time-out.
     int Wait(int timeoutMs);
     void Kill();
+    // Sends the signal while the program runs.
+    void Signal(int signal);
+    // The signal that ended the program; 0 while it runs or when it exited.
+    int EndingSignal() const;
 
 private:
     pid_t m_pid = -1;

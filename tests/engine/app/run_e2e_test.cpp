@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/os/stopsignals.h"
 #include "tests/support/childprocess.h"
 #include "tests/support/tempfolder.h"
 #include "tests/support/unprivileged.h"
@@ -241,4 +245,50 @@ TEST_F(RunEndToEnd, LinesBeforeTheLogOpensReachIt) {
                          ": No such file or directory\n"),
               std::string::npos)
         << Log();
+}
+
+TEST_F(RunEndToEnd, StopSignalsEndTheRunPromptlyWhateverTheMainThreadDoes) {
+    const struct {
+        const char* scenario;
+        int signal;
+        bool orderly; // the run ends through its shutdown, else the watchdog ends it
+    } cases[] = {
+        {"idle", SIGTERM, true},  {"idle", SIGINT, true},      {"loop", SIGTERM, true},
+        {"loop", SIGINT, true},   {"lateloop", SIGTERM, true}, {"stuck", SIGTERM, false},
+        {"stuck", SIGINT, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.scenario) + " " + strsignal(c.signal));
+        ChildProcess probe(QX_RUN_PROBE, {c.scenario},
+                           {"XDG_DATA_HOME=" + data.Path(), "XDG_RUNTIME_DIR=" + data.Path()});
+        std::string line;
+        while (!(line = probe.ReadLine(20000)).empty() && line != "ready") {
+        }
+        ASSERT_EQ(line, "ready");
+        const auto sent = std::chrono::steady_clock::now();
+        probe.Signal(c.signal);
+        const std::vector<std::string> lines = ReadAll(probe);
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::steady_clock::now() - sent)
+                              .count();
+        if (c.orderly) {
+            EXPECT_EQ(exitCode, 0);
+            EXPECT_TRUE(Has(lines, "shutdown"));
+            EXPECT_LT(took, platform::kStopGraceMs);
+        } else {
+            EXPECT_EQ(probe.EndingSignal(), c.signal);
+            EXPECT_FALSE(Has(lines, "shutdown"));
+            EXPECT_GE(took, platform::kStopGraceMs);
+            EXPECT_LT(took, platform::kStopGraceMs + 3000);
+        }
+        const std::string stop = "stopped after";
+        const size_t stopAt = Log().find(stop);
+        if (std::string(c.scenario).find("loop") != std::string::npos) {
+            ASSERT_NE(stopAt, std::string::npos) << Log();
+            EXPECT_EQ(Log().find(stop, stopAt + 1), std::string::npos) << Log();
+            EXPECT_NE(Log().find("without yielding: the program is ending"), std::string::npos);
+        } else {
+            EXPECT_EQ(stopAt, std::string::npos) << Log();
+        }
+    }
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "engine/app/gamestate.h"
 #include "engine/app/loadsettings.h"
@@ -16,7 +17,9 @@
 #include "engine/assets/loader.h"
 #include "engine/base/settingsmap.h"
 #include "engine/base/timer.h"
+#include "engine/script/scriptrunguard.h"
 #include "engine/script/windowmanager.h"
+#include "engine/script/windowscript.h"
 #include "engine/sound/soundmanager.h"
 #include "platform/frame/framelayer.h"
 #include "platform/gpu/device.h"
@@ -146,8 +149,35 @@ bool Event(TPlatformEvent* event) {
     return false;
 }
 
+// "idle", "loop", "lateloop" and "stuck": a stop signal finds the main thread
+// waiting for frames, in a window script's endless loop (which "lateloop"
+// enters only after the signal came), or stuck outside any script.
+void AwaitStopSignal() {
+    if (g_scenario == "loop") {
+        // Said once the loop surely runs.
+        std::thread([] {
+            SDL_Delay(300);
+            Say("ready");
+        }).detach();
+    } else {
+        Say("ready");
+    }
+    if (g_scenario == "lateloop") SDL_Delay(500);
+    if (g_scenario == "loop" || g_scenario == "lateloop") {
+        // Far beyond the test's patience: only the signal can stop the loop.
+        SetScriptRunLimit(600000);
+        TWindowManager::Instance()->GetWindowScript()->DoLuaString(
+            "return function() while true do end end");
+    }
+    while (g_scenario == "stuck")
+        SDL_Delay(1000);
+}
+
 void Update(float) {
     ++g_frames;
+    if (g_frames == 3 && (g_scenario == "idle" || g_scenario == "loop" ||
+                          g_scenario == "lateloop" || g_scenario == "stuck"))
+        AwaitStopSignal();
     if (g_scenario == "events" && g_frames == 3) PushInput();
     if (g_scenario == "single" && g_frames == 3) TPlatform::Instance()->Quit(0);
     if (g_scenario == "shutdown" && g_frames == 3) {
