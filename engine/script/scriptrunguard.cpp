@@ -82,7 +82,12 @@ TScriptRunGuard::TScriptRunGuard(lua_State* state)
 }
 
 TScriptRunGuard::~TScriptRunGuard() {
-    lua_sethook(m_state, m_previousHook, m_previousMask, m_previousCount);
+    // An outer run of the same state that is being stopped keeps raising at
+    // every instruction.
+    if (m_previousHook == CheckRun && t_span.stopping)
+        Watch(m_state);
+    else
+        lua_sethook(m_state, m_previousHook, m_previousMask, m_previousCount);
     --t_span.depth;
 }
 

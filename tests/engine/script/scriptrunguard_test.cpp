@@ -59,6 +59,9 @@ TEST_F(ScriptRunGuard, AnEndlessLoopIsStoppedWithOneLineNamingItAndTheScriptGoes
          "return function() while true do pcall(function() "
          "while true do end end) end end",
          "while true do pcall("},
+        {"catching each stop of a file it runs",
+         "return function() while true do pcall(dofile, 'dialogs/spin.lua') end end",
+         "Script dialogs/spin.lua:2 "},
         {"through a command",
          "return function() gDeferredCommand = function() "
          "while true do end end; Yield() end",
