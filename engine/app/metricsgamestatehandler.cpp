@@ -10,6 +10,7 @@
 #include "engine/base/format.h"
 #include "engine/base/settingsmap.h"
 #include "engine/base/timer.h"
+#include "platform/os/filestream.h"
 #include "platform/os/localtime.h"
 
 namespace KS50 {
@@ -38,7 +39,7 @@ std::string Quoted(const KString& text) {
 }
 
 void WriteBytes(const KString& path, const char* mode, const void* bytes, size_t count) {
-    std::FILE* file = std::fopen(path.CStr(), mode);
+    std::FILE* file = platform::OpenFileStream(path.CStr(), mode);
     if (!file) return;
     std::fwrite(bytes, 1, count, file);
     std::fclose(file);

@@ -12,6 +12,7 @@
 #include "engine/base/format.h"
 #include "platform/os/errortext.h"
 #include "platform/os/failurereport.h"
+#include "platform/os/filestream.h"
 #include "platform/os/folders.h"
 #include "platform/os/timer.h"
 
@@ -58,8 +59,8 @@ KString LogLine(const KString& message) {
 }
 
 std::FILE* OpenLogFile(const KString& path) {
-    std::FILE* file = std::fopen(path.CStr(), "r+");
-    return file ? file : std::fopen(path.CStr(), "w");
+    std::FILE* file = platform::OpenFileStream(path.CStr(), "rb+");
+    return file ? file : platform::OpenFileStream(path.CStr(), "wb");
 }
 
 // Caller holds the lock. With no log to write to, standard error is told

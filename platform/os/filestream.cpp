@@ -9,6 +9,9 @@
 namespace platform {
 
 namespace {
+// Files the game creates hold the player's data: private to the user.
+constexpr mode_t kPrivateFile = 0600;
+
 int OpenFlags(const char* mode) {
     if (!std::strcmp(mode, "rb")) return O_RDONLY;
     if (!std::strcmp(mode, "wb")) return O_WRONLY | O_CREAT | O_TRUNC;
@@ -25,7 +28,7 @@ std::FILE* OpenFileStream(const std::string& path, const char* mode) {
         return nullptr;
     }
     // Without waiting: a pipe with nobody at the other end would block the open.
-    const int fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    const int fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, kPrivateFile);
     if (fd < 0) return nullptr;
     struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {

@@ -7,8 +7,9 @@
 
 namespace platform {
 
-// Opens `path` as fopen would with mode "rb", "wb", "ab" or "rb+"; null when
-// it cannot be opened or is not a regular file (errno says why).
+// Opens `path` as fopen would with mode "rb", "wb", "ab" or "rb+", creating a
+// missing file private to the user; null when it cannot be opened or is not a
+// regular file (errno says why).
 std::FILE* OpenFileStream(const std::string& path, const char* mode);
 
 } // namespace platform

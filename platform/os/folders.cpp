@@ -8,6 +8,8 @@
 namespace platform {
 
 namespace {
+constexpr mode_t kPrivateFolder = 0700;
+
 // The environment variable's value when it is an absolute path, else the
 // fallback below $HOME; empty when neither is known.
 std::string XdgFolder(const char* variable, const char* belowHome) {
@@ -51,8 +53,9 @@ std::string GetDesktopFolder() {
     return !folder.empty() && IsFolder(folder) ? folder : std::string();
 }
 
+// The player's folders are theirs alone, as the base-directory rules ask.
 bool CreateFolder(const std::string& path) {
-    return mkdir(path.c_str(), 0755) == 0 || (errno == EEXIST && IsFolder(path));
+    return mkdir(path.c_str(), kPrivateFolder) == 0 || (errno == EEXIST && IsFolder(path));
 }
 
 std::string GetFullPath(const std::string& path) {

@@ -14,7 +14,7 @@ std::string GetDataFolder(bool common);
 // $XDG_DESKTOP_DIR when it is an absolute path, else $HOME/Desktop; empty when
 // that folder does not exist.
 std::string GetDesktopFolder();
-// Makes one folder level; true when the folder exists afterwards.
+// Makes one folder level, private to the user; true when the folder exists afterwards.
 bool CreateFolder(const std::string& path);
 // The path made absolute against the current folder, with "." and ".." and
 // repeated "/" resolved; the file need not exist and links are not followed.

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +18,7 @@ namespace {
 // freeze a frame loop for long.
 constexpr int kBusyTimeoutMs = 1000;
 constexpr char kJournalSuffix[] = "-journal";
+constexpr mode_t kPrivateFile = 0600;
 
 // Reading the schema reads the file header, which a foreign file fails. With
 // spilling off, pages changed by a transaction stay in memory until it commits.
@@ -43,6 +45,13 @@ SqliteStatus StatusOf(int result) {
     default:
         return SqliteStatus::Failed;
     }
+}
+
+// The library creates files readable by all; the player's data is theirs
+// alone. An existing file is left as it is, so no other open is disturbed.
+void CreatePrivately(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kPrivateFile);
+    if (fd >= 0) close(fd);
 }
 
 bool RenameWithoutReplacing(const std::string& from, const std::string& to) {
@@ -120,6 +129,7 @@ SqliteDatabase::~SqliteDatabase() {
 }
 
 bool SqliteDatabase::Open(const std::string& path) {
+    CreatePrivately(path);
     return OpenWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
 }
 

@@ -83,6 +83,7 @@ public:
     // so that a file that is no database fails here (status NotADatabase).
     // Changes of a transaction stay in memory until it commits, so the file
     // itself changes only at a commit (its rollback journal may change before).
+    // A new file is created private to the user.
     bool Open(const std::string& path);
     // A database that lives in memory only and is lost at Close.
     bool OpenInMemory();
