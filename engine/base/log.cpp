@@ -65,18 +65,19 @@ std::FILE* OpenLogFile(const KString& path) {
 
 // Caller holds the lock. With no log to write to, standard error is told
 // why (once per open) and gets the line instead.
-void WriteToStandardError(TLogState& log, const KString& line) {
+void WriteToStandardError(TLogState& log, const KString& line, int errorNumber) {
     if (!log.failureReported)
-        ReportWithoutLog(
-            Format("cannot write the log %s: %s", log.path, platform::ErrorText(errno).c_str()));
+        ReportWithoutLog(Format("cannot write the log %s: %s", log.path,
+                                platform::ErrorText(errorNumber).c_str()));
     log.failureReported = true;
     std::fputs(line.CStr(), stderr);
 }
 
-// Caller holds the lock.
+// Caller holds the lock. A full disk lets the file open and fails the write
+// only when it is flushed or closed.
 void WriteLine(TLogState& log, const KString& line) {
     std::FILE* file = OpenLogFile(log.path);
-    if (!file) return WriteToStandardError(log, line);
+    if (!file) return WriteToStandardError(log, line, errno);
     if (log.writeOffset <= kWrapLimit) {
         std::fseek(file, static_cast<long>(log.writeOffset), SEEK_SET);
     } else {
@@ -84,10 +85,12 @@ void WriteLine(TLogState& log, const KString& line) {
         log.writeOffset = kWrapTarget;
         std::fputs(kWrapBanner, file);
     }
-    std::fputs(line.CStr(), file);
-    log.writeOffset = static_cast<uint32_t>(std::ftell(file));
-    std::fflush(file);
-    std::fclose(file);
+    const bool written = std::fputs(line.CStr(), file) >= 0 && std::fflush(file) == 0;
+    int error = errno;
+    if (written) log.writeOffset = static_cast<uint32_t>(std::ftell(file));
+    const bool closed = std::fclose(file) == 0;
+    if (written && !closed) error = errno;
+    if (!written || !closed) WriteToStandardError(log, line, error);
 }
 
 void WriteFailureLine(const char* line) {

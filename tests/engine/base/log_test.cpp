@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/fullfilesystem.h"
 #include "tests/support/tempfolder.h"
 
 using namespace KS50;
@@ -203,4 +204,21 @@ TEST_F(LogTest, UnwritableLogGoesToStandardErrorWithItsReason) {
     EXPECT_EQ(errors.find("cannot write"), errors.rfind("cannot write")) << "said once";
     EXPECT_NE(errors.find(": first\n"), std::string::npos) << errors;
     EXPECT_NE(errors.find(": second\n"), std::string::npos) << errors;
+}
+
+// On a full file system the log file opens but no line reaches it.
+TEST_F(LogTest, ALogThatCannotGrowIsToldOnStandardErrorOnce) {
+    const std::string log = folder / "full";
+    const testsupport::LimitedRun run = testsupport::RunWithFileSizeLimit(0, [&] {
+        OpenLog(log.c_str());
+        WriteLog("first");
+        WriteLog("second");
+    });
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.errors.find("cannot write the log " + log + "/logfile.txt: File too large\n"), 0u)
+        << run.errors;
+    EXPECT_EQ(run.errors.find("cannot write"), run.errors.rfind("cannot write")) << "said once";
+    EXPECT_NE(run.errors.find(": first\n"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find(": second\n"), std::string::npos) << run.errors;
+    EXPECT_EQ(folder.Read("full/logfile.txt"), "");
 }

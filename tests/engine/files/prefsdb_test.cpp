@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "engine/files/fileregistry.h"
 #include "platform/os/sqlitedatabase.h"
 #include "tests/engine/files/filetree.h"
+#include "tests/support/fullfilesystem.h"
 #include "tests/support/unprivileged.h"
 
 using namespace KS50;
@@ -542,4 +544,23 @@ TEST_F(TPrefsDBTest, EmptyEncryptionKeyIsLoggedAndTheDatabaseStillWorks) {
               std::string::npos);
     TPrefsDB db(true);
     EXPECT_EQ(db.GetString("name", "", 0), KString("Alice"));
+}
+
+// On a full file system nothing can be committed: the session goes on in
+// memory, and says so once, on standard error when the log cannot be written either.
+TEST_F(TPrefsDBTest, AFullFileSystemIsToldOnceAndTheSessionGoesOnInMemory) {
+    const testsupport::LimitedRun run = testsupport::RunWithFileSizeLimit(0, [&] {
+        TPrefsDB db(true);
+        for (int32_t level = 1; level <= 3; ++level) {
+            db.SetInt("level", level, 0, true);
+            if (db.GetInt("level", -1, 0) != level) _exit(2);
+        }
+    });
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    const std::string& errors = run.errors;
+    const size_t line = errors.find("Cannot write the preferences database " + DatabasePath());
+    EXPECT_NE(line, std::string::npos) << errors;
+    EXPECT_EQ(line, errors.rfind("Cannot write the preferences database")) << errors;
+    EXPECT_EQ(errors.find("cannot write the log"), errors.rfind("cannot write the log")) << errors;
+    EXPECT_EQ(DatabaseBytes(), "");
 }
