@@ -21,6 +21,8 @@ constexpr char kInstallFile[] = "install.txt";
 constexpr int32_t kCipherGrowth = 8;
 // Names tried for a file moved aside before giving up on keeping it.
 constexpr int32_t kMaxAsideNames = 100;
+// Beside the database, so that whatever shares the data folder shares the lock.
+constexpr char kLockSuffix[] = ".lock";
 
 // Positions are not unique in "users": the shift after a deletion would
 // otherwise collide with itself row by row.
@@ -34,6 +36,17 @@ constexpr char kSchema[] =
     "CREATE INDEX IF NOT EXISTS users_by_position ON users(install, position);"
     "CREATE TABLE IF NOT EXISTS uservalues(user INTEGER NOT NULL, key TEXT NOT NULL,"
     " value BLOB NOT NULL, PRIMARY KEY(user, key));";
+
+// After a salvage: rows whose owner was lost go, since a new row could take the
+// lost id and inherit them, and players close the gaps of lost ones in order.
+constexpr char kCloseGaps[] =
+    "DELETE FROM users WHERE install NOT IN (SELECT id FROM install);"
+    "DELETE FROM globals WHERE install NOT IN (SELECT id FROM install);"
+    "DELETE FROM uservalues WHERE user NOT IN (SELECT id FROM users);"
+    "CREATE TEMP TABLE ranked AS SELECT id, row_number() OVER"
+    " (PARTITION BY install ORDER BY position) - 1 AS position FROM users;"
+    "UPDATE users SET position = (SELECT position FROM ranked WHERE ranked.id = users.id);"
+    "DROP TABLE ranked";
 
 constexpr char kTableNames[] = "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT "
                                "LIKE 'sqlite\\_%' ESCAPE '\\'";
@@ -209,29 +222,53 @@ void TPrefsStorage::SetValue(const TPrefsView& view, const KString& key, const v
     if (!stored) LogFailure("store", key, view.store->ErrorText());
 }
 
-// A file that cannot be read as a database, or holds tables of another shape or
-// another program, is kept under a new name and a fresh one started. A file of
-// ours that cannot be written now is left as it is, its values copied into
-// memory for the session; any other failure leaves the file alone too.
+// A file that cannot be read as a database, holds tables of another shape or
+// another program, or is damaged, is kept under a new name and a fresh one
+// started. A file of ours that cannot be written now is left as it is, its
+// values copied into memory for the session; any other failure leaves the
+// file alone too.
 bool TPrefsStorage::OpenFile(const KString& path) {
     if (path.IsEmpty()) {
         WriteLog("ERROR: No user folder for the preferences database; keeping them in memory");
         return false;
     }
     const std::string native = path.CStr();
+    if (!LockFile(native)) return OpenCopy(native);
     std::string error;
     const TFileCheck check = OpenAndCheck(native, error);
     if (check == TFileCheck::Usable) return true;
     if (check == TFileCheck::Unwritable) return KeepInMemory(error);
     CloseDatabase();
-    if (check == TFileCheck::Foreign && MoveAside(native, error) &&
-        OpenAndCheck(native, error) == TFileCheck::Usable)
-        return true;
+    const bool replaceable = check == TFileCheck::Foreign || check == TFileCheck::Damaged;
+    if (replaceable && SetAside(native, check, error)) return true;
     WriteLog(KString::Printf("ERROR: Cannot open the preferences database %s (%s); keeping "
                              "them in memory",
                              native.c_str(), error.c_str()));
     CloseDatabase();
     return false;
+}
+
+// One writer per file: the lock beside it lives as long as this storage, and
+// the system drops it when the process dies. False when another copy holds it.
+bool TPrefsStorage::LockFile(const std::string& path) {
+    platform::LockClaim claim = platform::FileLock::Acquire(path + kLockSuffix);
+    m_lock = std::move(claim.lock);
+    if (!claim.error.empty())
+        WriteLog(KString::Printf("ERROR: Preferences database: %s; opening it unguarded",
+                                 claim.error.c_str()));
+    return !claim.heldByAnother;
+}
+
+// Another copy of the game writes the file: this one takes a copy of it and
+// keeps its own changes in memory, so that the file has one writer.
+bool TPrefsStorage::OpenCopy(const std::string& path) {
+    m_path = path;
+    WriteLog(KString::Printf("ERROR: The preferences database %s is in use by another copy of "
+                             "the game; keeping this session's values in memory",
+                             path.c_str()));
+    m_inMemory = m_database.OpenReadOnly(path) && m_database.CopyIntoMemory() && PrepareSchema();
+    if (!m_inMemory) CloseDatabase();
+    return m_inMemory;
 }
 
 TPrefsStorage::TFileCheck TPrefsStorage::OpenAndCheck(const std::string& path, std::string& error) {
@@ -245,6 +282,10 @@ TPrefsStorage::TFileCheck TPrefsStorage::OpenAndCheck(const std::string& path, s
     if (HoldsForeignTables()) {
         error = "it holds tables of another program";
         return TFileCheck::Foreign;
+    }
+    if (!m_database.CheckIntegrity()) {
+        error = m_database.LastErrorText();
+        return TFileCheck::Damaged;
     }
     if (PrepareSchema()) return TFileCheck::Usable;
     error = m_database.LastErrorText();
@@ -298,16 +339,47 @@ bool TPrefsStorage::Write(platform::SqliteStatement& statement,
     return false;
 }
 
-bool TPrefsStorage::MoveAside(const std::string& path, const std::string& error) {
-    for (int32_t number = 1; number <= kMaxAsideNames; ++number) {
-        const std::string aside = path + ".damaged-" + std::to_string(number);
-        if (!platform::SqliteDatabase::MoveAside(path, aside)) continue;
+// One line tells what was wrong, where the file went and, for a damaged file
+// of ours, how many rows came across. When no fresh file opens, `error` says why.
+bool TPrefsStorage::SetAside(const std::string& path, TFileCheck check, std::string& error) {
+    const std::string aside = MoveAside(path);
+    if (aside.empty()) return false;
+    const std::string reason = error;
+    const bool reopened = OpenAndCheck(path, error) == TFileCheck::Usable;
+    if (check == TFileCheck::Foreign) {
         WriteLog(KString::Printf("ERROR: %s is not a preferences database (%s); moved it to %s "
                                  "and started a new one",
-                                 path.c_str(), error.c_str(), aside.c_str()));
-        return true;
+                                 path.c_str(), reason.c_str(), aside.c_str()));
+    } else {
+        const int64_t kept = reopened ? Salvage(aside) : 0;
+        WriteLog(KString::Printf("ERROR: %s is damaged (%s); moved it to %s and started a new one "
+                                 "with the %lld rows that could still be read",
+                                 path.c_str(), reason.c_str(), aside.c_str(),
+                                 static_cast<long long>(kept)));
     }
-    return false;
+    return reopened;
+}
+
+// The new name, or empty when the file could not be moved.
+std::string TPrefsStorage::MoveAside(const std::string& path) {
+    for (int32_t number = 1; number <= kMaxAsideNames; ++number) {
+        const std::string aside = path + ".damaged-" + std::to_string(number);
+        if (platform::SqliteDatabase::MoveAside(path, aside)) return aside;
+    }
+    return std::string();
+}
+
+// Every row the damaged file still gives comes into the fresh one, committed
+// at once so that a crash now cannot lose it again.
+int64_t TPrefsStorage::Salvage(const std::string& aside) {
+    platform::SqliteDatabase damaged;
+    if (!damaged.OpenReadOnly(aside)) return 0;
+    int64_t kept = 0;
+    for (const std::string& table : kOurTables)
+        kept += m_database.CopyReadableRows(damaged, table);
+    m_database.Exec(kCloseGaps);
+    if (m_autoCommit) Commit();
+    return kept;
 }
 
 void TPrefsStorage::OpenInMemory() {
@@ -409,12 +481,14 @@ std::vector<uint8_t> TPrefsStorage::Decipher(const std::vector<uint8_t>& enciphe
 }
 
 // A commit that cannot be written now leaves the session's values in memory.
+// Any other failure is told once: the same cause fails every later commit too.
 void TPrefsStorage::CommitNow() {
     if (!m_database.IsOpen() || m_database.Commit()) return;
     const std::string error = m_database.LastErrorText();
     if (m_database.LastStatus() == platform::SqliteStatus::CannotWrite && KeepInMemory(error))
         return;
-    LogFailure("commit", KString(), error);
+    if (!m_commitFailureTold) LogFailure("commit", KString(), error);
+    m_commitFailureTold = true;
 }
 
 bool TPrefsStorage::Run(platform::SqliteStatement& statement) {

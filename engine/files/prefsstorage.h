@@ -6,11 +6,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/base/kstring.h"
+#include "platform/os/filelock.h"
 #include "platform/os/sqlitedatabase.h"
 
 namespace KS50 {
@@ -49,9 +51,11 @@ class TPrefsStorage {
 public:
     // Opens (or creates) the database at the native path and finds or adds the
     // row of this installation. A file that is no database, or not ours, is
-    // moved aside and a fresh one started; a file of ours that cannot be written
-    // is kept and its values live on in memory; without any usable file the
-    // data lives in memory.
+    // moved aside and a fresh one started; a damaged file of ours is moved
+    // aside too, and what can still be read of it comes into the fresh one; a
+    // file of ours that cannot be written, or that another copy of the game
+    // has open, is kept and its values live on in memory; without any usable
+    // file the data lives in memory.
     TPrefsStorage(const KString& path, bool autoCommit, TCipher& cipher);
     // Commits when auto-commit is set, else drops what was not committed.
     ~TPrefsStorage();
@@ -91,11 +95,14 @@ private:
     enum class TFileCheck {
         Usable,
         Foreign,    // no database, or not ours: to be moved aside
+        Damaged,    // ours, with damaged pages: to be moved aside and salvaged
         Unwritable, // ours, but it cannot be written now
         Unusable,   // it cannot be opened now
     };
 
     bool OpenFile(const KString& path);
+    bool LockFile(const std::string& path);
+    bool OpenCopy(const std::string& path);
     TFileCheck OpenAndCheck(const std::string& path, std::string& error);
     bool HoldsForeignTables();
     bool KeepInMemory(const std::string& error);
@@ -103,7 +110,9 @@ private:
     // memory and the write is made there. False when the write failed.
     bool Write(platform::SqliteStatement& statement,
                const std::function<bool(platform::SqliteStatement&)>& bind);
-    bool MoveAside(const std::string& path, const std::string& error);
+    bool SetAside(const std::string& path, TFileCheck check, std::string& error);
+    std::string MoveAside(const std::string& path);
+    int64_t Salvage(const std::string& aside);
     void OpenInMemory();
     bool PrepareSchema();
     void CloseDatabase();
@@ -121,11 +130,13 @@ private:
 
     bool m_autoCommit;
     TCipher& m_cipher;
+    std::unique_ptr<platform::FileLock> m_lock; // held while the file is open here
     platform::SqliteDatabase m_database;
     TPrefsStatements m_statements;
     int64_t m_install = -1;
     std::string m_path;
     bool m_inMemory = false; // the file could not be written; it is left as it was
+    bool m_commitFailureTold = false;
 };
 
 } // namespace KS50

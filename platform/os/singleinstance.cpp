@@ -1,5 +1,7 @@
 #include "singleinstance.h"
 
+#include "platform/os/filelock.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -8,7 +10,6 @@
 #include <functional>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <thread>
@@ -48,33 +49,26 @@ private:
 } // namespace
 
 struct SingleInstance::State {
-    FileDescriptor lock;
+    std::unique_ptr<FileLock> lock;
     FileDescriptor listener;
     int wake[2] = {-1, -1}; // closing the write end stops the listener
     std::function<void()> onRaise;
     std::thread thread;
 
-    explicit State(int lockFd, int listenFd) : lock(lockFd), listener(listenFd) {}
+    State(std::unique_ptr<FileLock> held, int listenFd)
+        : lock(std::move(held)), listener(listenFd) {}
 };
 
 InstanceClaim SingleInstance::Acquire(const std::string& lockPath, const std::string& socketName,
                                       std::function<void()> onRaise) {
     InstanceClaim claim;
-    const int lockFd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lockFd < 0) {
-        claim.error = "cannot create " + lockPath + ": " + std::strerror(errno);
-        return claim;
-    }
-    if (flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
-        claim.heldByAnother = errno == EWOULDBLOCK;
-        if (!claim.heldByAnother)
-            claim.error = "cannot lock " + lockPath + ": " + std::strerror(errno);
-        close(lockFd);
-        return claim;
-    }
+    LockClaim lock = FileLock::Acquire(lockPath);
+    claim.heldByAnother = lock.heldByAnother;
+    claim.error = lock.error;
+    if (!lock.lock) return claim;
     const int listenFd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     claim.instance.reset(new SingleInstance);
-    claim.instance->m_state = std::make_unique<State>(lockFd, listenFd);
+    claim.instance->m_state = std::make_unique<State>(std::move(lock.lock), listenFd);
     State& state = *claim.instance->m_state;
     state.onRaise = std::move(onRaise);
     sockaddr_un address;

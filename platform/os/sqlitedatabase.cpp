@@ -19,6 +19,9 @@ namespace {
 constexpr int kBusyTimeoutMs = 1000;
 constexpr char kJournalSuffix[] = "-journal";
 constexpr mode_t kPrivateFile = 0600;
+// One problem is enough to know the file is damaged.
+constexpr char kIntegrityCheck[] = "PRAGMA integrity_check(1)";
+constexpr char kIntact[] = "ok";
 
 // Reading the schema reads the file header, which a foreign file fails. With
 // spilling off, pages changed by a transaction stay in memory until it commits.
@@ -52,6 +55,22 @@ SqliteStatus StatusOf(int result) {
 void CreatePrivately(const std::string& path) {
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kPrivateFile);
     if (fd >= 0) close(fd);
+}
+
+using StatementOwner = std::unique_ptr<sqlite3_stmt, SqliteFinalizer>;
+
+StatementOwner PrepareRaw(sqlite3* database, const std::string& sql) {
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(database, sql.c_str(), -1, &statement, nullptr);
+    return StatementOwner(statement);
+}
+
+// "INSERT OR IGNORE INTO table VALUES(?1, ?2 ...)" with one parameter per column.
+std::string InsertOf(const std::string& table, int columns) {
+    std::string sql = "INSERT OR IGNORE INTO " + table + " VALUES(";
+    for (int column = 1; column <= columns; ++column)
+        sql += (column > 1 ? ", ?" : "?") + std::to_string(column);
+    return sql + ")";
 }
 
 bool RenameWithoutReplacing(const std::string& from, const std::string& to) {
@@ -133,6 +152,10 @@ bool SqliteDatabase::Open(const std::string& path) {
     return OpenWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
 }
 
+bool SqliteDatabase::OpenReadOnly(const std::string& path) {
+    return OpenWith(path, SQLITE_OPEN_READONLY);
+}
+
 bool SqliteDatabase::OpenInMemory() {
     return OpenWith(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY);
 }
@@ -163,6 +186,44 @@ bool SqliteDatabase::CopyIntoMemory() {
     m_database.reset(memory);
     m_status = SqliteStatus::Ok;
     return true;
+}
+
+bool SqliteDatabase::CheckIntegrity() {
+    if (!m_database) return false;
+    SqliteStatement check = Prepare(kIntegrityCheck);
+    if (!check.IsValid()) return false;
+    const SqliteStep step = check.Step();
+    if (step == SqliteStep::Row && check.ColumnText(0) == kIntact) return true;
+    m_status = SqliteStatus::NotADatabase;
+    m_errorText = step == SqliteStep::Row ? check.ColumnText(0) : check.ErrorText();
+    return false;
+}
+
+// Row by row, so that one unreadable row (a damaged overflow page) costs only
+// itself; the row ids come from the table itself, not from an index.
+int64_t SqliteDatabase::CopyReadableRows(SqliteDatabase& source, const std::string& table) {
+    if (!m_database || !source.m_database) return 0;
+    sqlite3* from = source.m_database.get();
+    const StatementOwner ids = PrepareRaw(from, "SELECT rowid FROM " + table + " NOT INDEXED");
+    const StatementOwner row = PrepareRaw(from, "SELECT * FROM " + table + " WHERE rowid = ?1");
+    if (!ids || !row) return 0;
+    const int columns = sqlite3_column_count(row.get());
+    const StatementOwner insert = PrepareRaw(m_database.get(), InsertOf(table, columns));
+    if (!insert) return 0;
+    int64_t copied = 0;
+    while (sqlite3_step(ids.get()) == SQLITE_ROW) {
+        sqlite3_bind_int64(row.get(), 1, sqlite3_column_int64(ids.get(), 0));
+        if (sqlite3_step(row.get()) == SQLITE_ROW) {
+            for (int column = 0; column < columns; ++column)
+                sqlite3_bind_value(insert.get(), column + 1,
+                                   sqlite3_column_value(row.get(), column));
+            if (sqlite3_step(insert.get()) == SQLITE_DONE && sqlite3_changes(m_database.get()) > 0)
+                ++copied;
+            sqlite3_reset(insert.get());
+        }
+        sqlite3_reset(row.get());
+    }
+    return copied;
 }
 
 bool SqliteDatabase::Exec(const char* sql) {

@@ -85,6 +85,8 @@ public:
     // itself changes only at a commit (its rollback journal may change before).
     // A new file is created private to the user.
     bool Open(const std::string& path);
+    // Opens an existing file for reading only.
+    bool OpenReadOnly(const std::string& path);
     // A database that lives in memory only and is lost at Close.
     bool OpenInMemory();
     // Rolls back whatever was not committed. Statements must be gone first.
@@ -94,6 +96,14 @@ public:
     // must be gone first. False (the connection unchanged) when no copy can be made.
     bool CopyIntoMemory();
     bool IsOpen() const { return m_database != nullptr; }
+    // Checks every page, row and index of the file; false (status
+    // NotADatabase, the first problem as the error text) when any is damaged.
+    bool CheckIntegrity();
+    // Copies the rows of `table` that `source` can still read into the same
+    // table here, skipping rows that break a constraint; the copy stops where
+    // the source can no longer be read. `table` is a fixed name, never
+    // outside input. The number of rows copied.
+    int64_t CopyReadableRows(SqliteDatabase& source, const std::string& table);
 
     // Runs fixed statement text (several statements separated by ';').
     bool Exec(const char* sql);

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -544,6 +545,101 @@ TEST_F(TPrefsDBTest, EmptyEncryptionKeyIsLoggedAndTheDatabaseStillWorks) {
               std::string::npos);
     TPrefsDB db(true);
     EXPECT_EQ(db.GetString("name", "", 0), KString("Alice"));
+}
+
+// A second copy of the game on the same data folder (another runtime folder,
+// or started with --multiple) reads the players but never writes into the
+// file, so that the first copy's commits all go through.
+TEST_F(TPrefsDBTest, ASecondCopyOnTheSameFileReadsItButNeverWritesIntoIt) {
+    {
+        TPrefsDB first(true);
+        first.SetString("name", "first", 0, true);
+        first.SetCurrentUser(0);
+        ASSERT_EQ(first.GetString("name", "", kCurrent), KString("first"));
+        {
+            TPrefsDB second(true);
+            EXPECT_EQ(second.GetString("name", "", 0), KString("first"));
+            second.SetString("name", "second", 0, true);
+            second.SetInt("level", 7, 0, true);
+            EXPECT_EQ(second.GetInt("level", -1, 0), 7) << "its session's values stay readable";
+            first.SetInt("level", 3, 0, true);
+            first.SetBinary("ui", "blob", 4, kCurrent, true);
+        }
+        first.SetInt("stars", 2, 0, true);
+    }
+    const std::string log = LogText();
+    EXPECT_EQ(log.find("locked"), std::string::npos) << log;
+    const size_t line = log.find("is in use by another copy of the game");
+    EXPECT_NE(line, std::string::npos) << log;
+    EXPECT_EQ(line, log.rfind("is in use by another copy")) << "one line: " << log;
+    TPrefsDB db(true);
+    EXPECT_EQ(db.GetString("name", "", 0), KString("first"));
+    EXPECT_EQ(db.GetInt("level", -1, 0), 3);
+    EXPECT_EQ(db.GetBinary("ui", nullptr, 0, 0), 4);
+    EXPECT_EQ(db.GetInt("stars", -1, 0), 2);
+    // Once the first copy has closed, the next one writes again.
+    db.SetInt("stars", 3, 0, true);
+    TPrefsDB again(true);
+    EXPECT_EQ(again.GetInt("stars", -1, 0), 3);
+}
+
+// Random bytes over two pages in the middle of the file, its header intact:
+// the file opens, but its damaged rows cannot be read.
+TEST_F(TPrefsDBTest, ADamagedFileIsFoundAtOpenSetAsideAndWhatCanBeReadIsKept) {
+    constexpr int32_t kPlayers = 40;
+    constexpr size_t kDamage = 8192, kPage = 4096;
+    std::vector<uint8_t> blob(3000);
+    for (size_t i = 0; i < blob.size(); ++i)
+        blob[i] = static_cast<uint8_t>(i * 7);
+    const auto blobSize = static_cast<int32_t>(blob.size());
+    {
+        TPrefsDB db(true);
+        AddNamedPlayers(db, kPlayers);
+        for (int32_t i = 0; i < kPlayers; ++i)
+            db.SetBinary("buffer", blob.data(), blobSize, i, true);
+        db.SetInt("volume", 4, kGlobal, true);
+    }
+    std::string bytes = DatabaseBytes();
+    ASSERT_GT(bytes.size(), 4 * kDamage);
+    std::mt19937 random(82);
+    const size_t start = bytes.size() / 2 / kPage * kPage;
+    for (size_t i = start; i < start + kDamage; ++i)
+        bytes[i] = static_cast<char>(random());
+    Write("user/prefsdb.dat", bytes);
+
+    int32_t kept = 0;
+    {
+        TPrefsDB db(true);
+        const int32_t count = db.GetUserCount();
+        EXPECT_LE(count, kPlayers);
+        for (int32_t i = 0, next = 0; i < count; ++i) {
+            SCOPED_TRACE(i);
+            // Players keep their order; a lost one closes its gap.
+            const KString name = db.GetString("name", "", i);
+            ASSERT_EQ(std::string(name.CStr()).rfind('p', 0), 0u) << name.CStr();
+            const int32_t original = std::atoi(name.CStr() + 1);
+            EXPECT_GE(original, next);
+            next = original + 1;
+            std::vector<uint8_t> read(blob.size());
+            const int32_t got = db.GetBinary("buffer", read.data(), blobSize, i);
+            if (got == 0)
+                EXPECT_EQ(read, blob);
+            else
+                EXPECT_EQ(got, -1) << "a value is whole or gone";
+            kept += got == 0 ? 1 : 0;
+        }
+        db.SetInt("level", 9, 0, true);
+    }
+    EXPECT_GT(kept, 0) << "what could be read is kept";
+    EXPECT_TRUE(ReadDisk("user/prefsdb.dat.damaged-1") == bytes) << "set aside as it was";
+    const std::string log = LogText();
+    const size_t line = log.find("moved it to " + DatabasePath() + ".damaged-1");
+    EXPECT_NE(line, std::string::npos) << log;
+    EXPECT_EQ(line, log.rfind("moved it to")) << "one line: " << log;
+    EXPECT_EQ(log.find("Preferences database: cannot"), std::string::npos) << log;
+    TPrefsDB db(true);
+    EXPECT_EQ(db.GetInt("level", -1, 0), 9);
+    EXPECT_FALSE(Exists("user/prefsdb.dat.damaged-2"));
 }
 
 // On a full file system nothing can be committed: the session goes on in
