@@ -118,6 +118,10 @@ int32_t TPrefsDB::GetUserCount() {
 void TPrefsDB::DeleteUser(int32_t index) {
     if (index < 0 || index >= GetUserCount()) return;
     m_storage->DeleteUser(index);
+    Commit();
+}
+
+void TPrefsDB::Commit() {
     if (m_autoCommit) m_storage->Commit();
 }
 
@@ -131,7 +135,7 @@ const KString* TPrefsDB::FindCached(const KString& key) const {
 }
 
 void TPrefsDB::CommitIfAsked(bool commit) {
-    if (commit && m_autoCommit) m_storage->Commit();
+    if (commit) Commit();
 }
 
 } // namespace KS50

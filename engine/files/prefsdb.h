@@ -52,6 +52,8 @@ public:
     // Removes a player; later players move down by one. "curuser" stays as it
     // is, and so do the cached values.
     void DeleteUser(int32_t index);
+    // Commits every write so far, when the database was opened with auto-commit.
+    void Commit();
 
 private:
     static constexpr int32_t kUnknownUser = -2;

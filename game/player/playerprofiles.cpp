@@ -113,16 +113,25 @@ void TPlayerProfiles::CreateUser(const KString& name) {
     SelectUser(index);
 }
 
+// Committed at once: the screens welcome the new player now, and a crash must
+// not bring back another one.
 void TPlayerProfiles::SelectUser(int32_t index) {
     if (index >= m_database->GetUserCount()) return;
     m_database->SetCurrentUser(index < 0 ? -1 : index);
+    m_database->Commit();
     if (index >= 0) ApplyOptions();
 }
 
+// The player that comes next is stored before the deletion, so that the one
+// commit of the deletion carries both: "curuser" never names a moved player.
 void TPlayerProfiles::DeleteUser(int32_t index) {
+    const int32_t count = m_database->GetUserCount();
+    const bool deletes = index >= 0 && index < count;
+    const int32_t remaining = deletes ? count - 1 : count;
+    const int32_t next = index - 1 >= 0 ? index - 1 : remaining - 1;
+    if (deletes) m_database->SetCurrentUser(next < 0 ? -1 : next);
     m_database->DeleteUser(index);
-    const int32_t previous = index - 1;
-    SelectUser(previous >= 0 ? previous : m_database->GetUserCount() - 1);
+    SelectUser(next);
 }
 
 void TPlayerProfiles::ApplyOptions() {

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -190,6 +195,46 @@ TEST_F(PlayerProfilesTest, DeletingSelectsThePreviousOrTheLastPlayer) {
         if (c.selected >= 0) {
             EXPECT_EQ(profiles.GetUserName(c.selected), c.name);
         }
+    }
+}
+
+// A kill right after a change of player: the next start must find the player
+// that was current at the kill, not the one of the last full commit.
+TEST_F(PlayerProfilesTest, TheCurrentPlayerOfAChangeSurvivesAKill) {
+    const struct {
+        const char* change;
+        int32_t current, deleted;
+        int32_t selectedAfter; // -1: none
+        const char* created;   // nullptr: none
+        const char* expected;
+    } cases[] = {
+        // The selection screen's delete, then its "Done" on the highlighted first line.
+        {"delete the first, select the first", 1, 0, 0, nullptr, "p1"},
+        {"delete the last", 0, 2, -1, nullptr, "p1"},
+        {"delete the first", 1, 0, -1, nullptr, "p2"},
+        {"select another", 0, -1, 2, nullptr, "p2"},
+        {"create a player", 0, -1, -1, "newcomer", "newcomer"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        TPlayerProfiles::Free();
+        std::filesystem::remove(m_root / "user/prefsdb.dat");
+        Prepare(3, c.current);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            TPlayerProfiles& profiles = Profiles();
+            if (c.deleted >= 0) profiles.DeleteUser(c.deleted);
+            if (c.selectedAfter >= 0) profiles.SelectUser(c.selectedAfter);
+            if (c.created) profiles.CreateUser(c.created);
+            raise(SIGKILL);
+            _exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        TPlayerProfiles& profiles = Profiles();
+        EXPECT_STREQ(profiles.GetUserName(Current()).CStr(), c.expected);
     }
 }
 
