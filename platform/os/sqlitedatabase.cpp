@@ -22,6 +22,7 @@ constexpr mode_t kPrivateFile = 0600;
 // One problem is enough to know the file is damaged.
 constexpr char kIntegrityCheck[] = "PRAGMA integrity_check(1)";
 constexpr char kIntact[] = "ok";
+constexpr char kIntegrityHeading[] = "*** in database main ***\n";
 
 // Reading the schema reads the file header, which a foreign file fails. With
 // spilling off, pages changed by a transaction stay in memory until it commits.
@@ -55,6 +56,14 @@ SqliteStatus StatusOf(int result) {
 void CreatePrivately(const std::string& path) {
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kPrivateFile);
     if (fd >= 0) close(fd);
+}
+
+// The check's report on one line, without the heading that names the schema.
+std::string OneLine(std::string report) {
+    if (report.rfind(kIntegrityHeading, 0) == 0) report.erase(0, sizeof kIntegrityHeading - 1);
+    for (size_t end = report.find('\n'); end != std::string::npos; end = report.find('\n', end))
+        report.replace(end, 1, "; ");
+    return report;
 }
 
 using StatementOwner = std::unique_ptr<sqlite3_stmt, SqliteFinalizer>;
@@ -195,7 +204,7 @@ bool SqliteDatabase::CheckIntegrity() {
     const SqliteStep step = check.Step();
     if (step == SqliteStep::Row && check.ColumnText(0) == kIntact) return true;
     m_status = SqliteStatus::NotADatabase;
-    m_errorText = step == SqliteStep::Row ? check.ColumnText(0) : check.ErrorText();
+    m_errorText = step == SqliteStep::Row ? OneLine(check.ColumnText(0)) : check.ErrorText();
     return false;
 }
 

@@ -636,6 +636,10 @@ TEST_F(TPrefsDBTest, ADamagedFileIsFoundAtOpenSetAsideAndWhatCanBeReadIsKept) {
     const size_t line = log.find("moved it to " + DatabasePath() + ".damaged-1");
     EXPECT_NE(line, std::string::npos) << log;
     EXPECT_EQ(line, log.rfind("moved it to")) << "one line: " << log;
+    const size_t damaged = log.find("is damaged (");
+    const std::string end = "that could still be read\n";
+    EXPECT_LT(damaged, line);
+    EXPECT_EQ(log.find('\n', damaged) + 1, log.find(end, damaged) + end.size()) << log;
     EXPECT_EQ(log.find("Preferences database: cannot"), std::string::npos) << log;
     TPrefsDB db(true);
     EXPECT_EQ(db.GetInt("level", -1, 0), 9);
