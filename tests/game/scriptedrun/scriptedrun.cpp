@@ -6,7 +6,9 @@
 // wait screen <id>, wait modal <id>, wait nomodal, wait still, wait jumptomenu, wait calm,
 // wait slots, wait board <state>, wait rewards, timeout <s>, move x y, click x y,
 // rclick x y, key <name> (with its character, if it types one), type <text>,
-// state <name> <value>, shot <file>.png, quit; and, looking into the board: level <stage>
+// state <name> <value>, shot <file>.png, quit, kill (ends the run at once by SIGKILL, as a
+// crash would, with nothing saved or closed), current (logs "Scripted run: current <name>",
+// the current player's name, as the main menu shows it); and, looking into the board: level <stage>
 // <level> (the progress record's level, played at once when the map is shown), pair (clicks the
 // tiles of the board's first available move), play (the same, or a shuffle when there is no move),
 // tiles (logs "Scripted run: tiles <present>"), faces <n> (logs "Scripted run: face <sprite> at <x>
@@ -42,6 +44,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -376,6 +379,13 @@ void LogSavedProgress() {
                              record.m_level, result.bestScore, result.bestStars));
 }
 
+void LogCurrentPlayer() {
+    TPlayerProfiles* profiles = GetPlayerProfiles();
+    if (!profiles) return End(kTimedOut, "no player profiles to read");
+    const KString name = profiles->GetUserName(profiles->Database().GetCurrentUser());
+    WriteLog(KString("Scripted run: current ") + name);
+}
+
 void LogCentres() {
     Layout_t& layout = TBoardMahjong::Instance()->ActiveLayout();
     for (int32_t tile = 0; tile < layout.itemCount; ++tile) {
@@ -475,6 +485,10 @@ bool RunStep(const std::string& line) {
         if (TPlayerProfiles* profiles = GetPlayerProfiles()) profiles->CreateUser(rest.c_str());
     } else if (word == "saved") {
         LogSavedProgress();
+    } else if (word == "current") {
+        LogCurrentPlayer();
+    } else if (word == "kill") {
+        raise(SIGKILL);
     } else if (word == "centres") {
         LogCentres();
     } else if ((word == "clickon" || word == "rect") && in >> rest) {
