@@ -283,9 +283,12 @@ TPrefsStorage::TFileCheck TPrefsStorage::OpenAndCheck(const std::string& path, s
         error = "it holds tables of another program";
         return TFileCheck::Foreign;
     }
+    // A check that cannot run now (another program holds the file) is no damage.
     if (!m_database.CheckIntegrity()) {
         error = m_database.LastErrorText();
-        return TFileCheck::Damaged;
+        return m_database.LastStatus() == platform::SqliteStatus::NotADatabase
+                   ? TFileCheck::Damaged
+                   : TFileCheck::Unusable;
     }
     if (PrepareSchema()) return TFileCheck::Usable;
     error = m_database.LastErrorText();

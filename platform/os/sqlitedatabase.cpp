@@ -203,8 +203,9 @@ bool SqliteDatabase::CheckIntegrity() {
     if (!check.IsValid()) return false;
     const SqliteStep step = check.Step();
     if (step == SqliteStep::Row && check.ColumnText(0) == kIntact) return true;
-    m_status = SqliteStatus::NotADatabase;
-    m_errorText = step == SqliteStep::Row ? OneLine(check.ColumnText(0)) : check.ErrorText();
+    const bool reported = step == SqliteStep::Row;
+    m_status = reported ? SqliteStatus::NotADatabase : check.Status();
+    m_errorText = reported ? OneLine(check.ColumnText(0)) : check.ErrorText();
     return false;
 }
 

@@ -97,7 +97,8 @@ public:
     bool CopyIntoMemory();
     bool IsOpen() const { return m_database != nullptr; }
     // Checks every page, row and index of the file; false (status
-    // NotADatabase, the first problem as the error text) when any is damaged.
+    // NotADatabase, the first problem as the error text) when any is damaged,
+    // and false with the status of the failure when the check cannot run.
     bool CheckIntegrity();
     // Copies the rows of `table` that `source` can still read into the same
     // table here, skipping rows that break a constraint; the copy stops where
