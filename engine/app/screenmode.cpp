@@ -120,8 +120,7 @@ void TPlatformData::OnFrameRender() {
     // window system made larger than its screen mode.
     const bool windowDiffers =
         m_backBufferWidth != m_requestedWidth || m_backBufferHeight != m_requestedHeight;
-    if ((m_fullScreen && m_letterbox) || windowDiffers)
-        TRendererImpl::ClearBackBuffer();
+    if ((m_fullScreen && m_letterbox) || windowDiffers) TRendererImpl::ClearBackBuffer();
     if (m_render) m_render();
 }
 
