@@ -96,7 +96,7 @@ bool Layout_t::PlaceTile(int32_t tile, const std::string& line, const std::strin
 void Layout_t::CheckDealtCount(const std::string& path) {
     int32_t dealt = 0;
     for (int32_t tile = 0; tile < itemCount; ++tile)
-        if (Tile(tile).present && Tile(tile).type == 0) ++dealt;
+        if (Tile(tile).present && Tile(tile).type == TileType::Ordinary) ++dealt;
     if (dealt % 2 != 0)
         KS50::WriteLog(KS50::Format("Layout %s: %d tiles to deal, an odd count; one is left "
                                     "without a match",
