@@ -64,6 +64,8 @@ void MeasureDisplay(TGameApp& app) {
 void LoadCatalogues() {
     TStages::Instance().Load("stages.xml");
     TPlayerProfiles::Create();
+    // Read before anything can save it: a quit during the logos saves what is in memory.
+    GetPlayerProfiles()->LoadProgress();
     TSoundSystem::Instance()->Load("sounds.xml");
     GetPlayerProfiles()->ApplyDisplayOptions();
     LoadGameCursors("cursors.xml");

@@ -100,7 +100,7 @@ void TBoardMahjong::StartLevel() {
     banner->SetLevel(stageIndex + 1, levelIndex + 1, GameTypeName(gameType));
     TMyWindowManager::Instance()->ShowScreen(banner, false, 0);
     elapsed = 0.0f;
-    levelFinished = timeStopped = false;
+    levelFinished = timeStopped = resultRecorded = false;
     const bool option = TProgress::Instance().Current().m_boardOption;
     if (checkBox) checkBox->m_checked = option;
     layout.greyMode = option;
@@ -222,6 +222,8 @@ void TBoardMahjong::CheckLevelEnd(Layout_t* layout) {
     if (layout->IsCleared()) {
         timeStopped = true;
         OnLevelComplete(layout);
+        // Kept from the last pair on: a quit during the banner must not lose it.
+        RecordLevelResult();
     } else if (layout->NoMoves()) {
         PlayGameSound("nomoremoves");
         ShowNoMovesWindow();
@@ -271,7 +273,8 @@ void TBoardMahjong::OnEndBannerFinished(EffectGo* banner) {
     state = kEnded;
 }
 
-void TBoardMahjong::EvaluateLevel() {
+void TBoardMahjong::RecordLevelResult() {
+    resultRecorded = true;
     Layout_t& layout = ActiveLayout();
     levelTileCount = layout.itemCount;
     levelGameType = gameType;
@@ -302,13 +305,19 @@ void TBoardMahjong::EvaluateLevel() {
     result.bestScore = std::max(result.bestScore, finalScore);
     result.bestStars = std::max(result.bestStars, stars);
     std::vector<TReward*> earned;
-    const bool rewardEarned = CheckRewards(earned, totals);
+    levelRewardEarned = CheckRewards(earned, totals);
     SaveProgress();
+}
+
+void TBoardMahjong::EvaluateLevel() {
+    // A cleared level's result was recorded at its last pair.
+    if (!resultRecorded) RecordLevelResult();
+    resultRecorded = false;
     CloseTipWindow(false);
     ShowDialogShadow(kShadowAlpha);
     if (gameTypeLabel) gameTypeLabel->ClearText();
     OpenLevelComplete();
-    levelCompleteDialog->m_rewardEarned = rewardEarned;
+    levelCompleteDialog->m_rewardEarned = levelRewardEarned;
 }
 
 void TBoardMahjong::OpenLevelComplete() {
@@ -342,6 +351,8 @@ void TBoardMahjong::OnDialogResult(TFlyWindow* window, int id, int result) {
         if (TMyWindow* box = window ? window->FindChild("checkbox") : nullptr)
             if (auto* button = dynamic_cast<TMyButton*>(box))
                 TProgress::Instance().Current().m_dialogSuppressed = button->m_checked;
+        // Saved at once, as a seen tip: the main menu reads the progress again.
+        SaveProgress();
         return;
     case WindowId::LevelComplete:
         return OnLevelCompleteResult(dynamic_cast<TLevelCompleteWindow*>(window), result);

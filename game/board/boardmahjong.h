@@ -170,7 +170,9 @@ public:
 
     void StartLayout();
     void OnTilesAppeared();
-    // Rates and records the finished level, then opens the level-complete dialog.
+    // Rates the finished level and stores its result.
+    void RecordLevelResult();
+    // Records the finished level (when not done yet), then opens the level-complete dialog.
     void EvaluateLevel();
     // The help page of the tip, once per profile.
     void ShowHelpPage(int32_t tip);
@@ -216,6 +218,7 @@ public:
     TLevelCompleteWindow* levelCompleteDialog = nullptr;
     int32_t finalScore = 0, levelTime = 0, levelTileCount = 0, levelGameType = 0, stars = 0;
     bool newBest = false;
+    bool resultRecorded = false, levelRewardEarned = false;
     float rate = 1.0f;
     float elapsed = 0.0f;
     bool timeStopped = false;

@@ -21,6 +21,8 @@ namespace {
 
 constexpr int32_t kCurrent = TPrefsDB::kCurrentUser;
 constexpr int32_t kGlobal = TPrefsDB::kGlobalValues;
+// A lost name is replaced by this and a number.
+constexpr char kLostNamePrefix[] = "Player";
 
 // The per-player options a new player takes over, with their defaults.
 struct PlayerOption {
@@ -77,19 +79,41 @@ void TPlayerProfiles::Free() {
 }
 
 // A stale index would make every write for the current player go to the
-// global values or create a nameless player, so it is dropped.
+// global values or create a nameless player, so it is dropped; with players
+// stored, the first becomes current, as the player selection makes it, so
+// that nothing is played for nobody.
 TPlayerProfiles::TPlayerProfiles() : m_database(std::make_unique<TPrefsDB>(true)) {
+    NameNamelessPlayers();
     const int32_t stored = m_database->GetCurrentUser();
     const int32_t count = m_database->GetUserCount();
-    if (stored >= count) {
-        KS50::WriteLog(KS50::Format("Player profiles: current player %d of %d players; none "
-                                    "selected",
-                                    stored, count));
-        m_database->SetCurrentUser(-1);
+    if (stored >= 0 && stored < count) {
+        m_database->SetCurrentUser(stored);
+        ApplyOptions();
         return;
     }
-    m_database->SetCurrentUser(stored < 0 ? -1 : stored);
-    if (stored >= 0) ApplyOptions();
+    m_database->SetCurrentUser(-1);
+    if (count == 0) return;
+    const KString stale =
+        stored < 0 ? KString("no current player") : KString::Printf("current player %d", stored);
+    KS50::WriteLog(
+        KString::Printf("Player profiles: %s of %d players; the first, \"%s\", is current",
+                        stale.CStr(), count, GetUserName(0).CStr()));
+    SelectUser(0);
+}
+
+// A player whose name was lost (a rescued database) gets one the player can
+// recognise and choose again: "Player" and its place, or the next free number.
+void TPlayerProfiles::NameNamelessPlayers() {
+    const int32_t count = m_database->GetUserCount();
+    for (int32_t index = 0; index < count; ++index) {
+        if (!GetUserName(index).IsEmpty()) continue;
+        KString name;
+        for (int32_t number = index + 1; name.IsEmpty() || UserExists(name); ++number)
+            name = KString::Printf("%s%d", kLostNamePrefix, number);
+        m_database->SetString("name", name, index, true);
+        KS50::WriteLog(KS50::Format("Player profiles: player %d had no name; it is now \"%s\"",
+                                    index + 1, name.CStr()));
+    }
 }
 
 KString TPlayerProfiles::GetUserName(int32_t index) {
@@ -131,6 +155,9 @@ void TPlayerProfiles::DeleteUser(int32_t index) {
     const int32_t next = index - 1 >= 0 ? index - 1 : remaining - 1;
     if (deletes) m_database->SetCurrentUser(next < 0 ? -1 : next);
     m_database->DeleteUser(index);
+    // The progress in memory keeps following its own player, who may have moved down.
+    if (deletes && index == m_progressUser) m_progressUser = -1;
+    if (deletes && index < m_progressUser) --m_progressUser;
     SelectUser(next);
 }
 
@@ -196,6 +223,7 @@ bool TPlayerProfiles::ReadBlob(const char* key, TBaseBuffer& buffer) {
 bool TPlayerProfiles::LoadProgress() {
     TProgress& progress = TProgress::Instance();
     progress.Reset();
+    m_progressUser = m_database->GetCurrentUser();
     if (!HasCurrentUser()) return true;
     TBufferBin buffer;
     if (ReadBlob("ui", buffer)) progress.ReadUiBlob(buffer);
@@ -204,9 +232,12 @@ bool TPlayerProfiles::LoadProgress() {
     return true;
 }
 
+// Only the progress read for the current player is written back: anything
+// else in memory (the empty defaults of a start, another player's record)
+// would overwrite what is stored.
 void TPlayerProfiles::SaveProgress() {
-    if (!HasCurrentUser()) return;
     const int32_t user = m_database->GetCurrentUser();
+    if (user < 0 || user != m_progressUser) return;
     const TProgress& progress = TProgress::Instance();
     TBufferBin buffer;
     progress.WriteUiBlob(buffer);

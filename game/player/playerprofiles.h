@@ -32,8 +32,9 @@ public:
     // Deletes the player list and its database.
     static void Free();
 
-    // Opens the database. A stored current player that is not below the
-    // player count is dropped with one log line; a valid one gets its options.
+    // Opens the database and names players whose name was lost. A valid
+    // stored current player gets its options; otherwise the first player, if
+    // any, becomes current, with one log line.
     TPlayerProfiles();
 
     // "name" of the player, "" when absent.
@@ -66,7 +67,8 @@ public:
     // Resets the progress, then reads the current player's "ui" and "buffer"
     // blobs; always true.
     bool LoadProgress();
-    // Stores the current player's "ui" and "buffer" blobs.
+    // Stores the current player's "ui" and "buffer" blobs, only when the
+    // progress in memory was read for that player.
     void SaveProgress();
     // Clears the current record, the rewards and the totals, then saves.
     void ResetProgress();
@@ -75,10 +77,13 @@ public:
 
 private:
     bool HasCurrentUser() { return m_database->GetCurrentUser() >= 0; }
+    void NameNamelessPlayers();
     // Loads the stored bytes of a blob into the buffer; false when absent.
     bool ReadBlob(const char* key, TBaseBuffer& buffer);
 
     std::unique_ptr<KS50::TPrefsDB> m_database;
+    // The player whose progress LoadProgress read; -1 when none was read.
+    int32_t m_progressUser = -1;
 };
 
 // The program's player list; null before start-up and after shutdown.

@@ -1,5 +1,6 @@
 #include "game/ui/tipwindow.h"
 
+#include "game/player/playerprofiles.h"
 #include "game/presentation/soundsystem.h"
 #include "game/player/progress.h"
 #include "game/ui/mybutton.h"
@@ -66,9 +67,11 @@ void TipWindow::PlaceAt(int32_t x, int32_t y) {
     if (m_sound) PlayGameSound("tipwindow");
 }
 
+// Saved at once: the main menu reads the progress again when it is built.
 void TipWindow::MarkSeen() {
     if (m_tip < 0 || m_tip >= TProgressRecord::kTipCount) return;
     TProgress::Instance().Current().m_tipsSeen[m_tip] = true;
+    if (TPlayerProfiles* profiles = GetPlayerProfiles()) profiles->SaveProgress();
 }
 
 // The window lies towards the screen's middle from the point; a point on

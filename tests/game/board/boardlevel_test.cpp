@@ -400,6 +400,31 @@ TEST_F(BoardLevelTest, ClearingTheBoardEndsTheLevelWithTheBannerThenTheDialog) {
     EXPECT_GE(board->finalScore, 100);
 }
 
+// A quit during the banner or the tiles' fade must find the result stored:
+// it is recorded at the last pair, and the evaluation counts it no second time.
+TEST_F(BoardLevelTest, AClearedLevelsResultIsKeptFromItsLastPairAndCountedOnce) {
+    Start({kPlainFace, kPlainFace, 6, 6});
+    for (int32_t tile = 0; tile < 4; ++tile)
+        Click(tile);
+    Step(1.0f);
+    ASSERT_TRUE(board->levelFinished);
+    ASSERT_NE(board->state, TBoardMahjong::kEnded) << "the banner still stands";
+    const TLevelResult kept = Record().m_levels[0];
+    EXPECT_GE(kept.bestScore, 100);
+    EXPECT_GE(kept.bestStars, 1);
+    EXPECT_EQ(Record().m_runningTotal, kept.bestScore);
+    EXPECT_EQ(Totals().m_ratedLevels, 1);
+    EXPECT_EQ(Totals().m_noHintCount, 1);
+    Step(5.0f);
+    ASSERT_NE(board->levelCompleteDialog, nullptr);
+    EXPECT_EQ(board->finalScore, kept.bestScore);
+    EXPECT_EQ(Record().m_levels[0].bestScore, kept.bestScore);
+    EXPECT_EQ(Record().m_levels[0].bestStars, kept.bestStars);
+    EXPECT_EQ(Record().m_runningTotal, kept.bestScore) << "added once";
+    EXPECT_EQ(Totals().m_ratedLevels, 1);
+    EXPECT_EQ(Totals().m_noHintCount, 1);
+}
+
 TEST_F(BoardLevelTest, ReplayAfterTheLastLevelOfAStageStartsTheSameLevel) {
     ResetProgress(0, 1);
     Start();

@@ -259,19 +259,107 @@ TEST_F(PlayerProfilesTest, TogglesStoreTheOptionOnlyWhenGranted) {
     EXPECT_EQ(db.GetInt("fullscreen", -1, kGlobal), 1);
 }
 
-TEST_F(PlayerProfilesTest, AStaleCurrentPlayerIsDroppedAndNothingIsWrittenForIt) {
-    Prepare(2, 5);
+// Players stored but none current (a stale index, or one lost in a rescue):
+// the first becomes current, so that what is played is saved for someone.
+TEST_F(PlayerProfilesTest, WithPlayersButNoneCurrentTheFirstBecomesCurrent) {
+    const struct {
+        int32_t players, stored, current;
+        const char* line;
+    } cases[] = {
+        {2, 5, 0, "Player profiles: current player 5 of 2 players; the first, \"p0\", is current"},
+        {3, -1, 0,
+         "Player profiles: no current player of 3 players; the first, \"p0\", is current"},
+        {2, 1, 1, nullptr},
+        {0, 3, -1, nullptr},
+        {0, -1, -1, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stored << " of " << c.players);
+        TPlayerProfiles::Free();
+        std::filesystem::remove(m_root / "user/prefsdb.dat");
+        Prepare(c.players, c.stored);
+        const size_t logged = Log().size();
+        Profiles();
+        EXPECT_EQ(Current(), c.current);
+        const std::string log = Log().substr(logged);
+        if (c.line)
+            EXPECT_NE(log.find(c.line), std::string::npos) << log;
+        else
+            EXPECT_EQ(log.find("Player profiles:"), std::string::npos) << log;
+        TPlayerProfiles::Free();
+        EXPECT_EQ(Profiles().Database().GetCurrentUser(), c.current) << "kept for the next run";
+    }
+}
+
+// The progress in memory before it was read is the empty defaults: saving it
+// (a quit during the logos) would erase the player's record.
+TEST_F(PlayerProfilesTest, OnlyTheProgressReadForTheCurrentPlayerIsEverWritten) {
+    SetStages({2});
+    Prepare(3, 0);
+    TProgress& progress = TProgress::Instance();
+    {
+        TPlayerProfiles& profiles = Profiles();
+        for (int32_t player = 0; player < 3; ++player) {
+            profiles.SelectUser(player);
+            profiles.LoadProgress();
+            progress.Current().m_levels[0].bestScore = 1000 + player;
+            profiles.SaveProgress();
+        }
+    }
+    const auto best = [&](int32_t player) {
+        GetPlayerProfiles()->SelectUser(player);
+        GetPlayerProfiles()->LoadProgress();
+        return progress.Current().m_levels[0].bestScore;
+    };
     TPlayerProfiles& profiles = Profiles();
-    EXPECT_EQ(Current(), -1);
-    EXPECT_NE(Log().find("Player profiles: current player 5 of 2 players; none selected"),
-              std::string::npos)
-        << Log();
-    TProgress::Instance().m_modeIndex = 1;
+    progress.Reset();
     profiles.SaveProgress();
-    EXPECT_EQ(profiles.Database().GetUserCount(), 2) << "no nameless player";
-    EXPECT_EQ(profiles.Database().GetBinary("ui", nullptr, 0, kGlobal), -1);
-    EXPECT_EQ(profiles.Database().GetBinary("ui", nullptr, 0, 0), -1);
-    EXPECT_EQ(profiles.Database().GetBinary("ui", nullptr, 0, 1), -1);
+    EXPECT_EQ(best(0), 1000) << "nothing read, nothing written";
+
+    progress.Current().m_levels[0].bestScore = 7;
+    profiles.SelectUser(1);
+    profiles.SaveProgress();
+    EXPECT_EQ(best(1), 1001) << "player 0's record is not stored as player 1's";
+
+    best(2);
+    profiles.DeleteUser(0);
+    ASSERT_EQ(profiles.GetUserName(Current()), "p2");
+    progress.Current().m_levels[0].bestScore = 3002;
+    profiles.SaveProgress();
+    EXPECT_EQ(best(1), 3002) << "the player read has moved down a place and is still written";
+
+    profiles.DeleteUser(1);
+    ASSERT_EQ(profiles.GetUserName(Current()), "p1");
+    profiles.SaveProgress();
+    EXPECT_EQ(best(0), 1001) << "the deleted player's record goes nowhere";
+}
+
+// A rescued database may keep a player whose name was lost: it gets one the
+// chooser and the menu can show, never a name another player has.
+TEST_F(PlayerProfilesTest, APlayerWhoseNameWasLostIsNamedAfterItsPlace) {
+    {
+        TPrefsDB db(true);
+        db.SetString("name", "Player2", 0, true);
+        db.SetInt("soundlevel", 300, 1, true); // player 1 has values but no name
+        db.SetInt("soundlevel", 300, 2, true);
+        db.SetString("name", "Cat", 3, true);
+        db.SetCurrentUser(1);
+        db.Commit();
+    }
+    const size_t logged = Log().size();
+    TPlayerProfiles& profiles = Profiles();
+    EXPECT_EQ(profiles.GetUserName(0), "Player2");
+    EXPECT_EQ(profiles.GetUserName(1), "Player3");
+    EXPECT_EQ(profiles.GetUserName(2), "Player4");
+    EXPECT_EQ(profiles.GetUserName(3), "Cat");
+    EXPECT_EQ(profiles.Database().GetInt("soundlevel", -1, 1), 300) << "its values stay";
+    EXPECT_EQ(Current(), 1);
+    const std::string log = Log().substr(logged);
+    EXPECT_NE(log.find("Player profiles: player 2 had no name; it is now \"Player3\""),
+              std::string::npos)
+        << log;
+    TPlayerProfiles::Free();
+    EXPECT_EQ(Profiles().GetUserName(1), "Player3") << "stored";
 }
 
 TEST_F(PlayerProfilesTest, APlayerWithoutBlobsLoadsTheResetProgress) {
@@ -301,7 +389,7 @@ TEST_F(PlayerProfilesTest, ASaveInModeOneStoresRecordZeroAndTheMode) {
     Prepare(1, 0);
     TPlayerProfiles& profiles = Profiles();
     TProgress& progress = TProgress::Instance();
-    progress.Reset();
+    profiles.LoadProgress();
     progress.m_modeIndex = 1;
     progress.m_records[0].m_stage = 0;
     progress.m_records[0].m_levels[1].bestScore = 1234;

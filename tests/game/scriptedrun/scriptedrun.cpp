@@ -7,7 +7,8 @@
 // wait slots, wait board <state>, wait rewards, timeout <s>, move x y, click x y,
 // rclick x y, key <name> (with its character, if it types one), type <text>,
 // state <name> <value>, shot <file>.png, quit, kill (ends the run at once by SIGKILL, as a
-// crash would, with nothing saved or closed), current (logs "Scripted run: current <name>",
+// crash would, with nothing saved or closed), close (the window's close button), signal <term|int>
+// (the game gets SIGTERM or SIGINT, as from outside), current (logs "Scripted run: current <name>",
 // the current player's name, as the main menu shows it); and, looking into the board: level <stage>
 // <level> (the progress record's level, played at once when the map is shown), pair (clicks the
 // tiles of the board's first available move), play (the same, or a shuffle when there is no move),
@@ -30,6 +31,7 @@
 // nomoves (the board opens its no-moves dialog, as it does when no move is left), frames (logs
 // "Scripted run: frames <n> drawn <d>": the frames run so far and those of them that drew a new
 // picture).
+// It starts in the folder QX_SCRIPTED_FOLDER names, when set, else in the source folder.
 // Coordinates are in the virtual 1024x768 screen. "wait screen" waits for the top screen, "wait
 // modal" for the top modal dialog (either flown in, when it flies in), "wait nomodal" until there
 // is none, "wait still" until no fader runs and no dialog waits for its show delay, "wait
@@ -46,6 +48,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -120,6 +123,14 @@ void PushMove(int x, int y) {
     SDL_Event event{};
     event.type = SDL_MOUSEMOTION;
     ToWindow(x, y, event.motion.x, event.motion.y);
+    SDL_PushEvent(&event);
+}
+
+// The window's close button, as a player presses it.
+void PushWindowClose() {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_CLOSE;
     SDL_PushEvent(&event);
 }
 
@@ -482,13 +493,20 @@ bool RunStep(const std::string& line) {
     } else if (word == "bonus" && in >> x) {
         UseBonus(x);
     } else if (word == "player" && in >> rest) {
-        if (TPlayerProfiles* profiles = GetPlayerProfiles()) profiles->CreateUser(rest.c_str());
+        if (TPlayerProfiles* profiles = GetPlayerProfiles()) {
+            profiles->CreateUser(rest.c_str());
+            profiles->LoadProgress();
+        }
     } else if (word == "saved") {
         LogSavedProgress();
     } else if (word == "current") {
         LogCurrentPlayer();
     } else if (word == "kill") {
         raise(SIGKILL);
+    } else if (word == "close") {
+        PushWindowClose();
+    } else if (word == "signal" && in >> rest) {
+        raise(rest == "int" ? SIGINT : SIGTERM);
     } else if (word == "centres") {
         LogCentres();
     } else if ((word == "clickon" || word == "rect") && in >> rest) {
@@ -554,8 +572,10 @@ int main(int argc, char** argv) {
     for (int i = 2; i < argc; ++i)
         commandLine += std::string(i > 2 ? " " : "") + argv[i];
     testsupport::KeepGlDriverLoaded();
-    // The game's own content, as "./dev run" sees it.
-    platform::SetCurrentFolder(QX_SOURCE_DIR);
+    // The game's own content, as "./dev run" sees it, unless the run names
+    // another folder to start in (one with a settings file of its own).
+    const char* start = std::getenv("QX_SCRIPTED_FOLDER");
+    platform::SetCurrentFolder(start && *start ? start : QX_SOURCE_DIR);
     LoadSettings();
     // Frames at the display's rate, as a player sees them, rather than as
     // many as the software renderer can draw.
