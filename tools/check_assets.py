@@ -50,6 +50,7 @@ CODE_KEYS = ["GameName", "Matches", "TilesRemaining", "GameUsual", "GameLogicalP
              "GameSolitare", "GameFindNumber", "GameOneMinute", "GameAllByPicture",
              "GameCrossedLines", "needcollhere", "WrongTool1", "WrongTool2", "Stage", "Level",
              "quit", "sureexit", "DeleteWarning", "NoMorePlayersAvalible", "EnterCorrectName",
+             "SessionInUse", "SessionNoKey", "SessionNotSaved",
              "TipGameTypeTumb", "TipHint", "TipMapClickToPlay", "TipMapClickToNextStage",
              "TipMapLockedCities"]
 # Records of "ui/interface.xml" that the board and the room window look up.

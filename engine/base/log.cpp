@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/base/format.h"
 #include "platform/os/errortext.h"
 #include "platform/os/failurereport.h"
+#include "platform/os/filelock.h"
 #include "platform/os/filestream.h"
 #include "platform/os/folders.h"
 #include "platform/os/timer.h"
@@ -27,6 +29,12 @@ constexpr char kMemoryNotice[] = "__MEMORYMAX__";
 // Start-up writes a few lines before it knows the log folder; a run that never
 // opens a log (a hosted one) keeps no more than this.
 constexpr size_t kMaxEarlyLines = 64;
+constexpr char kLogFile[] = "logfile.txt";
+// Copies of the game that share a folder keep logs of their own: the first
+// "logfile.txt", the next "logfile-2.txt", and so on up to this many.
+constexpr int kMaxLogFiles = 9;
+// Beside each log: held by the copy that writes it.
+constexpr char kLockSuffix[] = ".lock";
 
 // Process-wide log state. The lock covers each whole open-write-close, so lines
 // from different threads neither interleave nor land on the same offset.
@@ -36,8 +44,9 @@ struct TLogState {
     uint32_t writeOffset = 0;
     int32_t memoryLimit = 0; // recorded only; nothing reads it back
     bool everOpened = false;
-    std::vector<KString> earlyLines; // written before the first open
-    bool failureReported = false;    // since the last open
+    std::vector<KString> earlyLines;               // written before the first open
+    bool failureReported = false;                  // since the last open
+    std::unique_ptr<platform::FileLock> fileClaim; // the log file is this process's
 };
 
 TLogState& Log() {
@@ -96,6 +105,25 @@ void WriteLine(TLogState& log, const KString& line) {
 void WriteFailureLine(const char* line) {
     WriteLog(KString(line));
 }
+
+std::string LogFileName(const char* folder, int number) {
+    const std::string name = number == 1 ? kLogFile : "logfile-" + std::to_string(number) + ".txt";
+    return folder[0] ? std::string(folder) + "/" + name : name;
+}
+
+// Caller holds the lock. The folder's first log that no other copy of the game
+// writes; without locks (a folder that takes none) the first one, unguarded.
+KString ClaimLogFile(TLogState& log, const char* folder) {
+    log.fileClaim.reset();
+    for (int number = 1; number <= kMaxLogFiles; ++number) {
+        const std::string path = LogFileName(folder, number);
+        platform::LockClaim claim = platform::FileLock::Acquire(path + kLockSuffix);
+        if (claim.heldByAnother) continue;
+        log.fileClaim = std::move(claim.lock);
+        return KString(path.c_str());
+    }
+    return KString(LogFileName(folder, 1).c_str());
+}
 } // namespace
 
 void OpenLog(const char* folderOrNotice) {
@@ -103,6 +131,7 @@ void OpenLog(const char* folderOrNotice) {
     std::lock_guard<std::mutex> guard(log.lock);
     if (!folderOrNotice) {
         log.path = KString();
+        log.fileClaim.reset();
         return;
     }
     if (!strncmp(folderOrNotice, kMemoryNotice, strlen(kMemoryNotice))) {
@@ -111,8 +140,7 @@ void OpenLog(const char* folderOrNotice) {
     }
     // An empty folder (no user folder found) keeps the log in the current folder.
     if (folderOrNotice[0]) platform::CreateFolder(folderOrNotice);
-    log.path = folderOrNotice[0] ? KString(folderOrNotice) + KString("/logfile.txt")
-                                 : KString("logfile.txt");
+    log.path = ClaimLogFile(log, folderOrNotice);
     std::remove(log.path.CStr());
     log.writeOffset = 0;
     // The platform layer's failures belong in the same log.

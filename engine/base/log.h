@@ -1,7 +1,8 @@
 #pragma once
-// The engine's one log file, "logfile.txt" in the user's data folder. Every
-// line is written by opening, writing and closing the file, so the log is
-// complete even when the process dies.
+// The engine's one log file, "logfile.txt" in the user's data folder (a second
+// copy of the game on the same folder writes "logfile-2.txt"). Every line is
+// written by opening, writing and closing the file, so the log is complete
+// even when the process dies.
 
 #include <cstdint>
 

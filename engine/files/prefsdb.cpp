@@ -33,10 +33,15 @@ bool IsCurrentUserKey(const KString& key) {
 
 TPrefsDB::TPrefsDB(bool autoCommit)
     : m_cipher(EncryptionKey()), m_autoCommit(autoCommit),
-      m_storage(std::make_unique<TPrefsStorage>(ResolvePath(kDatabasePath, false), autoCommit,
-                                                m_cipher)) {}
+      m_storage(
+          std::make_unique<TPrefsStorage>(ResolvePath(kDatabasePath, false), autoCommit, m_cipher,
+                                          !GetSetting(SettingKeys::EncryptionKey).IsEmpty())) {}
 
 TPrefsDB::~TPrefsDB() = default;
+
+TPrefsKeeping TPrefsDB::Keeping() const {
+    return m_storage->Keeping();
+}
 
 KString TPrefsDB::GetString(const KString& key, const KString& defaultValue, int32_t user) {
     const int32_t current = GetCurrentUser();

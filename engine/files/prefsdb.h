@@ -16,6 +16,14 @@ namespace KS50 {
 
 class TPrefsStorage;
 
+// Where a session's values go.
+enum class TPrefsKeeping {
+    File,       // into the database file
+    InUse,      // memory only: another copy of the game writes the file
+    NoKey,      // memory only: without the encryption key the file is only read
+    Unwritable, // memory only: the file or its folder cannot be written
+};
+
 class TPrefsDB {
 public:
     // User selectors.
@@ -24,6 +32,8 @@ public:
 
     // Opens the database keyed by the setting "encryptionkey". With auto-commit
     // the writes asked to commit are committed; without it nothing is.
+    // Without a key the file is only read: what is written would be enciphered
+    // under the wrong key.
     explicit TPrefsDB(bool autoCommit);
     // Commits when auto-commit is set; otherwise drops everything since opening.
     ~TPrefsDB();
@@ -54,6 +64,9 @@ public:
     void DeleteUser(int32_t index);
     // Commits every write so far, when the database was opened with auto-commit.
     void Commit();
+    // Whether this session's values reach the file; when they do not, they
+    // live until the end of the session.
+    TPrefsKeeping Keeping() const;
 
 private:
     static constexpr int32_t kUnknownUser = -2;

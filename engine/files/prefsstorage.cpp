@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
 #include <string>
 
@@ -37,16 +38,33 @@ constexpr char kSchema[] =
     "CREATE TABLE IF NOT EXISTS uservalues(user INTEGER NOT NULL, key TEXT NOT NULL,"
     " value BLOB NOT NULL, PRIMARY KEY(user, key));";
 
-// After a salvage: rows whose owner was lost go, since a new row could take the
-// lost id and inherit them, and players close the gaps of lost ones in order.
+// After a salvage nothing that was read is dropped: players and global values
+// whose installation was lost belong to this one, after its own players; a
+// player whose row was lost is made again from its values, after the rest in
+// the order players were made; then players close the gaps of lost ones.
+constexpr char kLostInstall[] =
+    "SELECT min(install) FROM (SELECT install FROM users UNION SELECT install FROM globals)"
+    " WHERE install NOT IN (SELECT id FROM install)";
+constexpr char kAddInstallWithId[] = "INSERT INTO install(id, key) VALUES(?1, ?2)";
+constexpr char kAdoptUsers[] = "UPDATE users SET install = ?1, position = position + ?2"
+                               " WHERE install NOT IN (SELECT id FROM install)";
+// A global value this installation has already wins over an adopted one.
+constexpr char kAdoptGlobals[] =
+    "UPDATE OR IGNORE globals SET install = ?1 WHERE install NOT IN (SELECT id FROM install)";
+constexpr char kDropClashingGlobals[] =
+    "DELETE FROM globals WHERE install NOT IN (SELECT id FROM install)";
+constexpr char kRebuildUsers[] =
+    "INSERT INTO users(id, install, position) SELECT DISTINCT user, ?1, ?2 + user"
+    " FROM uservalues WHERE user NOT IN (SELECT id FROM users)";
 constexpr char kCloseGaps[] =
-    "DELETE FROM users WHERE install NOT IN (SELECT id FROM install);"
-    "DELETE FROM globals WHERE install NOT IN (SELECT id FROM install);"
-    "DELETE FROM uservalues WHERE user NOT IN (SELECT id FROM users);"
     "CREATE TEMP TABLE ranked AS SELECT id, row_number() OVER"
-    " (PARTITION BY install ORDER BY position) - 1 AS position FROM users;"
+    " (PARTITION BY install ORDER BY position, id) - 1 AS position FROM users;"
     "UPDATE users SET position = (SELECT position FROM ranked WHERE ranked.id = users.id);"
     "DROP TABLE ranked";
+// Places that put adopted players after the installation's own, and remade
+// ones after both, before the gaps close.
+constexpr int64_t kAdoptedPlaces = int64_t(1) << 32;
+constexpr int64_t kRemadePlaces = int64_t(1) << 33;
 
 constexpr char kTableNames[] = "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT "
                                "LIKE 'sqlite\\_%' ESCAPE '\\'";
@@ -100,9 +118,9 @@ KString ReadText(TFile& file) {
 }
 } // namespace
 
-TPrefsStorage::TPrefsStorage(const KString& path, bool autoCommit, TCipher& cipher)
+TPrefsStorage::TPrefsStorage(const KString& path, bool autoCommit, TCipher& cipher, bool writeFile)
     : m_autoCommit(autoCommit), m_cipher(cipher) {
-    if (!OpenFile(path)) OpenInMemory();
+    if (!OpenFile(path, writeFile)) OpenInMemory();
     Attach();
 }
 
@@ -227,13 +245,15 @@ void TPrefsStorage::SetValue(const TPrefsView& view, const KString& key, const v
 // started. A file of ours that cannot be written now is left as it is, its
 // values copied into memory for the session; any other failure leaves the
 // file alone too.
-bool TPrefsStorage::OpenFile(const KString& path) {
+bool TPrefsStorage::OpenFile(const KString& path, bool writeFile) {
+    if (!writeFile) return OpenCopy(path.CStr(), TPrefsKeeping::NoKey);
     if (path.IsEmpty()) {
         WriteLog("ERROR: No user folder for the preferences database; keeping them in memory");
+        m_keeping = TPrefsKeeping::Unwritable;
         return false;
     }
     const std::string native = path.CStr();
-    if (!LockFile(native)) return OpenCopy(native);
+    if (!LockFile(native)) return OpenCopy(native, TPrefsKeeping::InUse);
     std::string error;
     const TFileCheck check = OpenAndCheck(native, error);
     if (check == TFileCheck::Usable) return true;
@@ -245,6 +265,7 @@ bool TPrefsStorage::OpenFile(const KString& path) {
                              "them in memory",
                              native.c_str(), error.c_str()));
     CloseDatabase();
+    m_keeping = TPrefsKeeping::Unwritable;
     return false;
 }
 
@@ -259,14 +280,25 @@ bool TPrefsStorage::LockFile(const std::string& path) {
     return !claim.heldByAnother;
 }
 
-// Another copy of the game writes the file: this one takes a copy of it and
-// keeps its own changes in memory, so that the file has one writer.
-bool TPrefsStorage::OpenCopy(const std::string& path) {
+// Another copy of the game writes the file, or this one must not: it takes a
+// copy of the file and keeps its own changes in memory, so that the file has
+// one writer and only the right key writes into it.
+bool TPrefsStorage::OpenCopy(const std::string& path, TPrefsKeeping keeping) {
     m_path = path;
-    WriteLog(KString::Printf("ERROR: The preferences database %s is in use by another copy of "
-                             "the game; keeping this session's values in memory",
+    m_keeping = keeping;
+    WriteLog(KString::Printf(keeping == TPrefsKeeping::InUse
+                                 ? "ERROR: The preferences database %s is in use by another copy "
+                                   "of the game; keeping this session's values in memory"
+                                 : "ERROR: Without an encryption key the preferences database %s "
+                                   "is only read; keeping this session's values in memory",
                              path.c_str()));
-    m_inMemory = m_database.OpenReadOnly(path) && m_database.CopyIntoMemory() && PrepareSchema();
+    const bool exists = std::filesystem::exists(path);
+    m_inMemory =
+        exists && m_database.OpenReadOnly(path) && m_database.CopyIntoMemory() && PrepareSchema();
+    if (exists && !m_inMemory)
+        WriteLog(KString::Printf("ERROR: Cannot read the preferences database %s (%s); this "
+                                 "session starts without its values",
+                                 path.c_str(), m_database.LastErrorText().c_str()));
     if (!m_inMemory) CloseDatabase();
     return m_inMemory;
 }
@@ -275,10 +307,11 @@ TPrefsStorage::TFileCheck TPrefsStorage::OpenAndCheck(const std::string& path, s
     m_path = path;
     const bool opened = m_database.Open(path);
     error = m_database.LastErrorText();
-    if (!opened)
-        return m_database.LastStatus() == platform::SqliteStatus::NotADatabase
-                   ? TFileCheck::Foreign
-                   : TFileCheck::Unusable;
+    // A file of the library's own that does not open (cut short, say) is damaged, not foreign.
+    if (!opened && m_database.LastStatus() == platform::SqliteStatus::NotADatabase)
+        return platform::SqliteDatabase::HasHeader(path) ? TFileCheck::Damaged
+                                                         : TFileCheck::Foreign;
+    if (!opened) return TFileCheck::Unusable;
     if (HoldsForeignTables()) {
         error = "it holds tables of another program";
         return TFileCheck::Foreign;
@@ -324,6 +357,7 @@ bool TPrefsStorage::KeepInMemory(const std::string& error) {
         return false;
     }
     m_inMemory = true;
+    m_keeping = TPrefsKeeping::Unwritable;
     WriteLog(KString::Printf("ERROR: Cannot write the preferences database %s (%s); keeping "
                              "this session's values in memory",
                              m_path.c_str(), error.c_str()));
@@ -373,16 +407,48 @@ std::string TPrefsStorage::MoveAside(const std::string& path) {
 }
 
 // Every row the damaged file still gives comes into the fresh one, committed
-// at once so that a crash now cannot lose it again.
+// at once so that a crash now cannot lose it again. The rows kept.
 int64_t TPrefsStorage::Salvage(const std::string& aside) {
     platform::SqliteDatabase damaged;
-    if (!damaged.OpenReadOnly(aside)) return 0;
-    int64_t kept = 0;
+    if (!damaged.OpenDamaged(aside)) return 0;
+    int64_t copied = 0;
     for (const std::string& table : kOurTables)
-        kept += m_database.CopyReadableRows(damaged, table);
-    m_database.Exec(kCloseGaps);
+        copied += m_database.CopyReadableRows(damaged, table);
+    copied -= KeepOrphans();
     if (m_autoCommit) Commit();
-    return kept;
+    return copied;
+}
+
+// Gives rows whose owner was lost an owner again (see kLostInstall and the
+// statements after it); the number of rows that could not be kept.
+int64_t TPrefsStorage::KeepOrphans() {
+    const KString installKey = GetInstallKey();
+    int64_t install = FindInstall(installKey);
+    if (install < 0) install = AddInstallForOrphans(installKey);
+    const auto runWith = [&](const char* sql, int64_t place) {
+        platform::SqliteStatement statement = m_database.Prepare(sql);
+        return statement.BindInt(1, install) && (place == 0 || statement.BindInt(2, place)) &&
+               Run(statement);
+    };
+    int64_t dropped = 0;
+    if (install >= 0 && runWith(kAdoptUsers, kAdoptedPlaces) && runWith(kAdoptGlobals, 0) &&
+        m_database.Exec(kDropClashingGlobals))
+        dropped = m_database.Changes();
+    if (install >= 0) runWith(kRebuildUsers, kRemadePlaces);
+    m_database.Exec(kCloseGaps);
+    return dropped;
+}
+
+// The installation's row, under the id its players and values were kept with
+// when its own row was lost (a new id when none was); -1 when it cannot be added.
+int64_t TPrefsStorage::AddInstallForOrphans(const KString& installKey) {
+    platform::SqliteStatement lost = m_database.Prepare(kLostInstall);
+    const int64_t lostId = lost.Step() == platform::SqliteStep::Row ? lost.ColumnInt(0) : 0;
+    // An id left unbound is NULL, for which the library takes a new one.
+    platform::SqliteStatement add = m_database.Prepare(kAddInstallWithId);
+    if (lostId > 0) add.BindInt(1, lostId);
+    if (!add.BindText(2, TextOf(installKey)) || !Run(add)) return -1;
+    return m_database.LastInsertId();
 }
 
 void TPrefsStorage::OpenInMemory() {

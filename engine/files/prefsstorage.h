@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/base/kstring.h"
+#include "engine/files/prefsdb.h"
 #include "platform/os/filelock.h"
 #include "platform/os/sqlitedatabase.h"
 
@@ -55,8 +56,9 @@ public:
     // aside too, and what can still be read of it comes into the fresh one; a
     // file of ours that cannot be written, or that another copy of the game
     // has open, is kept and its values live on in memory; without any usable
-    // file the data lives in memory.
-    TPrefsStorage(const KString& path, bool autoCommit, TCipher& cipher);
+    // file the data lives in memory. A storage that must not write the file
+    // reads it into memory.
+    TPrefsStorage(const KString& path, bool autoCommit, TCipher& cipher, bool writeFile = true);
     // Commits when auto-commit is set, else drops what was not committed.
     ~TPrefsStorage();
     TPrefsStorage(const TPrefsStorage&) = delete;
@@ -81,6 +83,7 @@ public:
 
     // Commits and begins the next transaction.
     void Commit();
+    TPrefsKeeping Keeping() const { return m_keeping; }
 
     // The deciphered value of the key's row; nothing when there is no row.
     std::optional<std::vector<uint8_t>> GetValue(const TPrefsView& view, const KString& key);
@@ -100,9 +103,9 @@ private:
         Unusable,   // it cannot be opened now
     };
 
-    bool OpenFile(const KString& path);
+    bool OpenFile(const KString& path, bool writeFile);
     bool LockFile(const std::string& path);
-    bool OpenCopy(const std::string& path);
+    bool OpenCopy(const std::string& path, TPrefsKeeping keeping);
     TFileCheck OpenAndCheck(const std::string& path, std::string& error);
     bool HoldsForeignTables();
     bool KeepInMemory(const std::string& error);
@@ -113,6 +116,8 @@ private:
     bool SetAside(const std::string& path, TFileCheck check, std::string& error);
     std::string MoveAside(const std::string& path);
     int64_t Salvage(const std::string& aside);
+    int64_t KeepOrphans();
+    int64_t AddInstallForOrphans(const KString& installKey);
     void OpenInMemory();
     bool PrepareSchema();
     void CloseDatabase();
@@ -136,6 +141,7 @@ private:
     int64_t m_install = -1;
     std::string m_path;
     bool m_inMemory = false; // the file could not be written; it is left as it was
+    TPrefsKeeping m_keeping = TPrefsKeeping::File;
     bool m_commitFailureTold = false;
 };
 

@@ -21,9 +21,13 @@ class TMainMenu : public TClassicWindow, public TFlyWindowListener, public TMyWi
 public:
     // The exit confirmation's window id.
     static constexpr int32_t kExitBoxId = 20;
+    // The notice that this session's progress will not be saved.
+    static constexpr int32_t kNotSavedBoxId = 21;
     static constexpr float kShadowAlpha = 0.6f;
     // True until the first show of the run, which plays "gamename".
     static bool s_firstShow;
+    // True once the run has told the player that its progress will not be saved.
+    static bool s_notSavedTold;
 
     // Loads the file, reloads the current player's progress and the scene.
     TMainMenu();
@@ -69,6 +73,7 @@ private:
     // it is required, when the file has none.
     TMyButton* FindButton(const char* name, bool required);
     void ShowPlayerName();
+    void TellNotSaved();
     void CheckPlayer();
     void Play();
     // Makes the scene of "mainmenu.xml", loaded and prepared; never entered.

@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <set>
 
 #include "platform/os/errortext.h"
 #include "platform/os/failurereport.h"
@@ -23,6 +26,15 @@ constexpr mode_t kPrivateFile = 0600;
 constexpr char kIntegrityCheck[] = "PRAGMA integrity_check(1)";
 constexpr char kIntact[] = "ok";
 constexpr char kIntegrityHeading[] = "*** in database main ***\n";
+// What every database file begins with.
+constexpr char kHeader[] = "SQLite format 3";
+// Row ids the library gives start here; rows are probed from it up to the
+// largest id seen, unless that is further than this (a garbage id).
+constexpr int64_t kFirstRowId = 1;
+constexpr int64_t kMaxProbedIds = 1 << 16;
+// With it the library reads a file cut short up to its end instead of
+// refusing it whole; only a damaged file's read-only copy is opened so.
+constexpr char kReadToTheEnd[] = "PRAGMA writable_schema = ON";
 
 // Reading the schema reads the file header, which a foreign file fails. With
 // spilling off, pages changed by a transaction stay in memory until it commits.
@@ -74,12 +86,78 @@ StatementOwner PrepareRaw(sqlite3* database, const std::string& sql) {
     return StatementOwner(statement);
 }
 
+// A name as SQL text: in double quotes, its own quotes doubled, so that a
+// name read from a damaged file can never become part of the statement.
+std::string QuotedName(const std::string& name) {
+    std::string quoted = "\"";
+    for (const char c : name) {
+        quoted += c;
+        if (c == '"') quoted += '"';
+    }
+    return quoted + "\"";
+}
+
 // "INSERT OR IGNORE INTO table VALUES(?1, ?2 ...)" with one parameter per column.
 std::string InsertOf(const std::string& table, int columns) {
     std::string sql = "INSERT OR IGNORE INTO " + table + " VALUES(";
     for (int column = 1; column <= columns; ++column)
         sql += (column > 1 ? ", ?" : "?") + std::to_string(column);
     return sql + ")";
+}
+
+// The ids a statement gives in its first column, until it ends or fails.
+void CollectIds(sqlite3_stmt* statement, std::set<int64_t>& ids) {
+    if (!statement) return;
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        ids.insert(sqlite3_column_int64(statement, 0));
+}
+
+// The table's indexes as the file's schema names them; none when it cannot be read.
+std::vector<std::string> IndexesOf(sqlite3* database, const std::string& table) {
+    const StatementOwner names = PrepareRaw(
+        database, "SELECT name FROM sqlite_schema WHERE type = 'index' AND tbl_name = ?1");
+    std::vector<std::string> indexes;
+    if (!names) return indexes;
+    sqlite3_bind_text(names.get(), 1, table.c_str(), -1, SQLITE_TRANSIENT);
+    while (sqlite3_step(names.get()) == SQLITE_ROW)
+        if (const unsigned char* name = sqlite3_column_text(names.get(), 0))
+            indexes.emplace_back(reinterpret_cast<const char*>(name));
+    return indexes;
+}
+
+// Every id that a scan can still list: the table from either end (each scan
+// stops at the first damaged page it meets) and each of its indexes.
+std::set<int64_t> ListedIds(sqlite3* database, const std::string& table,
+                            const std::vector<std::string>& indexes) {
+    std::set<int64_t> ids;
+    for (const char* order : {"", " ORDER BY rowid DESC"})
+        CollectIds(
+            PrepareRaw(database, "SELECT rowid FROM " + table + " NOT INDEXED" + order).get(), ids);
+    for (const std::string& index : indexes)
+        CollectIds(
+            PrepareRaw(database, "SELECT rowid FROM " + table + " INDEXED BY " + QuotedName(index))
+                .get(),
+            ids);
+    return ids;
+}
+
+// The listed ids and, up to the largest of them, every id between: a row
+// behind a damaged page is still found by its id.
+std::vector<int64_t> IdsToRead(const std::set<int64_t>& listed) {
+    std::vector<int64_t> ids(listed.begin(), listed.end());
+    if (listed.empty() || *listed.rbegin() - kFirstRowId >= kMaxProbedIds) return ids;
+    for (int64_t id = kFirstRowId; id <= *listed.rbegin(); ++id)
+        if (!listed.count(id)) ids.push_back(id);
+    return ids;
+}
+
+// Binds the columns of `from`, starting at `first`, to the insert and runs it.
+bool InsertRow(sqlite3* to, sqlite3_stmt* insert, sqlite3_stmt* from, int first, int columns) {
+    for (int column = 0; column < columns; ++column)
+        sqlite3_bind_value(insert, column + 1, sqlite3_column_value(from, first + column));
+    const bool added = sqlite3_step(insert) == SQLITE_DONE && sqlite3_changes(to) > 0;
+    sqlite3_reset(insert);
+    return added;
 }
 
 bool RenameWithoutReplacing(const std::string& from, const std::string& to) {
@@ -165,6 +243,22 @@ bool SqliteDatabase::OpenReadOnly(const std::string& path) {
     return OpenWith(path, SQLITE_OPEN_READONLY);
 }
 
+bool SqliteDatabase::OpenDamaged(const std::string& path) {
+    Close();
+    sqlite3* database = nullptr;
+    const int result = sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READONLY, nullptr);
+    m_database.reset(database);
+    if (Record(result) && Exec(kReadToTheEnd) && Exec(kOpenCheck)) return true;
+    Close();
+    return false;
+}
+
+bool SqliteDatabase::HasHeader(const std::string& path) {
+    char header[sizeof kHeader] = {};
+    std::ifstream file(path, std::ios::binary);
+    return file.read(header, sizeof header) && std::memcmp(header, kHeader, sizeof header) == 0;
+}
+
 bool SqliteDatabase::OpenInMemory() {
     return OpenWith(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY);
 }
@@ -210,28 +304,37 @@ bool SqliteDatabase::CheckIntegrity() {
 }
 
 // Row by row, so that one unreadable row (a damaged overflow page) costs only
-// itself; the row ids come from the table itself, not from an index.
+// itself. Rows are looked for by every id a scan lists and every id up to the
+// largest; a row whose table page is damaged may still be whole in an index
+// that holds every column.
 int64_t SqliteDatabase::CopyReadableRows(SqliteDatabase& source, const std::string& table) {
     if (!m_database || !source.m_database) return 0;
     sqlite3* from = source.m_database.get();
-    const StatementOwner ids = PrepareRaw(from, "SELECT rowid FROM " + table + " NOT INDEXED");
-    const StatementOwner row = PrepareRaw(from, "SELECT * FROM " + table + " WHERE rowid = ?1");
-    if (!ids || !row) return 0;
+    const std::string name = QuotedName(table);
+    const StatementOwner row = PrepareRaw(from, "SELECT * FROM " + name + " WHERE rowid = ?1");
+    if (!row) return 0;
     const int columns = sqlite3_column_count(row.get());
-    const StatementOwner insert = PrepareRaw(m_database.get(), InsertOf(table, columns));
+    const StatementOwner insert = PrepareRaw(m_database.get(), InsertOf(name, columns));
     if (!insert) return 0;
+    const std::vector<std::string> indexes = IndexesOf(from, table);
+    const std::set<int64_t> listed = ListedIds(from, name, indexes);
+    std::set<int64_t> unread;
     int64_t copied = 0;
-    while (sqlite3_step(ids.get()) == SQLITE_ROW) {
-        sqlite3_bind_int64(row.get(), 1, sqlite3_column_int64(ids.get(), 0));
-        if (sqlite3_step(row.get()) == SQLITE_ROW) {
-            for (int column = 0; column < columns; ++column)
-                sqlite3_bind_value(insert.get(), column + 1,
-                                   sqlite3_column_value(row.get(), column));
-            if (sqlite3_step(insert.get()) == SQLITE_DONE && sqlite3_changes(m_database.get()) > 0)
-                ++copied;
-            sqlite3_reset(insert.get());
-        }
+    for (const int64_t id : IdsToRead(listed)) {
+        sqlite3_bind_int64(row.get(), 1, id);
+        if (sqlite3_step(row.get()) == SQLITE_ROW)
+            copied += InsertRow(m_database.get(), insert.get(), row.get(), 0, columns);
+        else if (listed.count(id))
+            unread.insert(id);
         sqlite3_reset(row.get());
+    }
+    for (const std::string& index : indexes) {
+        if (unread.empty()) break;
+        const StatementOwner rows =
+            PrepareRaw(from, "SELECT rowid, * FROM " + name + " INDEXED BY " + QuotedName(index));
+        while (rows && sqlite3_step(rows.get()) == SQLITE_ROW)
+            if (unread.erase(sqlite3_column_int64(rows.get(), 0)))
+                copied += InsertRow(m_database.get(), insert.get(), rows.get(), 1, columns);
     }
     return copied;
 }
@@ -268,6 +371,10 @@ bool SqliteDatabase::InTransaction() const {
 
 int64_t SqliteDatabase::LastInsertId() const {
     return m_database ? sqlite3_last_insert_rowid(m_database.get()) : 0;
+}
+
+int64_t SqliteDatabase::Changes() const {
+    return m_database ? sqlite3_changes64(m_database.get()) : 0;
 }
 
 bool SqliteDatabase::MoveAside(const std::string& path, const std::string& newPath) {

@@ -87,6 +87,10 @@ public:
     bool Open(const std::string& path);
     // Opens an existing file for reading only.
     bool OpenReadOnly(const std::string& path);
+    // Opens a damaged file for reading only, taking a file cut short as far as it goes.
+    bool OpenDamaged(const std::string& path);
+    // The file begins with a database file's header.
+    static bool HasHeader(const std::string& path);
     // A database that lives in memory only and is lost at Close.
     bool OpenInMemory();
     // Rolls back whatever was not committed. Statements must be gone first.
@@ -101,9 +105,9 @@ public:
     // and false with the status of the failure when the check cannot run.
     bool CheckIntegrity();
     // Copies the rows of `table` that `source` can still read into the same
-    // table here, skipping rows that break a constraint; the copy stops where
-    // the source can no longer be read. `table` is a fixed name, never
-    // outside input. The number of rows copied.
+    // table here, skipping rows that break a constraint: every row found by
+    // its id past damaged pages, or whole in one of the table's indexes. The
+    // number of rows copied.
     int64_t CopyReadableRows(SqliteDatabase& source, const std::string& table);
 
     // Runs fixed statement text (several statements separated by ';').
@@ -116,6 +120,8 @@ public:
     // True while a transaction begun with Begin is open.
     bool InTransaction() const;
     int64_t LastInsertId() const;
+    // Rows changed by the last statement that changed any.
+    int64_t Changes() const;
 
     SqliteStatus LastStatus() const { return m_status; }
     // The library's message for the last failure; it names tables and columns,

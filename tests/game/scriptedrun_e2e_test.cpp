@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -901,6 +902,171 @@ TEST_F(ScriptedRun, TheQuitBoxSaysALevelLeftIsDealtAfresh) {
     EXPECT_EQ(message[0].find("kept"), std::string::npos) << message[0];
     EXPECT_NE(message[0].find("afresh"), std::string::npos) << message[0];
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+}
+
+// A tip answered OK stays seen: leaving for the main menu, which reads the
+// progress again, and playing on does not bring it back.
+TEST_F(ScriptedRun, ATipAnsweredStaysSeenAfterTheMainMenu) {
+    ASSERT_EQ(Play("timeout 60\n" + ToTheRoom("seed 5\n") +
+                   "wait still\nwait modal 333\nclick 512 616\nwait nomodal\npair\nwait "
+                   "screen 1024\nclickon ok\nwait screen 4\n" +
+                   kOpenMenu +
+                   "clickon gamemenu_quit\nwait modal 44\nclickon tomenu\nwait screen 5\nwait "
+                   "still\nclick " +
+                   ElementBox("ui/mainmenu.xml", "main_play").Centre() +
+                   "\nwait screen -1\nwait still\nclick 128 292\nwait screen 4\nwait board "
+                   "3\npair\nwait 1.5\nscreens\nquit\n"),
+              0)
+        << Log();
+    const std::vector<std::string> screens = LogLines(Log(), "Scripted run: screens ");
+    ASSERT_EQ(screens.size(), 1u) << Log();
+    EXPECT_EQ(screens[0], "4") << "no tip over the room";
+}
+
+namespace {
+
+// How a run is ended from outside the game: the window's close button, or a
+// signal as a desktop's log-out or a terminal's Ctrl-C sends it.
+class ExitRun : public ScriptedRun, public testing::WithParamInterface<const char*> {
+protected:
+    // The player's saved result of the first level, as a new run reads it.
+    std::pair<int, int> SavedFirstLevel(const std::string& game) {
+        if (Play("timeout 10\nsaved\nquit\n", {"-wd=" + game}) != 0) return {-1, -1};
+        const std::vector<std::string> saved = LogLines(Log(), "Scripted run: saved ");
+        if (saved.size() != 1) return {-1, -1};
+        std::istringstream in(saved[0]);
+        int stage = -1, level = -1, best = -1, stars = -1;
+        std::string word;
+        in >> stage >> level >> word >> best >> word >> stars;
+        return {best, stars};
+    }
+    // From a fresh start to the first level's last pair, on the one-pair game.
+    std::string ToTheLastPair(const std::string& tiles) {
+        return "timeout 30\nseed 5\nplayer tester\n" + kPastTheLogos + "click " +
+               ElementBox("ui/mainmenu.xml", "main_play").Centre() +
+               "\nwait screen -1\nwait still\nclick 128 292\nwait screen 77\nwait screen "
+               "4\nwait modal 333\nclick 512 616\nwait nomodal\n" +
+               tiles;
+    }
+};
+
+std::string ExitName(const testing::TestParamInfo<const char*>& info) {
+    std::string name = info.param;
+    name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+    return name;
+}
+
+} // namespace
+
+// A player's finished level, then a run ended while the logos show: the next
+// run finds the level's result as it was, not the empty progress of a start.
+TEST_P(ExitRun, EndingTheGameDuringTheLogosKeepsTheProgress) {
+    const std::string game = folder / "game", tiles = WriteOnePairGame();
+    ASSERT_FALSE(tiles.empty());
+    ASSERT_EQ(Play(ToTheLastPair(tiles) + "wait modal 111\nquit\n", {"-wd=" + game}), 0) << Log();
+    const std::pair<int, int> finished = SavedFirstLevel(game);
+    ASSERT_GE(finished.first, 100) << Log();
+    ASSERT_GE(finished.second, 1);
+    ASSERT_EQ(Play(std::string("timeout 10\nwait 1\n") + GetParam() + "\nwait 5\ncurrent\nquit\n",
+                   {"-wd=" + game}),
+              0)
+        << Log();
+    EXPECT_EQ(Log().find("Scripted run: current"), std::string::npos) << "ended at once: " << Log();
+    EXPECT_EQ(SavedFirstLevel(game), finished) << Log();
+}
+
+// The last pair, then the game ended while the "level complete" banner
+// stands: the level's result is kept.
+TEST_P(ExitRun, EndingTheGameDuringTheLevelCompleteBannerKeepsTheResult) {
+    const std::string game = folder / "game", tiles = WriteOnePairGame();
+    ASSERT_FALSE(tiles.empty());
+    ASSERT_EQ(
+        Play(ToTheLastPair(tiles) + "wait 1\nscreens\n" + GetParam() + "\nwait 5\nscreens\nquit\n",
+             {"-wd=" + game}),
+        0)
+        << Log();
+    EXPECT_EQ(LogLines(Log(), "Scripted run: screens ").size(), 1u) << "ended at once: " << Log();
+    const std::pair<int, int> saved = SavedFirstLevel(game);
+    EXPECT_GE(saved.first, 100) << Log();
+    EXPECT_GE(saved.second, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ExitRun, testing::Values("close", "signal term", "signal int"),
+                         ExitName);
+
+namespace {
+
+// Runs whose progress cannot be saved: the main menu says so once, before
+// anything is played.
+class NotSavedRun : public ScriptedRun {
+protected:
+    std::string NoticeText() {
+        const std::vector<std::string> text = LogLines(Log(), "Scripted run: text mess ");
+        return text.size() == 1 ? text[0] : "";
+    }
+    std::string DatabasePath() { return folder / "data/Halvard Games/Orvane/prefsdb.dat"; }
+};
+
+} // namespace
+
+// A copy started while another runs (--multiple) keeps its changes in
+// memory: it says so on screen, and writes a log of its own.
+TEST_F(NotSavedRun, ASecondCopyTellsThePlayerAndKeepsItsOwnLog) {
+    folder.Write("first.txt", "timeout 60\nplayer first\ncurrent\nwait 40\nquit\n");
+    testsupport::ChildProcess first(QX_SCRIPTED_RUN, {folder / "first.txt"},
+                                    {"XDG_DATA_HOME=" + (folder / "data"),
+                                     "XDG_RUNTIME_DIR=" + folder.Path(), "ALSOFT_DRIVERS=null"});
+    for (int wait = 0; wait < 300 && Log().find("Scripted run: current") == std::string::npos;
+         ++wait)
+        usleep(100000);
+    ASSERT_NE(Log().find("Scripted run: current first"), std::string::npos) << Log();
+    const std::string firstLog = Log();
+    ASSERT_EQ(Play("timeout 20\n" + kPastTheLogos +
+                       "wait modal 21\ntext mess\nclickon ok\nwait "
+                       "nomodal\nquit\n",
+                   {"--multiple"}),
+              0)
+        << folder.Read("data/Halvard Games/Orvane/logfile-2.txt");
+    first.Kill();
+    first.Wait(5000);
+    const std::string log = folder.Read("data/Halvard Games/Orvane/logfile-2.txt");
+    EXPECT_NE(log.find("is in use by another copy of the game"), std::string::npos) << log;
+    const std::vector<std::string> text = LogLines(log, "Scripted run: text mess ");
+    ASSERT_EQ(text.size(), 1u) << log;
+    EXPECT_NE(text[0].find("will be saved"), std::string::npos) << text[0];
+    EXPECT_EQ(Log().find(firstLog), 0u) << "the first copy's log is its own";
+    EXPECT_EQ(Log().find("in use by another copy"), std::string::npos) << Log();
+}
+
+// A settings file without its cipher key, in the folder the game starts in:
+// it reads nothing it cannot decipher, writes nothing, and tells the player so.
+TEST_F(NotSavedRun, SettingsWithoutTheKeyLeaveTheDatabaseAloneAndSaySo) {
+    ASSERT_EQ(Play("timeout 20\nplayer keeper\n" + kPastTheLogos + "quit\n"), 0) << Log();
+    const std::string stored = folder.Read("data/Halvard Games/Orvane/prefsdb.dat");
+    ASSERT_FALSE(stored.empty());
+    const std::string game = folder / "game";
+    std::filesystem::create_directories(game);
+    std::filesystem::copy(kAssets, game + "/assets", std::filesystem::copy_options::recursive);
+    std::string settings = folder.Read("game/assets/settings.xml");
+    const size_t key = settings.find("<encryptionkey>");
+    ASSERT_NE(key, std::string::npos);
+    settings.erase(key, settings.find('\n', key) - key);
+    folder.Write("game/assets/settings.xml", settings);
+    ASSERT_EQ(Play("timeout 20\nwait 1\nclick 512 384\nwait screen 5\nwait modal 21\ntext "
+                   "mess\nclickon ok\nwait modal 101\ntype Newcomer\nclickon ok\nwait screen "
+                   "-1\nquit\n",
+                   {}, {"ALSOFT_DRIVERS=null", "QX_SCRIPTED_FOLDER=" + game}),
+              0)
+        << Log();
+    const std::string log = Log();
+    EXPECT_NE(log.find("No encryption key set before TPrefsDB construction!"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("is only read"), std::string::npos) << log;
+    EXPECT_NE(NoticeText().find("settings"), std::string::npos) << log;
+    EXPECT_TRUE(folder.Read("data/Halvard Games/Orvane/prefsdb.dat") == stored)
+        << "nothing written under the wrong key";
+    ASSERT_EQ(Play("timeout 20\nwait 1\ncurrent\nquit\n"), 0) << Log();
+    EXPECT_EQ(LogLines(Log(), "Scripted run: current "), std::vector<std::string>{"keeper"});
 }
 
 // The options from the main menu: the menu's shadow fades in behind the

@@ -384,6 +384,13 @@ CODE_WORDS = {
     "DeleteWarning": "Delete the player %s and all of that player's progress?",
     "NoMorePlayersAvalible": "There is room for seven players. Delete one to make room.",
     "EnterCorrectName": "A player of that name exists already. Please choose another name.",
+    # What the main menu says once when this session's progress cannot be saved.
+    "SessionInUse": "The game is already open in another window. Nothing you do in this one "
+                    "will be saved.",
+    "SessionNoKey": "The game's settings file is damaged, so your players cannot be opened. "
+                    "You can play, but nothing will be saved.",
+    "SessionNotSaved": "The game cannot write its save file. You can play, but nothing you do "
+                       "now will be saved.",
 }
 
 

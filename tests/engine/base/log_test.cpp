@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cstring>
 #include <filesystem>
@@ -69,6 +72,34 @@ TEST_F(LogTest, OpeningDeletesThePreviousLog) {
     EXPECT_FALSE(std::filesystem::exists(folder / "logfile.txt"));
     WriteLog("new run");
     EXPECT_TRUE(IsWholeLine(Content(), "new run\n")) << Content();
+}
+
+// Two copies of the game on one folder: the second writes a log of its own,
+// and the first one's log keeps every line it writes.
+TEST_F(LogTest, ASecondCopyOnTheFolderWritesALogOfItsOwn) {
+    WriteLog("first copy");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        OpenLog(folder.Path().c_str());
+        WriteLog("second copy");
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    WriteLog("first copy again");
+    const std::string first = Content();
+    const size_t split = first.find('\n') + 1;
+    EXPECT_TRUE(IsWholeLine(first.substr(0, split - 1), "first copy")) << first;
+    EXPECT_TRUE(IsWholeLine(first.substr(split), "first copy again\n")) << first;
+    const std::string second = folder.Read("logfile-2.txt");
+    EXPECT_TRUE(IsWholeLine(second, "second copy\n")) << second;
+    // Once the first copy has closed its log, the next run takes the first name again.
+    OpenLog(nullptr);
+    OpenLog(folder.Path().c_str());
+    WriteLog("next run");
+    EXPECT_TRUE(IsWholeLine(Content(), "next run\n")) << Content();
 }
 
 TEST_F(LogTest, OpeningAMissingFolderCreatesIt) {

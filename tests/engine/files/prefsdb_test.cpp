@@ -8,7 +8,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "engine/base/settingsmap.h"
 #include "engine/files/cipher.h"
 #include "engine/files/fileregistry.h"
+#include "platform/os/filelock.h"
 #include "platform/os/sqlitedatabase.h"
 #include "tests/engine/files/filetree.h"
 #include "tests/support/fullfilesystem.h"
@@ -486,6 +489,7 @@ TEST_F(TPrefsDBTest, FileOfOursThatCannotBeWrittenIsKeptAndTheSessionGoesOnInMem
             EXPECT_EQ(db.GetString("title", "", 1), KString("Knight"));
             EXPECT_EQ(db.GetInt("music", -1, kGlobal), 3);
             EXPECT_EQ(db.GetUserCount(), 2);
+            EXPECT_EQ(db.Keeping(), TPrefsKeeping::Unwritable) << "the game can say so";
         }
         std::filesystem::permissions(m_root / "user", open);
         EXPECT_EQ(DatabaseBytes(), original);
@@ -533,18 +537,60 @@ TEST_F(TPrefsDBTest, WithoutAUserFolderValuesLiveForTheSessionOnly) {
     db.SetInt("level", 2, 0, true);
     EXPECT_EQ(db.GetInt("level", -1, 0), 2);
     EXPECT_NE(LogText().find("in memory"), std::string::npos);
+    EXPECT_EQ(db.Keeping(), TPrefsKeeping::Unwritable);
 }
 
-TEST_F(TPrefsDBTest, EmptyEncryptionKeyIsLoggedAndTheDatabaseStillWorks) {
-    SetSetting("encryptionkey", "");
+// Without the key every value would be enciphered under the wrong one, and
+// the players would seem gone: the file is only read, and the session's
+// values live in memory, which the game tells the player.
+TEST_F(TPrefsDBTest, WithoutAnEncryptionKeyTheFileIsOnlyRead) {
     {
         TPrefsDB db(true);
         db.SetString("name", "Alice", 0, true);
+        db.SetCurrentUser(0);
+        db.Commit();
     }
-    EXPECT_NE(LogText().find("ERROR: No encryption key set before TPrefsDB construction!"),
+    const std::string before = DatabaseBytes();
+    SetSetting("encryptionkey", "");
+    {
+        TPrefsDB db(true);
+        EXPECT_EQ(db.Keeping(), TPrefsKeeping::NoKey);
+        db.SetString("name", "Bob", 0, true);
+        db.SetCurrentUser(0);
+        db.Commit();
+        EXPECT_EQ(db.GetString("name", "", 0), KString("Bob")) << "the session's own values";
+    }
+    EXPECT_TRUE(DatabaseBytes() == before) << "not a byte written";
+    const std::string log = LogText();
+    EXPECT_NE(log.find("ERROR: No encryption key set before TPrefsDB construction!"),
               std::string::npos);
+    EXPECT_NE(log.find("ERROR: Without an encryption key the preferences database " +
+                       DatabasePath() + " is only read; keeping this session's values in memory"),
+              std::string::npos)
+        << log;
+    SetSetting("encryptionkey", kKey);
     TPrefsDB db(true);
+    EXPECT_EQ(db.Keeping(), TPrefsKeeping::File);
     EXPECT_EQ(db.GetString("name", "", 0), KString("Alice"));
+    EXPECT_EQ(db.GetCurrentUser(), 0);
+}
+
+// A second copy that cannot read the file at all starts empty, and says so.
+TEST_F(TPrefsDBTest, ASecondCopyThatCannotReadTheFileSaysItStartsWithoutItsValues) {
+    std::filesystem::create_directories(m_root / "user/prefsdb.dat");
+    platform::LockClaim first = platform::FileLock::Acquire(DatabasePath() + ".lock");
+    ASSERT_TRUE(first.lock);
+    TPrefsDB db(true);
+    EXPECT_EQ(db.Keeping(), TPrefsKeeping::InUse);
+    EXPECT_EQ(db.GetUserCount(), 0);
+    db.SetInt("level", 4, 0, true);
+    EXPECT_EQ(db.GetInt("level", -1, 0), 4);
+    const std::string log = LogText();
+    EXPECT_NE(log.find("is in use by another copy of the game"), std::string::npos) << log;
+    EXPECT_NE(log.find("ERROR: Cannot read the preferences database " + DatabasePath()),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("this session starts without its values"), std::string::npos) << log;
 }
 
 // A second copy of the game on the same data folder (another runtime folder,
@@ -558,6 +604,8 @@ TEST_F(TPrefsDBTest, ASecondCopyOnTheSameFileReadsItButNeverWritesIntoIt) {
         ASSERT_EQ(first.GetString("name", "", kCurrent), KString("first"));
         {
             TPrefsDB second(true);
+            EXPECT_EQ(second.Keeping(), TPrefsKeeping::InUse);
+            EXPECT_EQ(first.Keeping(), TPrefsKeeping::File);
             EXPECT_EQ(second.GetString("name", "", 0), KString("first"));
             second.SetString("name", "second", 0, true);
             second.SetInt("level", 7, 0, true);
@@ -644,6 +692,176 @@ TEST_F(TPrefsDBTest, ADamagedFileIsFoundAtOpenSetAsideAndWhatCanBeReadIsKept) {
     TPrefsDB db(true);
     EXPECT_EQ(db.GetInt("level", -1, 0), 9);
     EXPECT_FALSE(Exists("user/prefsdb.dat.damaged-2"));
+}
+
+namespace {
+
+constexpr size_t kPageSize = 4096;
+// A table leaf's page type, and where a page's header keeps its cell count.
+constexpr uint8_t kTableLeafPage = 13;
+constexpr size_t kCellCountAt = 3;
+const char* const kTables[] = {"metaglobals", "install", "globals", "users", "uservalues"};
+const char* const kPlayerKeys[] = {"name",     "soundlevel",   "musiclevel",
+                                   "soundoff", "customcursor", "buffer"};
+
+// Where each table and index of the file starts, and how many rows each table holds.
+struct FileLayout {
+    std::map<std::string, size_t> rootPages;
+    std::map<std::string, int64_t> rows;
+};
+
+FileLayout LayoutOf(const std::string& path) {
+    FileLayout layout;
+    for (const RawRow& row :
+         ReadRows(path, "SELECT name, CAST(rootpage AS TEXT) FROM sqlite_schema"))
+        layout.rootPages[row.key] = size_t(std::stoul(AsText(row.value)));
+    for (const char* table : kTables) {
+        platform::SqliteDatabase database;
+        EXPECT_TRUE(database.Open(path));
+        platform::SqliteStatement count =
+            database.Prepare((std::string("SELECT count(*) FROM ") + table).c_str());
+        layout.rows[table] = count.Step() == platform::SqliteStep::Row ? count.ColumnInt(0) : -1;
+    }
+    return layout;
+}
+
+void DamagePage(std::string& bytes, size_t page, uint32_t seed) {
+    std::mt19937 random(seed);
+    for (size_t i = (page - 1) * kPageSize; i < page * kPageSize && i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(random());
+}
+
+int64_t TotalRows(const FileLayout& layout) {
+    int64_t total = 0;
+    for (const auto& [table, rows] : layout.rows)
+        total += rows;
+    return total;
+}
+
+} // namespace
+
+// The file as the game leaves it: players of six values each (a name, four
+// options and a progress blob), the current player and two display options.
+static void MakeGameLikeDatabase(int32_t players, size_t blobSize = 42) {
+    TPrefsDB db(true);
+    const std::vector<uint8_t> blob(blobSize, 7);
+    for (int32_t i = 0; i < players; ++i) {
+        db.SetString("name", KString::Printf("p%d", i), i, true);
+        for (const char* key : {"soundlevel", "musiclevel", "soundoff", "customcursor"})
+            db.SetInt(key, 500, i, true);
+        db.SetBinary("buffer", blob.data(), int32_t(blob.size()), i, true);
+    }
+    db.SetInt("fullscreen", 0, kGlobal, true);
+    db.SetInt("letterbox", 1, kGlobal, true);
+    db.SetCurrentUser(players - 1);
+    db.Commit();
+}
+
+// One damaged page of each table (or index) in turn: every row that is still
+// whole somewhere, in its table or in an index that holds all its columns,
+// is kept; players whose install or own row was lost stay this
+// installation's, in their order; the log counts the rows kept.
+TEST_F(TPrefsDBTest, ADamagedPageOfAnyTableOrIndexLosesOnlyTheRowsReadNowhereElse) {
+    constexpr int32_t kPlayers = 4, kValues = kPlayers * 6;
+    const struct {
+        const char* page;
+        const char* lostTable; // whose rows nothing else holds; nullptr: none lost
+    } cases[] = {
+        {"metaglobals", "metaglobals"},
+        {"install", nullptr}, // its unique index holds both columns
+        {"globals", "globals"},
+        {"users", nullptr}, // so does its index by position
+        {"uservalues", "uservalues"},
+        {"users_by_position", nullptr},
+        {"sqlite_autoindex_uservalues_1", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        for (const char* file : {"prefsdb.dat", "prefsdb.dat.damaged-1"})
+            std::filesystem::remove(m_root / (std::string("user/") + file));
+        MakeGameLikeDatabase(kPlayers);
+        const FileLayout layout = LayoutOf(DatabasePath());
+        ASSERT_EQ(layout.rows.at("uservalues"), kValues);
+        std::string bytes = DatabaseBytes();
+        DamagePage(bytes, layout.rootPages.at(c.page), 86);
+        Write("user/prefsdb.dat", bytes);
+
+        const size_t logged = LogText().size();
+        TPrefsDB db(true);
+        EXPECT_EQ(db.GetUserCount(), kPlayers) << "no player is dropped";
+        int32_t values = 0;
+        for (int32_t i = 0; i < kPlayers; ++i)
+            for (const char* key : kPlayerKeys)
+                values += db.GetBinary(key, nullptr, 0, i) >= 0;
+        const bool valuesLost = c.lostTable && std::string(c.lostTable) == "uservalues";
+        EXPECT_EQ(values, valuesLost ? 0 : kValues);
+        for (int32_t i = 0; i < kPlayers && !valuesLost; ++i)
+            EXPECT_EQ(db.GetString("name", "", i), KString::Printf("p%d", i)) << "in order";
+        const int64_t kept = TotalRows(layout) - (c.lostTable ? layout.rows.at(c.lostTable) : 0);
+        const std::string log = LogText().substr(logged);
+        EXPECT_NE(log.find("is damaged ("), std::string::npos) << log;
+        EXPECT_NE(log.find("started a new one with the " + std::to_string(kept) + " rows"),
+                  std::string::npos)
+            << log;
+    }
+}
+
+// A damaged leaf in the middle of a table of many leaves: the rows on the
+// leaves after it are found by their ids, so only that leaf's rows are lost.
+TEST_F(TPrefsDBTest, RowsBehindADamagedLeafAreFoundByTheirIds) {
+    constexpr int32_t kPlayers = 40;
+    MakeGameLikeDatabase(kPlayers, 600);
+    const FileLayout layout = LayoutOf(DatabasePath());
+    std::set<size_t> roots;
+    for (const auto& [name, page] : layout.rootPages)
+        roots.insert(page);
+    std::string bytes = DatabaseBytes();
+    // Every table leaf that is no table's root belongs to "uservalues", the
+    // only table of more than one page.
+    std::vector<size_t> leaves;
+    for (size_t page = 2; page * kPageSize <= bytes.size(); ++page)
+        if (uint8_t(bytes[(page - 1) * kPageSize]) == kTableLeafPage && !roots.count(page))
+            leaves.push_back(page);
+    ASSERT_GE(leaves.size(), 5u);
+    const size_t damaged = leaves[leaves.size() / 2];
+    const char* header = bytes.data() + (damaged - 1) * kPageSize;
+    const int32_t lost = uint8_t(header[kCellCountAt]) << 8 | uint8_t(header[kCellCountAt + 1]);
+    ASSERT_GT(lost, 0);
+    DamagePage(bytes, damaged, 14);
+    Write("user/prefsdb.dat", bytes);
+
+    TPrefsDB db(true);
+    ASSERT_EQ(db.GetUserCount(), kPlayers);
+    int32_t values = 0;
+    for (int32_t i = 0; i < kPlayers; ++i)
+        for (const char* key : kPlayerKeys)
+            values += db.GetBinary(key, nullptr, 0, i) >= 0;
+    EXPECT_EQ(values, layout.rows.at("uservalues") - lost);
+}
+
+// A file cut short by its last page (an index) has a valid header but does
+// not open: it is damaged, not foreign, and everything in its tables is kept.
+TEST_F(TPrefsDBTest, AFileCutShortByAPageIsRescuedWhole) {
+    constexpr int32_t kPlayers = 4;
+    MakeGameLikeDatabase(kPlayers);
+    const FileLayout layout = LayoutOf(DatabasePath());
+    std::string bytes = DatabaseBytes();
+    ASSERT_EQ(layout.rootPages.at("sqlite_autoindex_uservalues_1") * kPageSize, bytes.size())
+        << "the last page is an index";
+    bytes.resize(bytes.size() - kPageSize);
+    Write("user/prefsdb.dat", bytes);
+
+    TPrefsDB db(true);
+    EXPECT_EQ(db.GetUserCount(), kPlayers);
+    for (int32_t i = 0; i < kPlayers; ++i) {
+        EXPECT_EQ(db.GetString("name", "", i), KString::Printf("p%d", i));
+        EXPECT_EQ(db.GetBinary("buffer", nullptr, 0, i), 42);
+    }
+    EXPECT_EQ(db.GetCurrentUser(), kPlayers - 1);
+    const std::string log = LogText();
+    EXPECT_NE(log.find("is damaged ("), std::string::npos) << log;
+    EXPECT_EQ(log.find("is not a preferences database"), std::string::npos) << log;
+    EXPECT_TRUE(ReadDisk("user/prefsdb.dat.damaged-1") == bytes) << "set aside as it was";
 }
 
 // On a full file system nothing can be committed: the session goes on in
