@@ -5,8 +5,9 @@ picture, layout, tileset, font, sound and particle file that the data files
 or the code name exists in exactly that case (tiles, button strips and
 effect strips at their size); every layout keeps the layout rules; the
 plain game's tilesets have every face the game deals and the variants'
-tilesets keep their rules; font descriptors read as the game reads them.
-Standard library only.
+tilesets keep their rules, and the edges of every set a plain level offers
+stand out from the board's backgrounds at least as well as the first set's;
+font descriptors read as the game reads them. Standard library only.
 
     check_assets.py assets [--gitattributes .gitattributes]
 """
@@ -21,7 +22,7 @@ import xml.etree.ElementTree as ElementTree
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from content import fontdesc, layoutfile, particlefile, uifiles  # noqa: E402
+from content import fontdesc, layoutfile, particlefile, tilecontrast, uifiles  # noqa: E402
 
 # Pictures the code loads by name, with the size the board needs where it needs one.
 TILE_SIZE = (58, 69)
@@ -96,6 +97,12 @@ ORDINARY_FACES = 42
 GROUPS = {1: range(28, 32), 2: range(36, 40)}
 # Game types of the variants; every other "laytype" is the plain game.
 VARIANT_TYPES = {4, 19, 20, 21, 22, 23}
+# A plain level shows background pair 0, its hero fading in and out over its
+# back, and while the pairs cross-fade the back of the level played before,
+# which may be any pair's. Under the plain levels' tiles the backgrounds are
+# sampled every BACK_SAMPLE_STEP pixels.
+PLAIN_BACK_PAIR = 0
+BACK_SAMPLE_STEP = 4
 
 
 class Checker:
@@ -103,6 +110,8 @@ class Checker:
         self.root = root
         self.errors = []
         self.frames_differ_by_name = {}
+        self.first_sprites = {}
+        self.rows_by_name = {}
 
     def error(self, where, message):
         self.errors.append(f"{where}: {message}")
@@ -204,6 +213,8 @@ class Checker:
                 continue
             tilesets[name] = [(int(t.get("type", 0)), int(t.get("group", 0)),
                                int(t.get("mast", 0))) for t in root.findall("tile")]
+            if root.find("tile") is not None:
+                self.first_sprites[name] = root.find("tile").get("sprite", "")
             for tile in root.findall("tile"):
                 self.check_picture(path, tile.get("sprite", ""), TILE_SIZE)
         return tilesets
@@ -232,7 +243,7 @@ class Checker:
                 if name not in tilesets:
                     self.error("stages.xml", f"names the tileset {name}, which the catalogue lacks")
         by_game_type = {game_type: list(names) for game_type, names in settings.items()}
-        used = {}
+        used, plain_tiles = {}, []
         for level in stages.iter("level"):
             relative = stages.get("folder", "") + level.get("filename", "")
             game_type = int(level.get("laytype", 0))
@@ -253,6 +264,7 @@ class Checker:
             if layout and game_type in NO_SPECIALS and any(t.type for t in layout.tiles):
                 self.error(relative, f"holds special tiles, which game type {game_type} lacks")
             if layout and game_type not in VARIANT_TYPES:
+                plain_tiles += layout.tiles
                 for name in choices:
                     used.setdefault(name, set()).update(t.type for t in layout.tiles if t.type)
         backs = stages.findall("back")
@@ -266,6 +278,8 @@ class Checker:
             if name in tilesets:
                 self.check_plain_tileset(name, tilesets[name], types)
         self.check_variant_tilesets(tilesets, by_game_type)
+        plain_sets = [name for name in settings.get(0, []) + list(used) if name in tilesets]
+        self.check_tile_contrast(list(dict.fromkeys(plain_sets)), plain_tiles, backs)
 
     def check_plain_tileset(self, name, entries, special_types):
         where = f"tileset {name}"
@@ -280,6 +294,56 @@ class Checker:
             count = sum(1 for entry_type, _group, _mast in entries if entry_type == kind)
             if count != 1:
                 self.error(where, f"has {count} entries for the special type {kind}, not 1")
+
+    def picture_rows(self, name, part=None):
+        """The RGBA rows of the picture, of its top-left part (width, height)
+        when one is given; None when it is missing or not an RGBA PNG
+        (check_picture says which)."""
+        # A background serves alone and under its hero; reading it is slow.
+        if (name, part) not in self.rows_by_name:
+            picture = uifiles.png_rows((self.root / (name + ".png")).read_bytes(), part) \
+                if self.exists(name + ".png") else None
+            self.rows_by_name[(name, part)] = picture and picture[2]
+        return self.rows_by_name[(name, part)]
+
+    def check_tile_contrast(self, names, tiles, backs):
+        """The rim of each plain set's first tile (every face shares the body)
+        against each background a plain level shows, under its tiles: no set
+        stands out less than the first one, the set a level starts on."""
+        if len(names) < 2 or not tiles:
+            return
+        spots = [layoutfile.screen_xy(tile) for tile in tiles]
+        box = (max(0, min(x for x, _y in spots)), max(0, min(y for _x, y in spots)),
+               min(layoutfile.SCREEN_W, max(x for x, _y in spots) + layoutfile.TILE_W),
+               min(layoutfile.SCREEN_H, max(y for _x, y in spots) + layoutfile.TILE_H))
+        rims = {}
+        for name in names:
+            sprite = self.first_sprites.get(name, "")
+            rows = self.picture_rows(sprite)
+            if rows is None:
+                return
+            rims[name] = tilecontrast.edge(len(rows[0]) // 4, len(rows), rows)
+        for pair, back in enumerate(backs):
+            layers = [back.get("back", "")]
+            if pair == PLAIN_BACK_PAIR and back.get("hero"):
+                layers.append(back.get("hero"))
+            for count in range(1, len(layers) + 1):
+                self.check_backdrop_contrast(names, rims, layers[:count], box)
+
+    def check_backdrop_contrast(self, names, rims, layers, box):
+        pictures = [self.picture_rows(name, box[2:]) for name in layers]
+        if any(rows is None or len(rows) < box[3] or len(rows[0]) < 4 * box[2]
+               for rows in pictures):
+            return
+        backdrop = tilecontrast.backdrop(pictures, box, BACK_SAMPLE_STEP)
+        first = names[0]
+        floor = tilecontrast.edge_contrast(rims[first], backdrop)
+        for name in names[1:]:
+            contrast = tilecontrast.edge_contrast(rims[name], backdrop)
+            if contrast < floor:
+                self.error(f"tileset {name}", f"its tiles' edges stand out from "
+                                              f"{' under '.join(layers)} less than "
+                                              f"{first}'s ({contrast:.2f} against {floor:.2f})")
 
     def check_interface(self):
         """The board's records and the pictures their "param" names."""

@@ -88,6 +88,13 @@ CASES = [
      ["tileset cards: face 14 has group 1 and mast 1, not 1 and 2"]),
     ("layout-row.xml", "layouts/crossroads.xml",
      ["layouts/crossroads.xml: has no two pairs of free tiles whose lines cross"]),
+    # The jade set's first face as it was drawn before: its edges blended
+    # into the felt.
+    ("tile-low-contrast.png", "tilesets/jade/dot1.png",
+     ["tileset jade: its tiles' edges stand out from textures/backgrounds/felt less than "
+      "classic's (2.67 against 3.13)",
+      "tileset jade: its tiles' edges stand out from textures/backgrounds/felt under "
+      "textures/backgrounds/herobamboo less than classic's (2.43 against 2.79)"]),
     ("layout-chain.xml", "layouts/firststeps.xml",
      ["layouts/firststeps.xml: the type-9 tiles are not exactly the tiles between the type-8 "
       "locks in the file"]),

@@ -10,16 +10,18 @@ BONE_SIDE_DARK = (176, 158, 120)
 JADE = (46, 122, 96)
 JADE_DARK = (28, 84, 66)
 TILE_OUTLINE = (120, 100, 70)
-# The jade set's body: a pale celadon face, a deeper jade slab, a cinnabar
-# lacquer base.
-CELADON_LIGHT = (224, 242, 226)
-CELADON = (184, 220, 194)
-CELADON_SHADE = (142, 188, 158)
-CELADON_SIDE = (104, 160, 128)
-CELADON_SIDE_DARK = (70, 122, 96)
+# The jade set's body: a pale celadon face in a white-jade bevel, a jade slab,
+# a vermilion lacquer base. The board's backgrounds are green and dark, so
+# the body stays light and its base warm: its edges must stand out from them
+# at least as well as the ivory set's (the asset check measures it).
+CELADON_LIGHT = (234, 246, 236)
+CELADON = (206, 230, 212)
+CELADON_BEVEL = (228, 244, 232)
+CELADON_SIDE = (150, 188, 166)
+CELADON_SIDE_DARK = (126, 162, 144)
 JADE_OUTLINE = (60, 100, 80)
-LACQUER = (176, 52, 40)
-LACQUER_DARK = (118, 30, 24)
+LACQUER = (226, 104, 76)
+LACQUER_DARK = (182, 66, 48)
 
 # Ink on the faces.
 INK_RED = (196, 36, 36)

@@ -8,7 +8,7 @@ Colours record: ivory for the classic set, celadon for the jade set."""
 from collections import namedtuple
 
 from . import draw
-from .palette import (BONE_SIDE, BONE_SIDE_DARK, CELADON, CELADON_LIGHT, CELADON_SHADE,
+from .palette import (BONE_SIDE, BONE_SIDE_DARK, CELADON, CELADON_BEVEL, CELADON_LIGHT,
                       CELADON_SIDE, CELADON_SIDE_DARK, GLOW, IVORY, IVORY_LIGHT, IVORY_SHADE, JADE,
                       JADE_DARK, JADE_OUTLINE, LACQUER, LACQUER_DARK, TILE_OUTLINE)
 
@@ -26,7 +26,7 @@ CX, CY = 34, 31
 Colours = namedtuple("Colours", "light face shade outline side side_dark base base_dark")
 IVORY_BODY = Colours(IVORY_LIGHT, IVORY, IVORY_SHADE, TILE_OUTLINE, BONE_SIDE, BONE_SIDE_DARK,
                      JADE, JADE_DARK)
-CELADON_BODY = Colours(CELADON_LIGHT, CELADON, CELADON_SHADE, JADE_OUTLINE, CELADON_SIDE,
+CELADON_BODY = Colours(CELADON_LIGHT, CELADON, CELADON_BEVEL, JADE_OUTLINE, CELADON_SIDE,
                        CELADON_SIDE_DARK, LACQUER, LACQUER_DARK)
 
 

@@ -155,11 +155,13 @@ def fits(layer, size, words, width, height, wrapped):
     return text_width(layer, words) <= width and layer["ascent"] <= height
 
 
-# PNG reading, for comparing a strip's frames.
+# PNG reading, for the checks that look at pixels: a strip's frames, tile edges.
 
-def png_rows(data):
+def png_rows(data, part=None):
     """(width, height, rows of RGBA bytes) of an 8-bit RGBA, non-interlaced
-    PNG; None for any other kind."""
+    PNG; None for any other kind. Given part (width, height), only the
+    picture's top-left corner of that size is read: rows and columns past it
+    cost time and nothing before them depends on them."""
     if data[:8] != b"\x89PNG\r\n\x1a\n":
         return None
     pos, chunks, header = 8, [], None
@@ -174,10 +176,13 @@ def png_rows(data):
     if not header or header[2:4] != (8, 6) or header[6] != 0:
         return None
     width, height = header[:2]
-    raw, stride, rows, previous = zlib.decompress(b"".join(chunks)), width * 4, [], bytes(width * 4)
-    for y in range(height):
+    read_w, read_h = (width, height) if part is None else (min(width, part[0]),
+                                                           min(height, part[1]))
+    raw, stride, rows = zlib.decompress(b"".join(chunks)), width * 4, []
+    previous = bytes(read_w * 4)
+    for y in range(read_h):
         start = y * (stride + 1)
-        row = _unfilter(raw[start], bytearray(raw[start + 1:start + 1 + stride]), previous)
+        row = _unfilter(raw[start], bytearray(raw[start + 1:start + 1 + read_w * 4]), previous)
         rows.append(bytes(row))
         previous = row
     return width, height, rows
@@ -197,12 +202,20 @@ def _unfilter(kind, row, previous):
             left = row[i - 4] if i >= 4 else 0
             row[i] = (row[i] + (left + previous[i]) // 2) & 255
     elif kind == 4:
-        for i in range(n):
-            if i < 4:
-                row[i] = (row[i] + previous[i]) & 255
-                continue
+        for i in range(min(4, n)):
+            row[i] = (row[i] + previous[i]) & 255
+        # Backgrounds are mostly of this kind: the branches below cost less
+        # than abs() calls.
+        for i in range(4, n):
             left, up, corner = row[i - 4], previous[i], previous[i - 4]
-            pa, pb, pc = abs(up - corner), abs(left - corner), abs(left + up - 2 * corner)
+            pa, pb = up - corner, left - corner
+            pc = pa + pb
+            if pa < 0:
+                pa = -pa
+            if pb < 0:
+                pb = -pb
+            if pc < 0:
+                pc = -pc
             row[i] = (row[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
     return row
 
