@@ -92,6 +92,10 @@ void TBoardMahjong::StartLevel() {
     background.blinkHold = kBlinkHold;
     for (ObjectsManager* list : {&texts, &tileEffects, &markers, &tileRings})
         list->Clear();
+    // The figures belong to the deal that goes: the new one shows its own
+    // once its tiles are on the board.
+    if (matchesValue) matchesValue->ClearText();
+    if (tilesValue) tilesValue->ClearText();
     ringKeeper.rings.clear();
     countedTiles.clear();
     appearEffect.reset();

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -125,6 +127,12 @@ protected:
     // appeared; the faces, when given, are set before they appear.
     void Start(const std::vector<int32_t>& faces = {}) {
         board->StartLevel();
+        PlayUntilTheTilesHaveAppeared(faces);
+    }
+    // The same for a level already started; after each frame, the hook when
+    // one is given.
+    void PlayUntilTheTilesHaveAppeared(const std::vector<int32_t>& faces,
+                                       const std::function<void()>& eachFrame = nullptr) {
         TMyWindowManager* manager = TMyWindowManager::Instance();
         bool faced = faces.empty();
         // Up to 5 s: the tiles appear over 1.8 s at most.
@@ -136,6 +144,7 @@ protected:
                 faced = true;
             }
             board->Update(0.016f);
+            if (eachFrame) eachFrame();
         }
     }
     void SetFaces(const std::vector<int32_t>& faces) {
@@ -505,6 +514,28 @@ TEST_F(BoardLevelTest, LeavingForTheMainMenuTakesWhatStandsOverTheRoomAlong) {
         // Without a fader the room is handed back as it is; it comes back for the next case.
         manager->ShowScreen(room, false, 0);
     }
+}
+
+// The panel's figures after a restart: nothing of the deal that went, under
+// the level banner nor while the new tiles appear; the new deal's once they
+// are on the board.
+TEST_F(BoardLevelTest, ARestartShowsOnlyTheNewDealsFiguresOnThePanel) {
+    const auto figures = [&] {
+        return std::pair{board->matchesValue->GetText(), board->tilesValue->GetText()};
+    };
+    Start({kPlainFace, kPlainFace, 6, 6});
+    Click(0);
+    Click(1);
+    Step(1.0f);
+    ASSERT_EQ(figures(), (std::pair<std::u16string, std::u16string>{u"1", u"2"}));
+    board->OnDialogResult(nullptr, WindowId::GameMenu, TGameMenuWindow::kRestart);
+    std::set<std::pair<std::u16string, std::u16string>> shown{figures()};
+    PlayUntilTheTilesHaveAppeared({7, 7, 8, 8}, [&] { shown.insert(figures()); });
+    Step(0.1f);
+    ASSERT_EQ(figures(), (std::pair<std::u16string, std::u16string>{u"2", u"4"}));
+    shown.insert(figures());
+    EXPECT_EQ(shown,
+              (std::set<std::pair<std::u16string, std::u16string>>{{u"", u""}, {u"2", u"4"}}));
 }
 
 TEST_F(BoardLevelTest, RestartingFromTheMenuDuringAChangeBonusCompletesNothing) {
