@@ -53,6 +53,16 @@ void ShowScreen(TMyWindow* screen) {
     TMyWindowManager::Instance()->ShowScreen(screen, true, kShadowFader);
 }
 
+// The player who is current once the player selection closes: while it is
+// open its highlighted one, whom its closing button makes current, else the
+// store's current one.
+int32_t PlayerToWelcome(TPlayerProfiles& profiles) {
+    const auto* selection = dynamic_cast<const TSelectUserWindow*>(
+        TMyWindowManager::Instance()->FindWindow(TSelectUserWindow::kWindowId));
+    if (selection && selection->m_highlighted >= 0) return selection->m_highlighted;
+    return profiles.Database().GetCurrentUser();
+}
+
 } // namespace
 
 bool TMainMenu::s_firstShow = true;
@@ -122,7 +132,7 @@ void TMainMenu::ShowPlayerName() {
         m_nameLabel->ClearText();
         return;
     }
-    m_nameLabel->SetText(profiles->GetUserName(profiles->Database().GetCurrentUser()));
+    m_nameLabel->SetText(profiles->GetUserName(PlayerToWelcome(*profiles)));
 }
 
 void TMainMenu::CheckPlayer() {

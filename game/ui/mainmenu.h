@@ -72,6 +72,8 @@ private:
     // The named button with its hit threshold; null, with one log line when
     // it is required, when the file has none.
     TMyButton* FindButton(const char* name, bool required);
+    // The name of the player who is current once an open player selection
+    // closes, so that it follows the selection's highlight.
     void ShowPlayerName();
     void TellNotSaved();
     void CheckPlayer();

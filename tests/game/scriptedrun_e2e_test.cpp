@@ -1530,6 +1530,28 @@ TEST_F(PlayerRun, ANewPlayerNamedThroughTheSelectionIsTheCurrentPlayerOfTheNextR
     EXPECT_GT(PixelsNear(shot, LoggedRect(Log(), "namelbl"), kNameColour, 24), 20);
 }
 
+// With Ann, Bob and Cat, and Bob current: the menu's welcome, behind the
+// selection, names the player the selection will make current, the one it
+// highlights; also once deleting Ann has made Cat the stored current player
+// and the highlight stands on Bob.
+TEST_F(PlayerRun, TheWelcomeNamesThePlayerTheSelectionWillMakeCurrent) {
+    const std::string open = "clickon notyoulbl\nwait modal 305\n";
+    ASSERT_EQ(Play("timeout 30\nplayer Ann\nplayer Bob\nplayer Cat\n" + kPastTheLogos + open +
+                   "clickon name2\nclickon cancel\nwait nomodal\nwait still\ncurrent\n" + open +
+                   "clickon name1\nwait 0.2\ntext namelbl\nclickon delete\nwait modal 1\nclickon "
+                   "ok\nwait modal 305\nwait 0.2\ntext namelbl\ncurrent\nclickon cancel\nwait "
+                   "nomodal\nwait 0.2\ntext namelbl\ncurrent\nquit\n"),
+              0)
+        << Log();
+    const std::string log = Log();
+    EXPECT_EQ(LogLines(log, "Scripted run: text namelbl "),
+              (std::vector<std::string>{"Ann", "Bob", "Bob"}))
+        << log;
+    EXPECT_EQ(LogLines(log, "Scripted run: current "),
+              (std::vector<std::string>{"Bob", "Cat", "Bob"}))
+        << "the store's current player: the deletion made Cat current until Done";
+}
+
 namespace {
 
 // The shots that "./dev shots" takes, and a box of each that shows what a
