@@ -19,7 +19,8 @@ bool TipSeen(int32_t tip) {
 
 } // namespace
 
-TipWindow* ShowTipWindow(int32_t tip, int32_t x, int32_t y, bool force, bool playSound) {
+TipWindow* ShowTipWindow(int32_t tip, int32_t x, int32_t y, bool force, bool playSound,
+                         bool withArrow) {
     if (TProgress::Instance().m_modeIndex != 0) return nullptr;
     if (!force && TipSeen(tip)) return nullptr;
     TMyWindowManager* manager = TMyWindowManager::Instance();
@@ -28,6 +29,7 @@ TipWindow* ShowTipWindow(int32_t tip, int32_t x, int32_t y, bool force, bool pla
     auto* window = new TipWindow(GetTipKey(tip));
     window->m_sound = playSound;
     window->m_tip = tip;
+    window->m_arrowShown = withArrow;
     window->PlaceAt(x, y);
     manager->ShowScreen(window, false, 0);
     return window;

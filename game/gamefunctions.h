@@ -10,9 +10,10 @@ class TFlyWindowListener;
 class TipWindow;
 
 // The tip window for the tip, pushed over the current screen and placed next
-// to (x, y). Null outside mode 0, and for a tip already seen unless forced;
-// an open tip window is returned as it is.
-TipWindow* ShowTipWindow(int32_t tip, int32_t x, int32_t y, bool force, bool playSound);
+// to (x, y), or centred on it without an arrow. Null outside mode 0, and for
+// a tip already seen unless forced; an open tip window is returned as it is.
+TipWindow* ShowTipWindow(int32_t tip, int32_t x, int32_t y, bool force, bool playSound,
+                         bool withArrow = true);
 // Closes the open tip window and marks its tip seen; with `onlyAfterDelay`
 // only once it has been shown for more than 5 seconds.
 void CloseTipWindow(bool onlyAfterDelay);

@@ -374,7 +374,8 @@ void TMapWindow::OnClick(int, TMyWindow*, int id, TMyButton*) {
 
 void TMapWindow::OnNextCity() {
     if (!TProgress::Instance().Current().IsFirstStageDone()) {
-        ShowTipWindow(kLockedCitiesTip, kScreenCentreX, kScreenCentreY, true, false);
+        // In the screen's middle an arrow could only point at a level place.
+        ShowTipWindow(kLockedCitiesTip, kScreenCentreX, kScreenCentreY, true, false, false);
         return;
     }
     CloseTipWindow(false);

@@ -104,6 +104,8 @@ TEST_F(MapWindowTest, TheCityButtonsStopAtTheFirstAndTheLastCity) {
     }
 }
 
+// In the middle an arrow would point at a level place, which the tip is not
+// about: it has none.
 TEST_F(MapWindowTest, NextBeforeTheFirstCityIsDoneShowsTheLockedTipInTheMiddleEvenWhenSeen) {
     Show({2, 2});
     Record().m_tipsSeen[12] = true;
@@ -112,7 +114,9 @@ TEST_F(MapWindowTest, NextBeforeTheFirstCityIsDoneShowsTheLockedTipInTheMiddleEv
     TipWindow* tip = OpenTip();
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(tip->m_tip, 12);
-    ExpectPlacedAt(*tip, 512, 384);
+    EXPECT_FALSE(tip->m_arrowShown);
+    EXPECT_EQ(tip->m_x + tip->m_width / 2, 512);
+    EXPECT_EQ(tip->m_y + tip->m_height / 2, 384);
     EXPECT_FALSE(tip->m_sound);
     EXPECT_EQ(map->m_currentCity, 0);
     Record().m_levels[1].bestScore = 100;
