@@ -3,6 +3,14 @@
 #include "game/gamefunctions.h"
 #include "game/ui/uitextselected.h"
 
+namespace {
+
+// Text aligned to a side keeps this far off the frame, one step of the
+// screens' 8-pixel grid, as the lines keep off their list's well.
+constexpr int kTextInset = 8;
+
+} // namespace
+
 TSimpleTextSelected* TSimpleTextSelected::Create(const TUITextSelected& record,
                                                  TMyWindowContainer* parent) {
     auto* line = new TSimpleTextSelected(parent);
@@ -26,5 +34,8 @@ void TSimpleTextSelected::DrawSelf() {
     if (!m_visible) return;
     if (m_lineSelected) FillRect(DrawX(), DrawY(), m_width, m_height, m_frameColor);
     DrawRectFrame(DrawX(), DrawY(), m_width, m_height, m_frameColor);
+    const int frameOffset = m_drawOffsetX;
+    m_drawOffsetX += m_alignment == kCentred ? 0 : m_alignment == kRight ? -kTextInset : kTextInset;
     TSimpleTextImage::DrawSelf();
+    m_drawOffsetX = frameOffset;
 }

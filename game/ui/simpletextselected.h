@@ -1,6 +1,7 @@
 #pragma once
 // A selectable line of a list: it takes its enter and leave colours while the
-// mouse comes and goes, and draws a frame round itself, filled while selected.
+// mouse comes and goes, and draws a frame round itself, filled while selected,
+// with text aligned to a side kept off the frame.
 
 #include "engine/base/color.h"
 #include "game/ui/simpletextimage.h"

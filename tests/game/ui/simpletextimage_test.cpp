@@ -179,3 +179,27 @@ TEST_F(SimpleTextImageTest, ASelectableLineSwapsColoursUnlessSelected) {
     line.OnMouseEnter();
     EXPECT_EQ(line.m_normalColor, line.m_leaveColor);
 }
+
+TEST_F(SimpleTextImageTest, ASelectableLineKeepsTextAlignedToASideOffItsFrame) {
+    TSimpleTextSelected line;
+    line.m_font = &font;
+    // At y 0, where no frame is drawn.
+    line.SetGeometry(100, 0, 200, 30);
+    line.m_drawOffsetX = 7;
+    line.SetWideText(u"ab"); // 20 wide
+    const struct {
+        int alignment;
+        int x;
+    } cases[] = {{TSimpleTextImage::kLeft, 107 + 8},
+                 {TSimpleTextImage::kRight, 107 + 200 - 20 - 8},
+                 {TSimpleTextImage::kCentred, 107 + 90}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.alignment);
+        font.draws.clear();
+        line.SetAlign(c.alignment);
+        line.DrawSelf();
+        ASSERT_EQ(font.draws.size(), 1u);
+        EXPECT_EQ(font.draws[0].x, c.x);
+        EXPECT_EQ(line.m_drawOffsetX, 7) << "the frame's offset is left as it was";
+    }
+}
