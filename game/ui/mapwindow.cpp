@@ -403,6 +403,8 @@ void TMapWindow::OnMouseEnter(TMyWindow* window) {
     }
     const TReward& reward = *place->m_reward;
     m_rewardTip->SetTextKey(reward.m_got ? reward.m_completeKey : reward.m_hintKey);
+    // Without its button the tip's box would stand empty below the text.
+    m_rewardTip->FitToText();
     m_rewardTip->PlaceAt(reward.m_tipX, reward.m_tipY);
     manager->ShowScreen(m_rewardTip.get(), false, 0);
 }

@@ -1,10 +1,13 @@
 #include "game/ui/tipwindow.h"
 
+#include <algorithm>
+
 #include "game/player/playerprofiles.h"
 #include "game/presentation/soundsystem.h"
 #include "game/player/progress.h"
 #include "game/ui/mybutton.h"
 #include "game/ui/simpletextimage.h"
+#include "game/ui/uielements.h"
 
 namespace {
 
@@ -12,6 +15,9 @@ constexpr char kDescription[] = "ui/tip.xml";
 constexpr char kArrowPicture[] = "textures/gui/tip/arrow";
 // The arrow's distance from the window's top (or bottom) edge.
 constexpr int32_t kArrowEdge = 66;
+// The picture's top and bottom bands that a squeezed picture keeps whole:
+// its shadow margin and its rounded corners.
+constexpr int32_t kPictureBand = 32;
 
 } // namespace
 
@@ -37,7 +43,31 @@ void TipWindow::DrawSelf() {
         m_arrow.draw.transform = m_arrowTransform;
         m_arrow.Draw(1.0f);
     }
-    TClassicWindow::DrawSelf();
+    if (m_height < m_background.GetHeight())
+        DrawPictureSqueezed();
+    else
+        TClassicWindow::DrawSelf();
+}
+
+void TipWindow::DrawPictureSqueezed() {
+    const int32_t width = m_background.GetWidth(), height = m_background.GetHeight();
+    const int32_t band = std::min(kPictureBand, m_height / 2);
+    const int32_t middle = height - 2 * band, shown = m_height - 2 * band;
+    const struct {
+        int32_t from, rows, to;
+        float scale;
+    } slices[] = {{0, band, 0, 1.0f},
+                  {band, middle, band, float(shown) / float(std::max(middle, 1))},
+                  {height - band, band, m_height - band, 1.0f}};
+    for (const auto& slice : slices) {
+        if (slice.rows <= 0 || slice.scale <= 0.0f) continue;
+        StaticImage part;
+        part.SetTexture(m_background.GetTexture());
+        part.SetSourceRectXYWH(0, slice.from, width, slice.rows);
+        part.SetPosition(DrawX(), DrawY() + slice.to, false);
+        part.SetScaleXY(1.0f, slice.scale);
+        part.Draw(m_fade.value);
+    }
 }
 
 bool TipWindow::HitTest(int x, int y) {
@@ -65,6 +95,19 @@ void TipWindow::PlaceAt(int32_t x, int32_t y) {
                                           static_cast<float>(m_y + m_arrowOffsetY), 1.0f);
     }
     if (m_sound) PlayGameSound("tipwindow");
+}
+
+void TipWindow::FitToText() {
+    if (!m_textLabel) return;
+    const int32_t room = m_textLabel->GetY();
+    const int32_t text =
+        m_textLabel->MeasureWrapped(m_textLabel->GetWidth(), m_textLabel->GetText());
+    // A picture that did not load leaves the description's height as the limit.
+    const int32_t tallest = BackgroundHeightOr(m_windowDesc ? m_windowDesc->height : m_height);
+    const int32_t height = std::min(text + 2 * room, tallest);
+    m_textLabel->SetGeometry(m_textLabel->GetX(), room, m_textLabel->GetWidth(),
+                             std::max(0, height - 2 * room));
+    SetGeometry(m_x, m_y, m_width, height);
 }
 
 // Saved at once: the main menu reads the progress again when it is built.

@@ -40,6 +40,11 @@ public:
     // Sets the tip's seen flag in the current progress record; numbers
     // without a flag have none to set.
     void MarkSeen();
+    // For a tip without a button: the window becomes as tall as its text with
+    // the room the description gives above the text also below it, never
+    // taller than its picture, which is then drawn with its middle squeezed
+    // so that its corners and rim keep their shape. Place it afterwards.
+    void FitToText();
 
     TSimpleTextImage* m_textLabel = nullptr;
     TMyButton* m_okButton = nullptr;
@@ -57,6 +62,9 @@ public:
 private:
     // The window's top-left corner and the arrow's offset for the point.
     void PlaceWithArrow(int32_t x, int32_t y, int32_t& left, int32_t& top);
+    // The picture at the window's height: its top and bottom bands as they
+    // are, the rows between squeezed to fit.
+    void DrawPictureSqueezed();
 };
 
 // The text key of a tip number; empty for a number without a tip.

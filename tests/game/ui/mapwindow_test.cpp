@@ -169,6 +169,9 @@ TEST_F(MapWindowTest, TheRewardTipWaitsForTheFlightsAndLeavesTheMapOnTop) {
     EXPECT_EQ(map->m_rewardTip->m_textLabel->m_textKey, "RewardDone");
     EXPECT_EQ(map->m_rewardTip->m_x + map->m_rewardTip->m_width / 2, 300)
         << "centred on its point, with no arrow";
+    const TSimpleTextImage& text = *map->m_rewardTip->m_textLabel;
+    EXPECT_EQ(map->m_rewardTip->m_height, text.m_y + text.m_height + text.m_y)
+        << "as tall as its text with the room above it also below";
     map->OnMouseLeave(place);
     EXPECT_EQ(manager->FindWindow(WindowId::RewardTip), nullptr);
     EXPECT_EQ(manager->GetTopScreen(), map);

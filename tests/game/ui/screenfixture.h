@@ -37,6 +37,9 @@ inline KS50::TTextureRef MakeTexture(const KS50::KString& name) {
         height = 360;
     } else if (text.find("textures/map/") == 0 && text.find("star") != std::string::npos) {
         width = height = 22;
+    } else if (text == "textures/gui/dialogs/tip") {
+        width = 352;
+        height = 168;
     }
     return std::make_shared<testsupport::RecordingTexture>(width, height);
 }

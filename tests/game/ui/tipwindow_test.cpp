@@ -18,6 +18,7 @@
 #include "game/ui/simpletextimage.h"
 #include "tests/engine/files/filetree.h"
 #include "tests/game/presentation/fonttestsupport.h"
+#include "tests/game/ui/fixedfont.h"
 
 namespace {
 
@@ -147,6 +148,56 @@ TEST_F(TipWindowTest, WithoutArrowItIsCentredAndDrawsNoArrow) {
     tip.DrawSelf();
     EXPECT_TRUE(arrow->draws.empty());
     EXPECT_EQ(background->draws.size(), 1u);
+}
+
+// The map's reward tooltip, one line of text: the box keeps the description's
+// room above the text also below it, and its picture keeps its top and
+// bottom bands (shadow and corners) whole while the rows between are squeezed.
+TEST_F(TipWindowTest, FittedToItsTextTheBoxKeepsItsBandsAndSqueezesItsMiddle) {
+    uitest::FixedFont font;
+    TipWindow tip("");
+    tip.m_arrowShown = false;
+    TSimpleTextImage& text = *tip.m_textLabel;
+    text.m_font = &font;
+    text.SetWideText(u"One line");
+    const int32_t room = text.GetY(), line = text.MeasureWrapped(text.GetWidth(), u"One line");
+    ASSERT_GT(line, 0);
+    tip.FitToText();
+    EXPECT_EQ(tip.GetHeight(), line + 2 * room);
+    EXPECT_EQ(tip.GetWidth(), kTipWidth);
+    EXPECT_EQ(text.GetY(), room);
+    EXPECT_EQ(text.GetHeight(), line);
+    tip.PlaceAt(400, 300);
+    EXPECT_EQ(tip.GetY(), 300 - tip.GetHeight() / 2);
+
+    tip.DrawSelf();
+    ASSERT_EQ(background->draws.size(), 3u);
+    const int32_t band = 32, squeezed = tip.GetHeight() - 2 * band;
+    const struct {
+        int32_t from, rows, to;
+        float scale;
+    } slices[] = {{0, band, 0, 1.0f},
+                  {band, kTipHeight - 2 * band, band, float(squeezed) / (kTipHeight - 2 * band)},
+                  {kTipHeight - band, band, tip.GetHeight() - band, 1.0f}};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const KS50::TDrawParams& drawn = background->draws[i];
+        EXPECT_EQ(drawn.source.left, 0);
+        EXPECT_EQ(drawn.source.Width(), kTipWidth);
+        EXPECT_EQ(drawn.source.top, slices[i].from);
+        EXPECT_EQ(drawn.source.Height(), slices[i].rows);
+        EXPECT_EQ(drawn.transform[2].x, float(tip.GetX()));
+        EXPECT_EQ(drawn.transform[2].y, float(tip.GetY() + slices[i].to));
+        EXPECT_FLOAT_EQ(drawn.transform[1].y, slices[i].scale);
+    }
+
+    TipWindow whole("TipHint");
+    whole.m_sound = false;
+    whole.PlaceAt(400, 300);
+    background->draws.clear();
+    whole.DrawSelf();
+    ASSERT_EQ(background->draws.size(), 1u) << "a tip with its button is drawn whole";
+    EXPECT_EQ(whole.GetHeight(), kTipHeight);
 }
 
 TEST_F(TipWindowTest, ItTakesPointsInsideItsRectangleOnlyWhileHitTestable) {
