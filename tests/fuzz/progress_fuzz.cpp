@@ -62,8 +62,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (record.m_levels.size() < static_cast<size_t>(TStages::Instance().LevelCount()))
         std::abort();
     const int32_t index = TStages::Instance().GlobalLevelIndex(record.m_stage, record.m_level);
-    if (index >= 0 && index < TStages::Instance().LevelCount())
-        record.m_levels[static_cast<size_t>(index)].bestScore += 1;
+    // A finished level keeps the better score, as the board keeps it: the
+    // stored one may be the largest int.
+    if (index >= 0 && index < TStages::Instance().LevelCount()) {
+        constexpr int32_t kFinishedScore = 1;
+        TLevelResult& level = record.m_levels[static_cast<size_t>(index)];
+        level.bestScore = std::max(level.bestScore, kFinishedScore);
+    }
     record.IsFirstStageDone();
     record.FirstStageMoreThanFour();
     progress.AddScore(record.m_score);
