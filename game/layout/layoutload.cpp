@@ -1,6 +1,8 @@
 // Layout_t read from its two file forms, INI and XML.
 #include "layout.h"
 
+#include <limits>
+
 #include <tinyxml.h>
 
 #include "engine/base/format.h"
@@ -23,6 +25,19 @@ bool ParseTileLine(const std::string& line, int32_t numbers[5]) {
         if (k < 4 && *p++ != ';') return false;
     }
     return true;
+}
+
+// The file holds the type plus one, so its smallest number names no type.
+constexpr int32_t kSmallestTypeNumber = std::numeric_limits<int32_t>::min() + 1;
+
+// What is wrong with a tile line, or nullptr when its numbers make a tile.
+const char* TileLineFault(const std::string& line, int32_t numbers[5]) {
+    if (!ParseTileLine(line, numbers)) return "is not five numbers";
+    const int32_t layer = numbers[0], row = numbers[1], column = numbers[2];
+    if (layer < 0 || layer > 9 || row < 0 || row > 22 || column < 0 || column > 38)
+        return "lies outside the grid";
+    if (numbers[3] < kSmallestTypeNumber) return "has a type out of range";
+    return nullptr;
 }
 
 } // namespace
@@ -59,13 +74,9 @@ bool Layout_t::CheckCounts(const std::string& path) {
 
 bool Layout_t::PlaceTile(int32_t tile, const std::string& line, const std::string& path) {
     int32_t n[5];
-    if (!ParseTileLine(line, n))
-        return Refuse(path,
-                      FormatString("tile %d: \"%s\" is not five numbers", tile, line.c_str()));
+    if (const char* fault = TileLineFault(line, n))
+        return Refuse(path, FormatString("tile %d: \"%s\" %s", tile, line.c_str(), fault));
     const int32_t layer = n[0], row = n[1], column = n[2];
-    if (layer < 0 || layer > 9 || row < 0 || row > 22 || column < 0 || column > 38)
-        return Refuse(path,
-                      FormatString("tile %d: \"%s\" lies outside the grid", tile, line.c_str()));
     for (int32_t cell = 0; cell < 4; ++cell) {
         TileCell& c = cells[static_cast<size_t>(tile) * 4 + cell];
         c.column = column + cell % 2;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -227,6 +228,48 @@ TEST_F(LayoutTest, BadFilesAreRefusedWithOneLineAndLeaveTheLayoutReset) {
         // One line, from the reader or the layout, names the file.
         const std::string log = folder.Read("logfile.txt");
         EXPECT_EQ(testsupport::LinesWith(log, c.path.substr(2)).size(), 1u) << log;
+    }
+    KS50::OpenLog(nullptr);
+}
+
+// The file holds the type plus one, so its smallest number names no type.
+TEST_F(LayoutTest, TileTypesAtBothEndsOfTheIntRange) {
+    struct Case {
+        const char* number;
+        bool loads;
+        int32_t type;
+    };
+    const Case cases[] = {
+        {"-2147483648", false, 0},
+        {"-88888888888", false, 0}, // read as the smallest int
+        {"-2147483647", true, std::numeric_limits<int32_t>::min()},
+        {"2147483647", true, std::numeric_limits<int32_t>::max() - 1},
+    };
+    KS50::OpenLog(folder.Path().c_str());
+    int file = 0;
+    for (const Case& c : cases) {
+        for (const bool ini : {false, true}) {
+            SCOPED_TRACE(std::string(c.number) + (ini ? " in INI" : " in XML"));
+            const std::string line = std::string("0;6;17;") + c.number + ";0";
+            const std::string name = "type" + std::to_string(++file);
+            const std::string path =
+                ini ? Write(name + ".ini", "[info]\r\nITEMSCOUNT=1\r\nLAYERCOUNT=1\r\n"
+                                           "ROWCOUNT=10\r\nCOLCOUNT=20\r\n0=" +
+                                               line + "\r\n")
+                    : XmlLayout(name + ".xml", {line});
+            EXPECT_EQ(ini ? layout->LoadIni(path) : layout->LoadXml(path), c.loads);
+            const std::string log = folder.Read("logfile.txt");
+            if (c.loads) {
+                EXPECT_TRUE(layout->Tile(0).present);
+                EXPECT_EQ(layout->Tile(0).type, c.type);
+                EXPECT_TRUE(testsupport::LinesWith(log, path.substr(2)).empty()) << log;
+            } else {
+                EXPECT_EQ(layout->itemCount, 0);
+                EXPECT_FALSE(layout->Tile(0).present);
+                testsupport::ExpectOneLineEach(
+                    log, {{path.substr(2), "tile 0: \"" + line + "\" has a type out of range"}});
+            }
+        }
     }
     KS50::OpenLog(nullptr);
 }
