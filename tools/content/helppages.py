@@ -31,9 +31,9 @@ PAGES = [
                         "Quick pairs one after another score a combo.")],
      "match"),
     ("HelpHintTitle", "Hints, Shuffles and Undo",
-     [("HelpHintText", "Hint shows a pair you can remove now. Shuffle mixes the tiles that are "
-                       "left. Both take a while to recharge after use. Undo takes back your "
-                       "last pair. If no pair is left, shuffle or undo.")],
+     [("HelpHintText", "Hint shows a pair you can remove now. Shuffle deals new faces to the "
+                       "tiles that are left. Both take a while to recharge after use. Undo "
+                       "takes back your last pair. If no pair is left, shuffle or undo.")],
      "hint"),
     ("HelpBonusTitle", "Bonus Tiles",
      [("HelpBonusText", "Special tiles help you along: a swap tile trades two tiles, a change "
