@@ -20,13 +20,15 @@ namespace {
 // function loads as text only, and runs "dofile" and "require" in Lua, so
 // that a file they run may yield. A wait that cannot be resumed (outside a
 // coroutine, or under a native callback) is logged with the module's name,
-// since a coroutine that fails ends without a word.
+// since a coroutine that fails ends without a word. The mark of a module
+// still loading, or failed, is the state's own: every coroutine runs this
+// chunk again, and a new mark would pass such a module off as loaded.
 constexpr const char* kLoadersChunk = R"lua(
-local moduleCannotWait = ...
+local moduleCannotWait, loading = ...
 local rawload, concat, type, error, pcall, ipairs, find, tostring, loadfile =
     load, table.concat, type, error, pcall, ipairs, string.find, tostring, loadfile
 local package = package
-local loaded, loading = package.loaded, {}
+local loaded = package.loaded
 load = function(chunk, name)
     if type(chunk) == "function" then
         local parts = {}
@@ -153,11 +155,25 @@ void RestrictPackage(lua_State* state) {
     lua_pop(state, 2);
 }
 
+// Registry key of the mark "require" leaves on a module while it loads.
+constexpr const char* kLoadingMarkKey = "KS50.require.loading";
+
+// Pushes the state's loading mark, made at its first set-up.
+void PushLoadingMark(lua_State* state) {
+    lua_getfield(state, LUA_REGISTRYINDEX, kLoadingMarkKey);
+    if (lua_istable(state, -1)) return;
+    lua_pop(state, 1);
+    lua_newtable(state);
+    lua_pushvalue(state, -1);
+    lua_setfield(state, LUA_REGISTRYINDEX, kLoadingMarkKey);
+}
+
 void RunLoadersChunk(lua_State* state) {
     TLuaStackGuard guard(state);
     if (luaL_loadbuffer(state, kLoadersChunk, std::strlen(kLoadersChunk), "=loaders") != 0) return;
     lua_pushcfunction(state, ModuleCannotWait);
-    lua_pcall(state, 1, 0, 0);
+    PushLoadingMark(state);
+    lua_pcall(state, 2, 0, 0);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include "engine/assets/assetmanager.h"
 #include "engine/files/assetfolders.h"
+#include "engine/script/luathread.h"
 #include "engine/script/script.h"
 #include "engine/script/scriptfiles.h"
 #include "tests/engine/files/filetree.h"
@@ -160,6 +161,28 @@ TEST_F(ScriptFiles, AWaitThatCannotResumeNamesItsModule) {
         script->DoLuaString(text, -1, 1);
         EXPECT_EQ(CountInLog("Module waits cannot wait here"), lines + 1) << Log();
         EXPECT_EQ(Global("reached"), "");
+    }
+}
+
+// Every coroutine runs the set-up again on the shared globals; a module that
+// failed, or one still waiting in another coroutine, stays an error after it.
+TEST_F(ScriptFiles, AModuleThatFailedOrStillLoadsStaysAnErrorAfterACoroutineStarts) {
+    Write("assets/scripts/broken.lua", "error('broken module')");
+    Write("assets/scripts/waits.lua", "coroutine.yield() return { done = true }");
+    ScanAssetFolder("assets", "");
+    lua_State* state = script->GetLuaState();
+    script->DoLuaString("require 'broken'");
+    script->DoLuaString("return function() require 'waits' end", -1, 1);
+    ASSERT_TRUE(script->IsYielded());
+    TLuaThread another(state, -1);
+    for (const char* module : {"broken", "waits"}) {
+        SCOPED_TRACE(module);
+        lua_getglobal(state, "require");
+        lua_pushstring(state, module);
+        EXPECT_NE(lua_pcall(state, 1, 1, 0), 0);
+        EXPECT_EQ(std::string(LuaToString(state, -1).CStr()),
+                  std::string("loop or previous error loading module '") + module + "'");
+        lua_pop(state, 1);
     }
 }
 
