@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string_view>
+#include <utility>
 
 namespace platform {
 
@@ -43,6 +44,12 @@ void FramePicture::NoteChanged() {
     m_keys.resize(m_calls);
 }
 
+void FramePicture::NoteRefilled() {
+    // Calls before it may have drawn the content as it was.
+    if (m_open && m_calls > 0) m_refilledAfterCalls = true;
+    NoteChanged();
+}
+
 bool FramePicture::EndFrame() {
     if (!m_open) return false;
     const bool same = m_repeating && m_calls == m_keys.size();
@@ -54,7 +61,7 @@ bool FramePicture::EndFrame() {
             m_holder->DrawHeld();
     }
     m_open = false;
-    m_changed = false;
+    m_changed = std::exchange(m_refilledAfterCalls, false);
     return same;
 }
 

@@ -59,6 +59,10 @@ public:
     // (an expose, a new context): the frame is drawn, and so is the next one
     // when no frame is open.
     void NoteChanged();
+    // A texture filled again behind its handle: as NoteChanged, and when the
+    // open frame has made calls already, which may have drawn its old content,
+    // the next frame is drawn too.
+    void NoteRefilled();
     // Ends the frame: true when it repeated the last frame whole. The holder
     // drops the calls it held then, and draws them otherwise. False when no
     // frame is open.
@@ -71,7 +75,8 @@ private:
     size_t m_calls = 0; // noted in the open frame
     bool m_open = false;
     bool m_repeating = false;
-    bool m_changed = true; // the first frame is new
+    bool m_changed = true;             // the first frame is new
+    bool m_refilledAfterCalls = false; // in the open frame, after its first call
 };
 
 } // namespace platform

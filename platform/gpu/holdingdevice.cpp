@@ -167,7 +167,7 @@ Result HoldingDevice::UploadTexture(TextureHandle texture, int32_t face, uint32_
                                     uint32_t height, Format format, const void* pixels) {
     Flush();
     // The handle stays, what it shows does not.
-    FramePicture::Get().NoteChanged();
+    FramePicture::Get().NoteRefilled();
     return m_device.UploadTexture(texture, face, width, height, format, pixels);
 }
 

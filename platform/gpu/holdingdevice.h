@@ -7,9 +7,11 @@
 // repeats the last whole is dropped: it would draw the picture on screen.
 //
 // Two assumptions make a repeated frame the same picture: a frame draws all
-// of its screen, and a handle never comes back for another texture. A frame
-// that draws into a texture is never held, since that texture may keep what
-// earlier frames drew into it.
+// of its screen, and a handle never comes back for another texture. Three
+// rules keep it so: a frame that draws into a texture is never held, since
+// that texture may keep what earlier frames drew into it; a frame that fills
+// a texture is drawn; and when it fills one after its first call, which may
+// have drawn the old content, the next frame is drawn too.
 
 #include <functional>
 #include <vector>

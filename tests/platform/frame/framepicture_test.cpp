@@ -86,6 +86,23 @@ TEST_F(FramePictureTest, TheHolderDropsARepeatedFrameAndDrawsAnyOther) {
     picture.SetHolder(nullptr);
 }
 
+// A texture filled after a call of the open frame may have been drawn as it
+// was before; the next frame draws it as it is now.
+TEST_F(FramePictureTest, ATextureRefilledAfterTheFramesFirstCallMakesTheNextFrameNewToo) {
+    Frame({{1, 0}});
+    picture.BeginFrame();
+    picture.NoteRefilled(); // before any call: this frame draws the new content
+    picture.NoteCall(Call(1, 0));
+    EXPECT_FALSE(picture.EndFrame());
+    EXPECT_TRUE(Frame({{1, 0}}));
+    picture.BeginFrame();
+    picture.NoteCall(Call(1, 0));
+    picture.NoteRefilled();
+    EXPECT_FALSE(picture.EndFrame());
+    EXPECT_FALSE(Frame({{1, 0}})) << "drawn with the content as it is now";
+    EXPECT_TRUE(Frame({{1, 0}}));
+}
+
 TEST_F(FramePictureTest, CallsOutsideAFrameMakeTheNextFrameNew) {
     EXPECT_FALSE(picture.EndFrame()) << "no frame is open";
     Frame({{1, 0}});

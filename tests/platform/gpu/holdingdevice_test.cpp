@@ -136,6 +136,28 @@ TEST_F(HoldingDeviceTest, ReadsUploadsReleasesAndTargetsMakeTheHeldCallsFirst) {
     }
 }
 
+// A texture filled again after the frame drew with it: the screen shows its
+// old content, so the next frame, the same call for call, is drawn all the same.
+TEST_F(HoldingDeviceTest, ATextureFilledAfterItWasDrawnHasTheNextFrameDrawn) {
+    uint8_t pixels[4] = {};
+    const auto drawTexture = [&] {
+        holding.SetTexture(0, 5);
+        Draw(1, 0.0f);
+    };
+    Frame(drawTexture);
+    Frame(drawTexture);
+    EXPECT_TRUE(Frame([&] {
+        drawTexture();
+        holding.UploadTexture(5, -1, 1, 1, gpu::Format::A8R8G8B8, pixels);
+    }));
+    recording.Forget();
+    EXPECT_TRUE(Frame(drawTexture)) << "the screen shows the texture as it was before";
+    EXPECT_EQ(Kinds(), (std::vector<Kind>{Kind::Texture, Kind::RenderState, Kind::Draw}));
+    recording.Forget();
+    EXPECT_FALSE(Frame(drawTexture));
+    EXPECT_TRUE(recording.calls.empty());
+}
+
 TEST_F(HoldingDeviceTest, CallsOutsideAFrameGoStraightToTheDevice) {
     Draw(1, 0.0f);
     EXPECT_EQ(Kinds(), (std::vector<Kind>{Kind::RenderState, Kind::Draw}));
