@@ -254,7 +254,15 @@ void TPlatform::GetScreenMode(int32_t* width, int32_t* height, bool* fullScreen,
 bool TPlatform::SetFullScreen(bool fullScreen) {
     if (fullScreen == IsFullScreen()) return true;
     const int32_t width = m_data->m_requestedWidth, height = m_data->m_requestedHeight;
-    if (!fullScreen && !FitsDesktop(width, height)) return false;
+    if (!fullScreen && !FitsDesktop(width, height)) {
+        int32_t desktopWidth = 0, desktopHeight = 0;
+        platform::FrameLayer::Get().GetDesktopResolution(desktopWidth, desktopHeight);
+        WriteLog(
+            KString::Printf("Cannot run windowed: a %dx%d window with its frame does not fit the "
+                            "%dx%d desktop; staying full screen",
+                            width, height, desktopWidth, desktopHeight));
+        return false;
+    }
     SetScreenMode(width, height, fullScreen, m_data->m_letterbox, 0);
     return true;
 }

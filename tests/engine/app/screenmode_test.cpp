@@ -8,9 +8,12 @@
 
 #include "engine/app/platform.h"
 #include "engine/app/run.h"
+#include "engine/base/log.h"
 #include "platform/frame/framelayer.h"
 #include "platform/frame/message.h"
 #include "tests/engine/app/platformfixture.h"
+#include "tests/support/loglines.h"
+#include "tests/support/tempfolder.h"
 
 using namespace KS50;
 
@@ -41,5 +44,29 @@ TEST_F(ScreenMode, TheGameAreaAndTheClicksFollowTheWindowTheFrameLayerReports) {
         EXPECT_EQ(events[0].x, 10);
         EXPECT_EQ(events[0].y, 20);
     }
+    frame.SetCallbacks({});
+}
+
+// A game as large as the desktop cannot have a window with a frame around it:
+// the switch is refused with a line that says why, and the mode stays.
+TEST_F(ScreenMode, AWindowLargerThanTheDesktopAllowsIsRefusedWithOneLineWhy) {
+    platform::FrameLayer& frame = platform::FrameLayer::Get();
+    frame.SetCallbacks(FrameCallbacksFor(*data));
+    int32_t width = 0, height = 0;
+    frame.GetDesktopResolution(width, height);
+    ASSERT_GT(width, 0);
+    TPlatform* facade = TPlatform::Instance();
+    facade->SetScreenMode(width, height, true, false, 0);
+    ASSERT_TRUE(facade->IsFullScreen());
+    testsupport::TempFolder logs;
+    OpenLog(logs.Path().c_str());
+    EXPECT_FALSE(facade->SetFullScreen(false));
+    OpenLog(nullptr);
+    EXPECT_TRUE(facade->IsFullScreen());
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    testsupport::ExpectOneLineEach(
+        logs.Read("logfile.txt"),
+        {{"Cannot run windowed", "a " + size + " window with its frame does not fit the " + size +
+                                     " desktop; staying full screen"}});
     frame.SetCallbacks({});
 }
