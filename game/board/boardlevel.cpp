@@ -85,6 +85,11 @@ void TBoardMahjong::StartLevel() {
     ClearLayout(layout);
     layout.done = false;
     SelectTileset();
+    if (!TilesetHasTiles()) {
+        state = kIdle;
+        if (listener) listener->OnLevelNotStarted(this);
+        return;
+    }
     Layout_t::ReloadOverlays();
     const BackPicture& pair = TStages::Instance().BackPair(size_t(GameTypeInfo(gameType).backPair));
     background.SetPictures(pair.m_back, pair.m_hero);
@@ -149,6 +154,17 @@ void TBoardMahjong::SelectTileset() {
     if (!settings || settings->m_tilesets.empty()) return;
     TPlayerProfiles* profiles = GetPlayerProfiles();
     TTilesets::SelectByName(settings->LevelTileset(profiles ? profiles->GetTileset(gameType) : ""));
+}
+
+// Without faces every tile would show a bare body, and no pair could match.
+bool TBoardMahjong::TilesetHasTiles() const {
+    const Tileset* tileset = TTilesets::Current();
+    if (tileset && !tileset->entries.empty()) return true;
+    KS50::WriteLog(KS50::KString::Printf("TBoardMahjong::StartLevel: tileset \"%s\" has no tiles; "
+                                         "level %d of stage %d is not started",
+                                         tileset ? tileset->name.c_str() : "", levelIndex,
+                                         stageIndex));
+    return false;
 }
 
 // A layout that does not load leaves the board idle: an empty layout would

@@ -252,6 +252,9 @@ private:
     // when the catalogue has no mahjong level to start.
     bool TakeLevel();
     void SelectTileset();
+    // False (with one log line) when the current tileset has no tiles, as
+    // when its file could not be read.
+    bool TilesetHasTiles() const;
     void ShowBottomPanel(float fadeTime, float startAlpha);
     void FadeOutPanels();
     void OnHint();

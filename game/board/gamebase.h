@@ -11,6 +11,8 @@ class TGameBase;
 class TGameBaseListener {
 public:
     virtual void OnNextLevel(TGameBase* game) { (void)game; }
+    // The game could not start its level and has said why.
+    virtual void OnLevelNotStarted(TGameBase* game) { (void)game; }
 
 protected:
     ~TGameBaseListener() = default;

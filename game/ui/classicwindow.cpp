@@ -94,7 +94,7 @@ void TClassicWindow::MoveTo(int x, int y) {
 
 void TClassicWindow::Load(const std::string& path, bool) {
     m_ownHolder = NewHolder();
-    m_ownHolder->LoadFile(KS50::KString(path.c_str()));
+    m_unreadable = !m_ownHolder->LoadFile(KS50::KString(path.c_str()));
     m_fade.Set(1.0f);
     m_windowDesc = dynamic_cast<const TUIClassicWindow*>(m_ownHolder->Find("window"));
     ApplyWindowDesc(m_windowDesc);

@@ -70,6 +70,8 @@ public:
     StaticImage m_background;
     int32_t m_result = -1;
     std::unique_ptr<TUIInfoHolder> m_ownHolder;
+    // The own description file could not be read (its reader said why).
+    bool m_unreadable = false;
 
 protected:
     // The background's size, or the fallback where it has none.

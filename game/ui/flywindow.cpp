@@ -29,6 +29,7 @@ TFlyWindow::TFlyWindow(bool loadNow, const std::string& path, TFlyWindowListener
 bool TFlyWindow::Update(float dt) {
     TClassicWindow::Update(dt);
     if (m_closed) return true;
+    if (m_unreadable && m_state != FlyingOut) SetResult(0);
     if (m_state == FlyingIn) {
         if (AdvanceFlight(dt)) {
             m_state = Shown;
@@ -76,10 +77,12 @@ void TFlyWindow::PrepareFlight(const std::string& path) {
         m_flyY.StartInt(r.y1, static_cast<int>(RestPoint(r.restY, kCentreY)), r.time / 2, true);
         m_background.SetPosition(r.x1, r.y1, true);
     } else {
-        // Without a flight the dialog rests on the screen's centre until it closes.
-        KS50::WriteLog(
-            FormatString("Dialog %s has no \"window\" record of type \"flywindow\"", path.c_str())
-                .c_str());
+        // Without a flight the dialog rests on the screen's centre until it
+        // closes. A file that could not be read is named once, by its reader.
+        if (!m_unreadable)
+            KS50::WriteLog(FormatString("Dialog %s has no \"window\" record of type \"flywindow\"",
+                                        path.c_str())
+                               .c_str());
         m_flyX.Set(kCentreX);
         m_flyY.Set(kCentreY);
     }

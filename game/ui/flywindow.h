@@ -4,7 +4,9 @@
 // asked), and then reports its result to its listener. Every button that is
 // not a check box closes the dialog with its id. The motion comes from the
 // description's "window" record of type "flywindow"; a dialog without one
-// rests on the screen's centre until it is closed.
+// rests on the screen's centre until it is closed. A dialog whose description
+// cannot be read has nothing to show or press: it closes at once with result 0,
+// as a dialog closed without a button does.
 
 #include <cstdint>
 #include <string>

@@ -131,6 +131,10 @@ bool TRoomWindow::OnKeyUp(int key) {
     return true;
 }
 
+void TRoomWindow::OnLevelNotStarted(TGameBase*) {
+    m_leaveForMap = true;
+}
+
 void TRoomWindow::OnNextLevel(TGameBase*) {
     TProgressRecord& record = TProgress::Instance().Current();
     if (record.m_stage == -1) record.m_stage = 0;

@@ -31,6 +31,8 @@ public:
     // The level after the record's one, in the next city past a city's last
     // level; after the last city the map instead.
     void OnNextLevel(TGameBase* game) override;
+    // The map comes back.
+    void OnLevelNotStarted(TGameBase* game) override;
 
     // Hosts the game of the record's level. A level of a kind without a game
     // is refused, and the map comes back.

@@ -57,14 +57,16 @@ std::unique_ptr<TUIStyle> TUIInfoHolder::CreateStyle(const std::string& type) {
     return nullptr;
 }
 
-void TUIInfoHolder::LoadFile(const KS50::KString& path) {
+bool TUIInfoHolder::LoadFile(const KS50::KString& path) {
     TiXmlDocument* document = nullptr;
     // A document that parsed without a root element is still ours to delete.
-    if (TiXmlElement* root = LoadXmlFile(path.CStr(), document)) {
+    TiXmlElement* root = LoadXmlFile(path.CStr(), document);
+    if (root) {
         ReadStyles(root);
         ReadElements(root);
     }
     DeleteXmlDocument(document);
+    return root != nullptr;
 }
 
 TUIBaseBox* TUIInfoHolder::Find(const std::string& name) const {

@@ -24,8 +24,8 @@ public:
     virtual std::unique_ptr<TUIStyle> CreateStyle(const std::string& type);
 
     // Adds the file's styles and elements to those loaded; a file that cannot
-    // be read leaves the holder as it was.
-    void LoadFile(const KS50::KString& path);
+    // be read leaves the holder as it was and answers false.
+    bool LoadFile(const KS50::KString& path);
     // The first element record with the name, or null.
     TUIBaseBox* Find(const std::string& name) const;
     TUIStyle* FindStyle(const std::string& name) const;

@@ -272,6 +272,46 @@ TEST_F(ScriptedRun, DamagedContentIsNamedOnceEachInTheLog) {
          {"help.txt", "Cannot read help.txt: line 1 ends in a line feed"}});
 }
 
+// A file cut short in a copy of the content, where the game once stood still:
+// a dialog whose description cannot be read closed at once, as a dialog closed
+// without a button, so that the board's menu leads on; a level whose tileset
+// cannot be read is not started, and the map comes back. The log names the
+// file once.
+TEST_F(ScriptedRun, ContentCutShortNeverLeavesThePlayerStuck) {
+    std::string toTheEnd = "wait still\nwait modal 333\nclick 512 616\nwait nomodal\n";
+    for (int pair = 0; pair < 8; ++pair)
+        toTheEnd += "pair\nwait 0.5\n";
+    const struct {
+        const char* file;
+        std::string steps;
+        std::vector<std::pair<std::string, std::string>> lines;
+    } cases[] = {
+        {"ui/levelcomplete.xml",
+         toTheEnd + "tiles\nwait board 2\nwait nomodal\nclick 60 724\nwait modal 10\n"
+                    "clickon gamemenu_quit\nwait modal 44\nclickon tomenu\nwait screen 5\n",
+         {{"ui/levelcomplete.xml", "Cannot read ui/levelcomplete.xml: "},
+          {"Scripted run: tiles", "Scripted run: tiles 0"}}},
+        {"tilesets/classic.xml",
+         "wait screen -1\nwait still\n",
+         {{"tilesets/classic.xml", "Cannot read tilesets/classic.xml: "},
+          {"has no tiles", "tileset \"classic\" has no tiles; level 0 of stage 0 is not started"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string game = folder / "game";
+        std::filesystem::remove_all(game);
+        std::filesystem::remove_all(folder / "data");
+        std::filesystem::create_directories(game);
+        std::filesystem::copy(std::string(QX_SOURCE_DIR) + "/assets", game + "/assets",
+                              std::filesystem::copy_options::recursive);
+        const std::string damaged = game + "/assets/" + c.file;
+        std::filesystem::resize_file(damaged, std::filesystem::file_size(damaged) / 2);
+        ASSERT_EQ(Play("timeout 60\n" + ToTheRoom("") + c.steps + "quit\n", {"-wd=" + game}), 0)
+            << Log();
+        testsupport::ExpectOneLineEach(Log(), c.lines);
+    }
+}
+
 // The repository's content plus a cursor file, in a working folder of its own.
 TEST_F(ScriptedRun, TheDefaultCursorIsDrawnWithItsHotspotOnTheMouse) {
     const std::string game = folder / "game";

@@ -30,7 +30,9 @@
 #include "game/ui/windowids.h"
 #include "tests/game/board/boardroom.h"
 #include "tests/game/scenes/roomtestsupport.h"
+#include "tests/game/ui/registeredasset.h"
 #include "tests/game/ui/screenfixture.h"
+#include "tests/support/loglines.h"
 #include "tests/support/stubtexture.h"
 #include "tests/support/tempfolder.h"
 
@@ -391,6 +393,8 @@ TEST_F(BoardLevelTest, TheNoMovesWindowOpensOnceAndNeverWhenSuppressed) {
 }
 
 TEST_F(BoardLevelTest, ClearingTheBoardEndsTheLevelWithTheBannerThenTheDialog) {
+    // A dialog whose description cannot be read would close at once.
+    const uitest::RegisteredAsset description("ui/levelcomplete.xml");
     Start({kPlainFace, kPlainFace, 6, 6});
     Click(0);
     Click(1);
@@ -661,6 +665,31 @@ TEST_F(BoardLevelTest, ALevelFileThatDoesNotLoadLeavesTheBoardIdleAndUncleared) 
         ++lines;
     EXPECT_EQ(lines, 1u) << log;
     KS50::OpenLog(nullptr);
+}
+
+// A tileset whose file could not be read has no tiles: every tile would show
+// a bare body and nothing could match, so the level does not start, the log
+// says why and the room hears it, to take the player back to the map.
+TEST_F(BoardLevelTest, ALevelWhoseTilesetHasNoTilesIsNotStartedAndTheRoomHearsIt) {
+    struct Room : TGameBaseListener {
+        void OnLevelNotStarted(TGameBase*) override { ++refused; }
+        int refused = 0;
+    } listener;
+    board->listener = &listener;
+    TTilesets::All().emplace_back().name = "unread";
+    AddStage({"four.xml"});
+    TStages::Instance().m_stages.back()->m_levels.back()->m_tileset = "unread";
+    ResetProgress(2, 0);
+    KS50::OpenLog(folder.Path().c_str());
+    board->StartLevel();
+    KS50::OpenLog(nullptr);
+    board->listener = nullptr;
+    EXPECT_EQ(board->state, TBoardMahjong::kIdle);
+    EXPECT_EQ(listener.refused, 1);
+    EXPECT_EQ(TMyWindowManager::Instance()->FindWindow(WindowId::LevelName), nullptr);
+    testsupport::ExpectOneLineEach(
+        folder.Read("logfile.txt"),
+        {{"unread", "tileset \"unread\" has no tiles; level 0 of stage 2 is not started"}});
 }
 
 // Stage 3 holds the level with the bonus tiles; faces 28-30 match as group 1.

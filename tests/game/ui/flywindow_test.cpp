@@ -11,6 +11,7 @@
 #include "game/ui/mybutton.h"
 #include "game/ui/mywindowmanager.h"
 #include "tests/game/presentation/fonttestsupport.h"
+#include "tests/support/loglines.h"
 #include "tests/support/tempfolder.h"
 
 namespace {
@@ -183,4 +184,28 @@ TEST_F(FlyWindowTest, ADialogWithoutAFlightRestsInTheMiddleUntilAButtonClosesIt)
     EXPECT_EQ(manager->FindWindow(0), nullptr);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"load 0", "show 0", "shown 0", "button 5",
                                                  "closing 0", "result 0 5", "hide 0"}));
+}
+
+// A description cut short leaves nothing to show or press: the dialog does
+// not stand as an invisible modal but closes on its first update with result
+// 0, and only the reader names the file.
+TEST_F(FlyWindowTest, ADialogWhoseDescriptionCannotBeReadClosesAtOnceWithResultZero) {
+    const std::string whole =
+        R"(<interface><object name="window" type="flywindow" x1="0" y1="0" x="512" y="384" )"
+        R"(x2="1024" y2="0" time="0.2" stay="-1"/><object name="ok" type="button" id="3"/>)"
+        R"(</interface>)";
+    folder.Write("cut.xml", whole.substr(0, whole.size() / 2));
+    const testsupport::TempFolder logFolder;
+    KS50::OpenLog(logFolder.Path().c_str());
+    auto* dialog = new TFlyWindow(true, "::" + (folder / "cut.xml"), &log);
+    TMyWindowManager* manager = TMyWindowManager::Instance();
+    manager->AddDialog(dialog);
+    manager->Update(0.05f);
+    KS50::OpenLog(nullptr);
+    EXPECT_EQ(manager->FindWindow(0), nullptr);
+    EXPECT_EQ(manager->GetTopModal(), nullptr);
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"load 0", "show 0", "closing 0", "result 0 0", "hide 0"}));
+    testsupport::ExpectOneLineEach(logFolder.Read("logfile.txt"),
+                                   {{"cut.xml", "Cannot read ::" + (folder / "cut.xml") + ": "}});
 }
