@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,12 @@ struct TLogState {
 TLogState& Log() {
     static TLogState state;
     return state;
+}
+
+// The lines WriteLogOnce wrote since the log opened; guarded by the log's lock.
+std::set<std::string>& OnceLines() {
+    static std::set<std::string> lines;
+    return lines;
 }
 
 // The number after the notice and its "="; 0 when the text stops short.
@@ -146,6 +153,7 @@ void OpenLog(const char* folderOrNotice) {
     // The platform layer's failures belong in the same log.
     platform::SetFailureSink(WriteFailureLine);
     log.failureReported = false;
+    OnceLines().clear();
     log.everOpened = true;
     for (const KString& line : log.earlyLines)
         WriteLine(log, line);
@@ -158,6 +166,15 @@ void WriteLog(const KString& message) {
     if (!log.path.IsEmpty()) return WriteLine(log, LogLine(message));
     if (!log.everOpened && log.earlyLines.size() < kMaxEarlyLines)
         log.earlyLines.push_back(LogLine(message));
+}
+
+void WriteLogOnce(const KString& message) {
+    {
+        TLogState& log = Log();
+        std::lock_guard<std::mutex> guard(log.lock);
+        if (!OnceLines().insert(message.CStr()).second) return;
+    }
+    WriteLog(message);
 }
 
 void ReportWithoutLog(const KString& message) {

@@ -20,6 +20,9 @@ void OpenLog(const char* folderOrNotice);
 // the line goes to standard error, after one line saying why. Lines written
 // before the first open are held (a few dozen at most) and written when it opens.
 void WriteLog(const KString& message);
+// WriteLog, the first time only since the log was opened: for a fault that
+// every load of one file meets again, when several loads try it.
+void WriteLogOnce(const KString& message);
 // One line on standard error, for failures where no log can be written.
 void ReportWithoutLog(const KString& message);
 // The text of a DirectX result code; valid on the calling thread until its next call.

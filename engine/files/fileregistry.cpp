@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "engine/base/format.h"
-#include "engine/base/log.h"
 #include "engine/base/mutex.h"
 #include "engine/files/exclusionlist.h"
 #include "engine/files/fileapi.h"
@@ -64,11 +63,9 @@ KString ResolveFolderPath(const KString& path, const KString& lowerPath,
     if (folder.IsEmpty()) return KString();
     const int32_t prefixLength = static_cast<int32_t>(std::strlen(prefix.prefix));
     const KString relative = path.Mid(prefixLength);
-    // Content names these paths, so one must not reach the files around the folder.
-    if (!StaysInside(relative.CStr())) {
-        WriteLog(Format("Cannot resolve %s: \"..\" leads out of %s", path, prefix.prefix));
-        return KString();
-    }
+    // Content names these paths, so one must not reach the files around the
+    // folder. The caller's line names the path, with UnresolvableReason.
+    if (!StaysInside(relative.CStr())) return KString();
     KString native = folder + KString("/") + relative;
     if (read && !FileAccessible(native, 6)) return KString();
     GetFileRegistry()[lowerPath] = native;
@@ -169,6 +166,16 @@ KString ResolvePath(const KString& path, bool read) {
         return ResolveFolderPath(path, lowerPath, *prefix, read);
     if (BeginsWith(lowerPath, kAssetsPrefix)) return ResolveAssetsPath(path, lowerPath);
     return KString();
+}
+
+KString UnresolvableReason(const KString& path) {
+    KString lowerPath(path);
+    lowerPath.ToLower();
+    const TFolderPrefix* prefix = FindFolderPrefix(lowerPath);
+    if (!prefix) return KString();
+    const KString relative = path.Mid(static_cast<int32_t>(std::strlen(prefix->prefix)));
+    if (StaysInside(relative.CStr())) return KString();
+    return Format(": \"..\" leads out of %s", prefix->prefix);
 }
 
 } // namespace KS50

@@ -41,7 +41,13 @@ bool NextRegisteredFile(const KString& prefix, KString& current, bool recursive)
 void ClearFileRegistry();
 
 // The location of a virtual path for reading or writing; empty when it cannot
-// be resolved. Folder paths that resolve are remembered.
+// be resolved. Folder paths that resolve are remembered. A "user:",
+// "common:" or "desktop:" path whose ".." leads out of its folder never
+// resolves; nothing is logged here, since a loader tries several names.
 KString ResolvePath(const KString& path, bool read);
+// ": " and why the path's own text keeps it from resolving (a ".." that leads
+// out of its folder), for the line that names a file that cannot be opened;
+// empty when its text is not the reason.
+KString UnresolvableReason(const KString& path);
 
 } // namespace KS50

@@ -8,6 +8,7 @@
 #include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "engine/files/file.h"
+#include "engine/files/fileregistry.h"
 #include "engine/files/xmlnesting.h"
 
 namespace KS50 {
@@ -33,7 +34,7 @@ KString ParseFailure(const TiXmlDocument& document, const KString& path) {
 bool LoadXmlDocument(TiXmlDocument& document, const KString& path) {
     TFile file;
     if (!file.Open(path, 0)) {
-        WriteLog(Format("Cannot open %s", path));
+        WriteLog(Format("Cannot open %s%s", path, UnresolvableReason(path)));
         return false;
     }
     const int32_t size = file.Size();

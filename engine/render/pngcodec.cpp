@@ -154,8 +154,9 @@ bool WritePng(TPngWriter& writer, const uint8_t* pixels, int32_t width, int32_t 
     return true;
 }
 
+// An atlas and the pictures it stands for may each decode the same file.
 void LogPngError(const KString& name, const char* message) {
-    WriteLog(KString::Printf("PNG error in %s: %s", name.CStr(), message));
+    WriteLogOnce(KString::Printf("PNG error in %s: %s", name.CStr(), message));
 }
 
 } // namespace

@@ -93,8 +93,10 @@ void TTextureAtlasData::BuildTextures() {
         textures.pop_front();
         if (texture->GetLoadState() == kAssetNotLoaded && texture->DoLoad())
             texture->SetLoadState(kAssetLoaded);
-        AddRecord(MakeRecord(texture->GetName(), texture->GetWidth(), texture->GetHeight(), texture,
-                             texture->IsNoRotate()));
+        // A picture that did not load has nothing to place; its loader said why.
+        if (texture->GetLoadState() == kAssetLoaded)
+            AddRecord(MakeRecord(texture->GetName(), texture->GetWidth(), texture->GetHeight(),
+                                 texture, texture->IsNoRotate()));
         if (IsLoaderStopping()) {
             WriteLog("TTextureAtlasData::BuildTextures: Aborting the build!");
             return;

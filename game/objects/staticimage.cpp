@@ -2,6 +2,7 @@
 
 #include "engine/base/format.h"
 #include "engine/base/log.h"
+#include "engine/files/fileregistry.h"
 
 using namespace KS50;
 
@@ -29,7 +30,9 @@ void StaticImage::Load(const std::string& newName) {
     name = newName;
     texture = g_makers.getWithMask(ToKString(name + ".jpg"), ToKString(name + ".png"));
     if (!texture) texture = g_makers.get(ToKString(name));
-    if (!texture) WriteLog(Format("Cannot open the picture %s", ToKString(name)));
+    if (!texture)
+        WriteLog(Format("Cannot open the picture %s%s", ToKString(name),
+                        UnresolvableReason(ToKString(name))));
 }
 
 void StaticImage::Unload() {

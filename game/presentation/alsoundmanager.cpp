@@ -31,10 +31,6 @@ long ReadPcm(OggVorbis_File* decoder, char* out, int32_t bytes) {
     return ov_read(decoder, out, bytes, 0, 2, 1, &bitstream);
 }
 
-void Log(const char* format, const std::string& path, long code = 0) {
-    KS50::WriteLog(KS50::Format(format, path.c_str(), code));
-}
-
 // The first device that opens: ours by name, else the system's default.
 std::unique_ptr<AlContext> OpenDevice() {
     platform::audio::Result result = platform::audio::kOk;
@@ -53,6 +49,12 @@ std::unique_ptr<AlContext> OpenDevice() {
     return context;
 }
 
+// Several ids may name one file, and a stream meets its fault again after each
+// rewind: the file and the cause go into the log once.
+void Report(const char* format, const std::string& path, long code = 0) {
+    KS50::WriteLogOnce(KS50::Format(format, path.c_str(), code));
+}
+
 } // namespace
 
 struct TAlSoundManager::Stream {
@@ -68,7 +70,6 @@ struct TAlSoundManager::Stream {
     float volume = 1.0f;
     std::string path;
     bool broken = false; // too many decoding errors: reads nothing until rewound
-    bool logged = false;
 };
 
 TAlSoundManager* TAlSoundManager::Instance() {
@@ -97,7 +98,7 @@ uint32_t TAlSoundManager::Load(const std::string& path, bool streamed) {
     if (!m_context) return 0;
     FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
-        Log("Sound: cannot open \"%s\"", path);
+        Report("Sound: cannot open \"%s\"", path);
         return 0;
     }
     auto stream = std::make_unique<Stream>();
@@ -105,12 +106,12 @@ uint32_t TAlSoundManager::Load(const std::string& path, bool streamed) {
     if (const int opened = ov_open(file, &stream->decoder, nullptr, 0); opened < 0) {
         std::fclose(file); // the decoder owns the file only once it opened
         stream->decoder = OggVorbis_File{};
-        Log("Sound: \"%s\" is not Ogg Vorbis (%ld)", path, opened);
+        Report("Sound: \"%s\" is not Ogg Vorbis (%ld)", path, opened);
         return 0;
     }
     const vorbis_info* info = ov_info(&stream->decoder, -1);
     if (!info) {
-        Log("Sound: \"%s\" has no stream information", path);
+        Report("Sound: \"%s\" has no stream information", path);
         return 0;
     }
     stream->channels = info->channels;
@@ -126,7 +127,7 @@ uint32_t TAlSoundManager::LoadWhole(void* decoder, int32_t channels, int32_t rat
     long read = 0;
     while ((read = ReadPcm(vorbis, chunk.data(), kChunkBytes)) > 0)
         pcm.insert(pcm.end(), chunk.begin(), chunk.begin() + read);
-    if (read < 0) Log("Sound: decoding \"%s\" stopped at an error (%ld)", path, read);
+    if (read < 0) Report("Sound: decoding \"%s\" stopped at an error (%ld)", path, read);
     const uint32_t buffer = m_context->GenBuffer();
     if (buffer == 0) return 0;
     m_context->BufferData(buffer, channels, pcm.data(), static_cast<uint32_t>(pcm.size()), rate);
@@ -207,9 +208,8 @@ bool TAlSoundManager::Fill(uint32_t buffer, Stream& stream) {
             bytes += static_cast<int32_t>(read);
             errors = 0;
         } else if (++errors == kMaxReadErrors) {
-            if (!stream.logged)
-                Log("Sound: \"%s\" cannot be decoded further (%ld)", stream.path, read);
-            stream.logged = stream.broken = true;
+            Report("Sound: \"%s\" cannot be decoded further (%ld)", stream.path, read);
+            stream.broken = true;
             break;
         }
     }

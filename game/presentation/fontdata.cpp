@@ -3,6 +3,7 @@
 #include "engine/app/platform.h"
 #include "engine/base/format.h"
 #include "engine/base/log.h"
+#include "engine/files/fileregistry.h"
 #include "game/support/widetext.h"
 
 CharData::CharData(const CharData& other) {
@@ -89,7 +90,8 @@ bool FontData::Load(const std::string& path) {
 
 void FontData::LogFault(const std::string& path) const {
     if (!loaded && !KS50::FileExists(KS50::KString(path.c_str()))) {
-        KS50::WriteLog(KS50::Format("Cannot open %s", path.c_str()));
+        KS50::WriteLog(
+            KS50::Format("Cannot open %s%s", path.c_str(), KS50::UnresolvableReason(path.c_str())));
         return;
     }
     const std::string why = Fault();

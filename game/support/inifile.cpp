@@ -7,6 +7,7 @@
 #include "engine/base/log.h"
 #include "engine/files/file.h"
 #include "engine/files/filedata.h"
+#include "engine/files/fileregistry.h"
 #include "game/support/formatstring.h"
 #include "game/support/numbers.h"
 #include "game/support/stringhelpers.h"
@@ -19,6 +20,11 @@ namespace {
 class IniParser {
 public:
     IniParser(IniFile_t& file, std::vector<char>& buffer) : m_file(file), m_buffer(buffer) {}
+
+    // The lines that say nothing the reader can keep: text that is no
+    // section header, comment or key, and keys above the first header.
+    int32_t BadLines() const { return m_badLines; }
+    int32_t FirstBadLine() const { return m_firstBadLine; }
 
     void Run() {
         for (size_t i = 0; i + 1 < m_buffer.size(); ++i) {
@@ -60,6 +66,8 @@ private:
             m_pending.append(At(m_token)).append("\r\n");
         else if (m_current)
             EndKeyLine();
+        else if (m_hasKey || *TrimSpaces(At(m_token)) != '\0')
+            NoteBadLine();
         // Lines above the first header are dropped; their comments wait for it.
     }
 
@@ -76,12 +84,20 @@ private:
             if (!m_pending.empty()) m_current->SetKeyComment(key, m_pending);
         } else {
             const std::string key = TrimSpaces(At(m_token));
-            if (!key.empty()) m_current->SetValue(key, std::string());
+            if (!key.empty()) {
+                m_current->SetValue(key, std::string());
+                NoteBadLine();
+            }
         }
         m_pending.clear();
     }
 
+    void NoteBadLine() {
+        if (m_badLines++ == 0) m_firstBadLine = m_line;
+    }
+
     void StartLine(size_t start) {
+        ++m_line;
         m_lineStart = start;
         m_token = start;
         m_hasKey = false;
@@ -98,6 +114,9 @@ private:
     size_t m_lineStart = 0;
     size_t m_token = 0;
     size_t m_key = 0;
+    int32_t m_line = 1;
+    int32_t m_badLines = 0;
+    int32_t m_firstBadLine = 0;
     bool m_hasKey = false;
     bool m_section = false;
     bool m_comment = false;
@@ -113,6 +132,14 @@ std::string ReadingFault(const std::vector<char>& bytes, size_t sections) {
                 "line %d ends in a line feed without a carriage return",
                 static_cast<int32_t>(std::count(bytes.begin(), bytes.begin() + i, '\n')) + 1);
     return sections == 0 ? "it has no section header" : "";
+}
+
+// Why some lines read as nothing, or empty when every line read.
+std::string BadLinesFault(int32_t count, int32_t first) {
+    constexpr const char* kWhat = "neither a section header, a key nor a comment";
+    if (count == 0) return "";
+    if (count == 1) return FormatString("line %d is %s", first, kWhat);
+    return FormatString("%d lines are %s, the first is line %d", count, kWhat, first);
 }
 
 } // namespace
@@ -145,7 +172,8 @@ float IniGetFloat(const IniSection& section, const std::string& key, float defau
 void IniFile_t::Load(const std::string& path, bool clear) {
     KS50::TFile file;
     if (!file.Open(KS50::KString(path.c_str()), KS50::kFileRead)) {
-        KS50::WriteLog(KS50::Format("Cannot open %s", path.c_str()));
+        KS50::WriteLog(
+            KS50::Format("Cannot open %s%s", path.c_str(), KS50::UnresolvableReason(path.c_str())));
         return;
     }
     const int32_t size = file.Size();
@@ -156,6 +184,8 @@ void IniFile_t::Load(const std::string& path, bool clear) {
     Parse(bytes.data(), bytes.size(), clear);
     if (const std::string fault = ReadingFault(bytes, SectionCount()); !fault.empty())
         KS50::WriteLog(KS50::Format("Cannot read %s: %s", path.c_str(), fault.c_str()));
+    else if (const std::string some = BadLinesFault(m_badLines, m_firstBadLine); !some.empty())
+        KS50::WriteLog(KS50::Format("Cannot read all of %s: %s", path.c_str(), some.c_str()));
 }
 
 void IniFile_t::Parse(const char* bytes, size_t length, bool clear) {
@@ -164,5 +194,8 @@ void IniFile_t::Parse(const char* bytes, size_t length, bool clear) {
     // The last line always ends.
     buffer.insert(buffer.end(), {'\0', '\r', '\n'});
     if (clear) m_sections.clear();
-    IniParser(*this, buffer).Run();
+    IniParser parser(*this, buffer);
+    parser.Run();
+    m_badLines = parser.BadLines();
+    m_firstBadLine = parser.FirstBadLine();
 }

@@ -50,7 +50,9 @@ public:
     // Reads and parses a virtual path of the engine's files; a file that will
     // not open leaves everything as it was. A file that will not open, is
     // empty, has a line ending in a lone line feed or has no section is named
-    // in one log line with the cause.
+    // in one log line with the cause; else so is one with lines that are no
+    // section header, key or comment, which are not kept or keep a key
+    // without a value.
     void Load(const std::string& path, bool clear);
     // Parses the bytes; with `clear` the sections go first, else the new ones
     // merge in. A length of 0 changes nothing.
@@ -64,4 +66,7 @@ public:
 
 private:
     SectionMap m_sections;
+    // Of the last Parse: lines that are no section header, key or comment.
+    int32_t m_badLines = 0;
+    int32_t m_firstBadLine = 0;
 };

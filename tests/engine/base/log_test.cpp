@@ -124,6 +124,25 @@ TEST_F(LogTest, MemoryNoticeLeavesTheLogAlone) {
     EXPECT_TRUE(IsWholeLine(content.substr(content.find('\n') + 1), "after\n")) << content;
 }
 
+// A fault met by every load of one file is told once; a log opened anew
+// tells it again.
+TEST_F(LogTest, ALineWrittenOnceIsWrittenOnlyTheFirstTimeSinceTheLogOpened) {
+    WriteLogOnce("fault in a.png");
+    WriteLogOnce("fault in b.png");
+    WriteLogOnce("fault in a.png");
+    WriteLog("plain line");
+    WriteLog("plain line");
+    const std::string content = Content();
+    size_t lines = 0;
+    for (size_t at = content.find('\n'); at != std::string::npos; at = content.find('\n', at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 4u) << content;
+    EXPECT_EQ(content.find("a.png"), content.rfind("a.png")) << content;
+    OpenLog(folder.Path().c_str());
+    WriteLogOnce("fault in a.png");
+    EXPECT_TRUE(IsWholeLine(Content(), "fault in a.png\n")) << Content();
+}
+
 TEST_F(LogTest, NullTurnsTheLogOff) {
     WriteLog("kept");
     OpenLog(nullptr);

@@ -167,7 +167,9 @@ TEST_F(FileRegistryTest, LinksBackIntoTheTreeAreNotFollowed) {
     EXPECT_EQ(log.find('\n'), log.rfind('\n')) << "one line for the whole scan: " << log;
 }
 
-TEST_F(FileRegistryTest, DotDotThatLeavesItsFolderIsRefusedWithALogLine) {
+// A loader tries several names for one file, so the refusal itself is
+// silent: the loader's one line names the file and takes the reason.
+TEST_F(FileRegistryTest, DotDotThatLeavesItsFolderIsRefusedAndTheReasonIsGivenToTheCaller) {
     Write("secret.txt", "outside");
     Write("user/save.dat", "inside");
     Write("user/sub/deep.dat", "inside");
@@ -176,23 +178,26 @@ TEST_F(FileRegistryTest, DotDotThatLeavesItsFolderIsRefusedWithALogLine) {
     struct Case {
         const char* path;
         bool forReading, forWriting;
+        const char* reason;
     };
     const Case cases[] = {
-        {"user:../secret.txt", false, false},
-        {"USER:../../../../etc/shadow", false, false},
-        {"user:./../secret.txt", false, false},
-        {"common:sub/../../secret.txt", false, false},
-        {"desktop:..", false, false},
-        {"user:sub/../save.dat", true, true},
-        {"common:sub/./../sub/shared.dat", true, true},
+        {"user:../secret.txt", false, false, ": \"..\" leads out of user:"},
+        {"USER:../../../../etc/shadow", false, false, ": \"..\" leads out of user:"},
+        {"user:./../secret.txt", false, false, ": \"..\" leads out of user:"},
+        {"common:sub/../../secret.txt", false, false, ": \"..\" leads out of common:"},
+        {"desktop:..", false, false, ": \"..\" leads out of desktop:"},
+        {"user:sub/../save.dat", true, true, ""},
+        {"common:sub/./../sub/shared.dat", true, true, ""},
         // A name that only begins with dots stays inside; it is missing, so
         // only writing resolves it.
-        {"user:..save.dat", false, true},
+        {"user:..save.dat", false, true, ""},
+        {"user:missing.dat", false, true, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(!ResolvePath(c.path, true).IsEmpty(), c.forReading);
         EXPECT_EQ(!ResolvePath(c.path, false).IsEmpty(), c.forWriting);
+        EXPECT_STREQ(UnresolvableReason(c.path).CStr(), c.reason);
     }
     // A refused path is not remembered, and nothing is written outside.
     EXPECT_EQ(GetFileRegistry().count("user:../secret.txt"), 0u);
@@ -200,12 +205,5 @@ TEST_F(FileRegistryTest, DotDotThatLeavesItsFolderIsRefusedWithALogLine) {
     EXPECT_FALSE(file.Open("user:../written.txt", kFileWrite));
     EXPECT_FALSE(Exists("written.txt"));
     OpenLog(nullptr);
-    const std::string log = ReadDisk("log/logfile.txt");
-    EXPECT_NE(log.find("Cannot resolve user:../secret.txt: \"..\" leads out of user:"),
-              std::string::npos)
-        << log;
-    EXPECT_NE(log.find("Cannot resolve common:sub/../../secret.txt: \"..\" leads out of common:"),
-              std::string::npos)
-        << log;
-    EXPECT_EQ(log.find("sub/../save.dat"), std::string::npos) << log;
+    EXPECT_EQ(ReadDisk("log/logfile.txt").find("secret"), std::string::npos);
 }

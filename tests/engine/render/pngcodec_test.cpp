@@ -207,13 +207,16 @@ TEST_F(PngCodecTest, BadFilesFailWithOneLogLine) {
         {"wider than any texture", ReplacePngChunk(good, "IHDR", header(20000, 1)), "PNG error"},
         {"too many pixels", ReplacePngChunk(good, "IHDR", header(5000, 5000)), "Image too large"},
     };
+    int file = 0;
     for (const auto& bad : cases) {
         SCOPED_TRACE(bad.what);
         const int before = LogLines();
         uint8_t* pixels = nullptr;
         int32_t width = 0, height = 0;
         bool hasAlpha = false;
-        EXPECT_FALSE(LoadPngPixels(Place("bad.png", bad.bytes), pixels, width, height, hasAlpha));
+        // A file of its own each: a fault is told once per file.
+        const KString name = Place("bad" + std::to_string(++file) + ".png", bad.bytes);
+        EXPECT_FALSE(LoadPngPixels(name, pixels, width, height, hasAlpha));
         EXPECT_EQ(pixels, nullptr);
         EXPECT_EQ(LogLines(), before + 1);
         EXPECT_NE(Log().find(bad.logged), std::string::npos) << Log();
