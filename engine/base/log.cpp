@@ -48,17 +48,12 @@ struct TLogState {
     std::vector<KString> earlyLines;               // written before the first open
     bool failureReported = false;                  // since the last open
     std::unique_ptr<platform::FileLock> fileClaim; // the log file is this process's
+    std::set<std::string> onceLines;               // WriteLogOnce's, since the last open
 };
 
 TLogState& Log() {
     static TLogState state;
     return state;
-}
-
-// The lines WriteLogOnce wrote since the log opened; guarded by the log's lock.
-std::set<std::string>& OnceLines() {
-    static std::set<std::string> lines;
-    return lines;
 }
 
 // The number after the notice and its "="; 0 when the text stops short.
@@ -153,7 +148,7 @@ void OpenLog(const char* folderOrNotice) {
     // The platform layer's failures belong in the same log.
     platform::SetFailureSink(WriteFailureLine);
     log.failureReported = false;
-    OnceLines().clear();
+    log.onceLines.clear();
     log.everOpened = true;
     for (const KString& line : log.earlyLines)
         WriteLine(log, line);
@@ -172,7 +167,7 @@ void WriteLogOnce(const KString& message) {
     {
         TLogState& log = Log();
         std::lock_guard<std::mutex> guard(log.lock);
-        if (!OnceLines().insert(message.CStr()).second) return;
+        if (!log.onceLines.insert(message.CStr()).second) return;
     }
     WriteLog(message);
 }

@@ -1081,7 +1081,7 @@ TEST_F(NotSavedRun, ASecondCopyTellsThePlayerAndKeepsItsOwnLog) {
 // A settings file without its cipher key, in the folder the game starts in:
 // it reads nothing it cannot decipher, writes nothing, and tells the player so.
 TEST_F(NotSavedRun, SettingsWithoutTheKeyLeaveTheDatabaseAloneAndSaySo) {
-    ASSERT_EQ(Play("timeout 20\nplayer keeper\n" + kPastTheLogos + "quit\n"), 0) << Log();
+    ASSERT_EQ(Play("timeout 20\nplayer keeper\nwait 0.5\nquit\n"), 0) << Log();
     const std::string stored = folder.Read("data/Halvard Games/Orvane/prefsdb.dat");
     ASSERT_FALSE(stored.empty());
     const std::string game = folder / "game";

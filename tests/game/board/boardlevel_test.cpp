@@ -416,6 +416,7 @@ TEST_F(BoardLevelTest, ClearingTheBoardEndsTheLevelWithTheBannerThenTheDialog) {
 // A quit during the banner or the tiles' fade must find the result stored:
 // it is recorded at the last pair, and the evaluation counts it no second time.
 TEST_F(BoardLevelTest, AClearedLevelsResultIsKeptFromItsLastPairAndCountedOnce) {
+    const uitest::RegisteredAsset description("ui/levelcomplete.xml");
     Start({kPlainFace, kPlainFace, 6, 6});
     for (int32_t tile = 0; tile < 4; ++tile)
         Click(tile);
