@@ -51,7 +51,7 @@ bool SameMode(const DeviceSettings& a, const DeviceSettings& b) {
 
 struct FrameLayer::State {
     FrameCallbacks callbacks;
-    std::function<void(float, bool)> frameHook;
+    std::function<void(float, const FrameDrawn&)> frameHook;
     MainWindow window;
     GlContext context;
     DeviceSettings settings;          // as applied; size and multisample as the window has them
@@ -80,7 +80,8 @@ struct FrameLayer::State {
     void ApplySettings(const DeviceSettings& wanted);
     void FollowWindowSize();
     void ApplyPresentation(bool waitForVerticalBlank);
-    void PaceFrame(bool presented);
+    void PaceFrame(bool newPicture, bool swapped);
+    void ShowFrame(float elapsed);
     void CloseDevice();
     bool CycleDevice(const DeviceSettings& wanted);
     void MarkDeviceLost(const DeviceSettings& wanted);
@@ -133,6 +134,7 @@ void FrameLayer::State::ApplySettings(const DeviceSettings& wanted) {
         context.MakeCurrent(window.Get());
     // A new context or mode shows no picture until a frame draws one.
     FramePicture::Get().NoteChanged();
+    FramePicture::Get().SetPartsShown(context.CanShowParts());
     window.Show();
     ApplyPresentation(wanted.waitForVerticalBlank);
     settings = wanted;
@@ -176,16 +178,36 @@ void FrameLayer::State::ApplyPresentation(bool waitForVerticalBlank) {
                   reason.c_str(), static_cast<long long>(hertz));
 }
 
-// A frame that was not presented repeated the picture on screen.
-void FrameLayer::State::PaceFrame(bool presented) {
+// A frame that showed no new picture repeated the one on screen; only a swap
+// of the whole waits for the vertical blank.
+void FrameLayer::State::PaceFrame(bool newPicture, bool swapped) {
     if (!pacer.IsOn()) return;
     const FramePacer::Clock::duration wait =
-        pacer.WaitAfterFrame(FramePacer::Clock::now(), !presented);
-    if (presented && swapWaits) return;
+        pacer.WaitAfterFrame(FramePacer::Clock::now(), !newPicture);
+    if (swapped && swapWaits) return;
     if (pacer.IsStill())
         WaitForEvent(wait);
     else
         std::this_thread::sleep_for(wait);
+}
+
+// A frame that repeats the last one call for call is not drawn: the screen
+// shows its picture already. One that changed parts of it shows those alone.
+void FrameLayer::State::ShowFrame(float elapsed) {
+    FramePicture& picture = FramePicture::Get();
+    FrameDrawn drawn;
+    drawn.picture = !picture.EndFrame();
+    const std::vector<FramePart>& parts = picture.GetParts();
+    drawn.whole = drawn.picture && parts.empty();
+    if (drawn.whole) drawn.pixels = int64_t{settings.backBufferWidth} * settings.backBufferHeight;
+    for (const FramePart& part : parts)
+        drawn.pixels += int64_t{part.right - part.left} * (part.bottom - part.top);
+    if (frameHook) frameHook(elapsed, drawn);
+    if (drawn.whole)
+        context.Present(window.Get());
+    else if (drawn.picture)
+        context.PresentParts(window.Get(), parts);
+    PaceFrame(drawn.picture, drawn.whole);
 }
 
 // Raises lost and destroyed while the context is still current, then drops it.
@@ -193,6 +215,7 @@ void FrameLayer::State::CloseDevice() {
     Call(callbacks.deviceLost);
     Call(callbacks.deviceDestroyed);
     context.Destroy();
+    FramePicture::Get().SetPartsShown(false);
 }
 
 bool FrameLayer::State::CycleDevice(const DeviceSettings& wanted) {
@@ -294,7 +317,7 @@ void FrameLayer::ForceDeviceCycle() {
     state.CycleDevice(wanted);
 }
 
-void FrameLayer::SetFrameHook(std::function<void(float elapsed, bool drawn)> hook) {
+void FrameLayer::SetFrameHook(std::function<void(float elapsed, const FrameDrawn& drawn)> hook) {
     m_state->frameHook = std::move(hook);
 }
 
@@ -363,15 +386,9 @@ void FrameLayer::RenderFrame() {
     state.NextFrameTime(time, elapsed);
     if (state.callbacks.frameMove) state.callbacks.frameMove(time, elapsed);
     if (!state.context) return;
-    // A frame that repeats the last one call for call is not drawn: the screen
-    // shows its picture already.
-    FramePicture& picture = FramePicture::Get();
-    picture.BeginFrame();
+    FramePicture::Get().BeginFrame();
     if (state.callbacks.frameRender) state.callbacks.frameRender(time, elapsed);
-    const bool drawn = !picture.EndFrame();
-    if (state.frameHook) state.frameHook(elapsed, drawn);
-    if (drawn) state.context.Present(state.window.Get());
-    state.PaceFrame(drawn);
+    state.ShowFrame(elapsed);
 }
 
 void FrameLayer::SetPauseRendering(bool paused) {

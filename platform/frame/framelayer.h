@@ -27,6 +27,13 @@ struct Rect {
     int32_t left = 0, top = 0, right = 0, bottom = 0;
 };
 
+// What a frame put on the screen.
+struct FrameDrawn {
+    bool picture = false; // a new picture, whole or in parts
+    bool whole = false;   // all of it
+    int64_t pixels = 0;   // of the back buffer, drawn anew
+};
+
 // Decoration sizes of a normal window, for fitting a window into the work area.
 struct WindowFrameSizes {
     int32_t edge = 0, frame = 0, caption = 0;
@@ -99,11 +106,11 @@ public:
     const DeviceCaps& GetDeviceCaps() const;
     // Test hook: lost, destroyed, created, reset, re-creating the context for real.
     void ForceDeviceCycle();
-    // Test hook: called each frame with its elapsed seconds and whether it drew a
-    // new picture, after frameRender and before the frame is shown, so that it
-    // may read the frame and post input. A frame that drew nothing new leaves
-    // the last picture to read.
-    void SetFrameHook(std::function<void(float elapsed, bool drawn)> hook);
+    // Test hook: called each frame with its elapsed seconds and what it drew,
+    // after frameRender and before the frame is shown, so that it may read the
+    // frame and post input. A frame that drew nothing new leaves the last
+    // picture to read.
+    void SetFrameHook(std::function<void(float elapsed, const FrameDrawn& drawn)> hook);
 
     // Messages. PeekMessage takes the oldest waiting message (removing it when
     // asked); false when none waits. DispatchMessage hands it to messageProc and

@@ -22,6 +22,9 @@ void FramePicture::BeginFrame() {
     m_open = true;
     m_calls = 0;
     m_repeating = !m_changed;
+    m_partsPossible = m_partsShown && !m_changed && m_lastComparable;
+    m_changedInFrame = false;
+    if (m_holder) m_holder->OnBeginFrame();
 }
 
 bool FramePicture::NoteCall(const CallKey& key) {
@@ -39,7 +42,11 @@ bool FramePicture::NoteCall(const CallKey& key) {
 
 void FramePicture::NoteChanged() {
     m_changed = true;
-    if (!m_open || !m_repeating) return;
+    if (!m_open) return;
+    // What the frame drew so far may not be what its calls say.
+    m_changedInFrame = true;
+    m_partsPossible = false;
+    if (!m_repeating) return;
     m_repeating = false;
     m_keys.resize(m_calls);
 }
@@ -52,14 +59,18 @@ void FramePicture::NoteRefilled() {
 
 bool FramePicture::EndFrame() {
     if (!m_open) return false;
-    const bool same = m_repeating && m_calls == m_keys.size();
+    bool same = m_repeating && m_calls == m_keys.size();
     m_keys.resize(m_calls);
+    m_parts.clear();
     if (m_holder) {
         if (same)
             m_holder->DropHeld();
+        else if (m_partsPossible && m_holder->DrawHeldParts(m_parts))
+            same = m_parts.empty();
         else
             m_holder->DrawHeld();
     }
+    m_lastComparable = !m_changedInFrame;
     m_open = false;
     m_changed = std::exchange(m_refilledAfterCalls, false);
     return same;

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/frame/framelayer.h"
 #include "platform/frame/mainwindow.h"
@@ -62,6 +63,45 @@ void ReadFeatures(DeviceCaps& caps) {
     caps.rgbBackBuffer = HasEightBitColour();
 }
 
+// GLX, found through SDL: the window system's own names stay out of here.
+using GlxCurrentDisplay = void* (*)();
+using GlxCurrentContext = void* (*)();
+using GlxQueryContext = int (*)(void* display, void* context, int attribute, int* value);
+using GlxQueryExtensions = const char* (*)(void* display, int screen);
+using GlxCopySubBuffer = void (*)(void* display, unsigned long drawable, int x, int y, int width,
+                                  int height);
+constexpr int kGlxScreen = 0x800C;
+
+template <class Function> Function GlxFunction(const char* name) {
+    return reinterpret_cast<Function>(SDL_GL_GetProcAddress(name));
+}
+
+bool HasWord(const char* list, const char* word) {
+    const size_t length = std::strlen(word);
+    for (const char* at = list; at && (at = std::strstr(at, word)) != nullptr; at += length)
+        if ((at == list || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0')) return true;
+    return false;
+}
+
+// glXCopySubBufferMESA when the current context is a GLX one whose screen has
+// the extension; null otherwise (another driver, or EGL under X).
+GlxCopySubBuffer FindCopySubBuffer() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return nullptr;
+    const auto currentDisplay = GlxFunction<GlxCurrentDisplay>("glXGetCurrentDisplay");
+    const auto currentContext = GlxFunction<GlxCurrentContext>("glXGetCurrentContext");
+    const auto queryContext = GlxFunction<GlxQueryContext>("glXQueryContext");
+    const auto queryExtensions = GlxFunction<GlxQueryExtensions>("glXQueryExtensionsString");
+    if (!currentDisplay || !currentContext || !queryContext || !queryExtensions) return nullptr;
+    void* display = currentDisplay();
+    void* context = currentContext();
+    int screen = 0;
+    if (!display || !context || queryContext(display, context, kGlxScreen, &screen) != 0)
+        return nullptr;
+    if (!HasWord(queryExtensions(display, screen), "GLX_MESA_copy_sub_buffer")) return nullptr;
+    return GlxFunction<GlxCopySubBuffer>("glXCopySubBufferMESA");
+}
+
 DeviceCaps ReadCaps() {
     DeviceCaps caps;
     caps.vendor = GlString(GL_VENDOR);
@@ -110,6 +150,7 @@ bool GlContext::Create(SDL_Window* window) {
     }
     g_contextGeneration.fetch_add(1);
     m_offscreen = IsOffscreenDriver();
+    m_copySubBuffer = m_offscreen ? nullptr : FindCopySubBuffer();
     m_caps = ReadCaps();
     int samples = 0;
     SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
@@ -121,6 +162,7 @@ void GlContext::Destroy() {
     if (!m_context) return;
     SDL_GL_DeleteContext(m_context);
     m_context = nullptr;
+    m_copySubBuffer = nullptr;
     m_caps = {};
     m_samples = 0;
 }
@@ -149,6 +191,20 @@ void GlContext::Present(SDL_Window* window) {
     if (!m_context) return;
     SDL_GL_SwapWindow(window);
     if (m_offscreen) glFinish();
+}
+
+// GL counts rows from the bottom.
+void GlContext::PresentParts(SDL_Window* window, const std::vector<FramePart>& parts) {
+    if (!m_context) return;
+    if (m_offscreen || !m_copySubBuffer) return Present(window);
+    using GlxCurrentDrawable = unsigned long (*)();
+    const auto currentDisplay = GlxFunction<GlxCurrentDisplay>("glXGetCurrentDisplay");
+    const auto currentDrawable = GlxFunction<GlxCurrentDrawable>("glXGetCurrentDrawable");
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(window, &width, &height);
+    for (const FramePart& part : parts)
+        m_copySubBuffer(currentDisplay(), currentDrawable(), part.left, height - part.bottom,
+                        part.right - part.left, part.bottom - part.top);
 }
 
 } // namespace platform

@@ -3,8 +3,10 @@
 // context on the main window, and what it can do.
 
 #include "platform/frame/framelayer.h"
+#include "platform/frame/framepicture.h"
 
 #include <cstdint>
+#include <vector>
 
 struct SDL_Window;
 
@@ -33,6 +35,13 @@ public:
     // false when the driver refuses (SDL_GetError says why): it keeps its own.
     bool SetWaitForVerticalBlank(bool wait);
     void Present(SDL_Window* window);
+    // Whether the window can show parts of the back buffer alone: the
+    // offscreen driver's one buffer is its picture, and a GLX window with
+    // GLX_MESA_copy_sub_buffer takes a rectangle of the back buffer.
+    bool CanShowParts() const { return m_offscreen || m_copySubBuffer; }
+    // Shows those parts of the back buffer, and leaves the rest of the
+    // window's picture as it is.
+    void PresentParts(SDL_Window* window, const std::vector<FramePart>& parts);
 
     // Valid after Create.
     const DeviceCaps& GetCaps() const { return m_caps; }
@@ -43,6 +52,9 @@ private:
     DeviceCaps m_caps;
     int32_t m_samples = 0;
     bool m_offscreen = false; // on the offscreen driver
+    // glXCopySubBufferMESA, where the context is a GLX one that has it.
+    void (*m_copySubBuffer)(void* display, unsigned long drawable, int x, int y, int width,
+                            int height) = nullptr;
 };
 
 } // namespace platform

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "platform/gpu/gltables.h"
+#include "platform/gpu/matrix.h"
 
 namespace platform::gpu {
 
@@ -25,18 +26,6 @@ void ToFloats(uint32_t argb, float out[4]) {
     out[1] = static_cast<float>((argb >> 8) & 0xFF) / 255.0f;
     out[2] = static_cast<float>(argb & 0xFF) / 255.0f;
     out[3] = static_cast<float>(argb >> 24) / 255.0f;
-}
-
-Matrix Multiply(const Matrix& a, const Matrix& b) {
-    Matrix product;
-    for (int row = 0; row < 4; ++row)
-        for (int column = 0; column < 4; ++column) {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k)
-                sum += a.m[row][k] * b.m[k][column];
-            product.m[row][column] = sum;
-        }
-    return product;
 }
 
 // Depth 0..1 of the engine's projections becomes GL's clip range -w..w.

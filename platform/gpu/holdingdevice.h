@@ -6,6 +6,13 @@
 // differs draws what was held, and the frame goes on directly. A frame that
 // repeats the last whole is dropped: it would draw the picture on screen.
 //
+// Where the screen can show parts of a frame, it holds every call of the
+// frame, and those that differ answer kOk until they are made. At the frame's
+// end the calls that put pixels on the screen (draws, clears), each with all
+// the state it is drawn with, are compared with the last frame's: where the
+// two pictures may differ, the frame is drawn again within those parts alone,
+// through the scissor, and the rest of the screen keeps the last picture.
+//
 // Two assumptions make a repeated frame the same picture: a frame draws all
 // of its screen, and a handle never comes back for another texture. Three
 // rules keep it so: a frame that draws into a texture is never held, since
@@ -13,11 +20,16 @@
 // a texture is drawn; and when it fills one after its first call, which may
 // have drawn the old content, the next frame is drawn too.
 
+#include <array>
 #include <functional>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/frame/framepicture.h"
+#include "platform/gpu/changedparts.h"
 #include "platform/gpu/device.h"
+#include "platform/gpu/drawbounds.h"
+#include "platform/gpu/drawstate.h"
 
 namespace platform::gpu {
 
@@ -72,31 +84,70 @@ public:
     std::string GetAdapterDescription() const override { return m_device.GetAdapterDescription(); }
     uint32_t GetGeneration() const override { return m_device.GetGeneration(); }
 
+    void OnBeginFrame() override;
     void DrawHeld() override;
     void DropHeld() override;
+    bool DrawHeldParts(std::vector<FramePart>& parts) override;
 
 private:
-    using HeldCall = std::function<Result(Device&)>;
+    // What a held call does to the scissor or the pixels, for drawing in parts.
+    enum class Role : uint8_t { State, ScissorTest, ScissorRect, Pixels };
+    struct HeldCall {
+        std::function<Result(Device&)> make;
+        size_t place = 0;      // in the frame
+        bool answered = false; // with what the same call answered in the last frame
+        Role role = Role::State;
+        ScissorRect rect;          // the pixels it may touch, or the scissor it sets
+        uint32_t value = 0;        // the scissor test it sets
+        TextureHandle texture = 0; // the texture it binds
+    };
 
-    // Notes the call; true when it is to be held. A call that is not draws
-    // what is held first.
-    bool Holds(const CallKey& key);
+    // Notes the call; true when it is to be held (its place and whether its
+    // answer is known are set then). A call that is not draws what is held first.
+    bool Holds(const CallKey& key, HeldCall& held);
+    // Keeps the held call; what it answers now.
+    Result Hold(HeldCall held);
     // Holds the call, or makes it.
-    Result Take(const CallKey& key, HeldCall call);
-    // What the held call answered in the last frame.
-    Result HeldAnswer() const;
+    Result Take(const CallKey& key, HeldCall held);
+    // A state call: noted in the draw state under `slot`, then held or made.
+    Result TakeState(const CallKey& slot, const CallKey& key, HeldCall held);
+    // A draw or clear touching `bounds`: noted with the state it is made in.
+    Result TakePixels(const CallKey& key, const ScissorRect& bounds, HeldCall held);
+    void NoteState(const CallKey& slot, const CallKey& value);
+    void NotePixels(const CallKey& key, const ScissorRect& bounds, HeldCall& held);
+    void FollowGeneration();
+    // What a held call answers now.
+    Result HeldAnswer(const HeldCall& held) const;
     // Keeps what a call made in the open frame answered, for when it repeats.
     Result Answer(Result result);
+    // Makes a held call and keeps its answer at its place.
+    void Make(const HeldCall& held);
     // A copy of bytes that a held call reads; Kept(Keep(...)) finds it again.
     size_t Keep(const void* bytes, size_t size);
     const void* Kept(size_t offset) const;
+    // Draws the held calls within `parts` alone: state calls as they are, each
+    // pixel call once for every part it touches, with the scissor narrowed to it.
+    void DrawHeldWithin(const std::vector<ScissorRect>& parts);
+    // Whether a held call may draw with the texture.
+    bool HeldCallsUse(TextureHandle texture) const;
+    void NarrowScissor(const ScissorRect& part, bool engineOn, const ScissorRect& engineRect);
 
     Device& m_device;
     FrameHolder* m_previousHolder; // comes back when this device goes
     std::vector<HeldCall> m_held;
     std::vector<uint8_t> m_kept;   // vertices, indices and constants of held calls
     std::vector<Result> m_answers; // by the place of each call in the frame
-    Matrix m_transforms[3];
+    DrawGeometry m_geometry;       // as the calls made so far, held ones included, leave it
+    DrawState m_state;
+    uint32_t m_generation = 0;           // of the device whose defaults m_state assumes
+    std::vector<PixelCall> m_pixelCalls; // of the open frame
+    std::vector<PixelCall> m_lastPixels; // of the frame before
+    ScissorRect m_frameScreen;           // every viewport of the open frame
+    ScissorRect m_frameScissor;          // the scissor as the frame began
+    bool m_frameScissorOn = false;
+    std::unordered_set<TextureHandle> m_fresh; // made and never filled
+    // Textures bound on each stage, then cube textures on each stage: now, and as the frame began.
+    std::array<TextureHandle, 2 * kMaxSamplers> m_bound{}, m_frameBound{};
 };
 
 } // namespace platform::gpu

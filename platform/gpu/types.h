@@ -44,6 +44,7 @@ struct Viewport {
 
 struct ScissorRect {
     int32_t left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const ScissorRect&) const = default;
 };
 
 // A texture of the device; 0 is none.

@@ -364,6 +364,26 @@ std::vector<std::string> LogLines(const std::string& log, const std::string& pre
     return lines;
 }
 
+// What a scripted run's "frames" steps counted: the frames between two of
+// them, those that drew a new picture, those that drew all of it, and the
+// pixels drawn.
+struct FrameCounts {
+    long long frames = 0, drawn = 0, whole = 0, pixels = 0;
+};
+
+// The counts between the log's two "frames" lines; false unless there are two.
+bool ReadRest(const std::string& log, FrameCounts& rest) {
+    const std::vector<std::string> lines = LogLines(log, "Scripted run: frames ");
+    FrameCounts at[2];
+    for (size_t i = 0; i < 2 && lines.size() == 2; ++i)
+        if (std::sscanf(lines[i].c_str(), "%lld drawn %lld whole %lld pixels %lld", &at[i].frames,
+                        &at[i].drawn, &at[i].whole, &at[i].pixels) != 4)
+            return false;
+    rest = {at[1].frames - at[0].frames, at[1].drawn - at[0].drawn, at[1].whole - at[0].whole,
+            at[1].pixels - at[0].pixels};
+    return lines.size() == 2;
+}
+
 // The mean colour of the 7x7 square around the point.
 std::array<int, 3> MeanAround(const uint8_t* pixels, int32_t width, int x, int y) {
     std::array<int, 3> sum{};
@@ -429,18 +449,41 @@ TEST_F(ScriptedRun, ABoardAtRestDrawsANewPictureOnFewFrames) {
               0)
         << Log();
     const std::string log = Log();
-    const std::vector<std::string> counts = LogLines(log, "Scripted run: frames ");
-    ASSERT_EQ(counts.size(), 2u) << log;
-    long long frames[2] = {}, drawn[2] = {};
-    for (size_t i = 0; i < 2; ++i)
-        ASSERT_EQ(std::sscanf(counts[i].c_str(), "%lld drawn %lld", &frames[i], &drawn[i]), 2);
-    const long long run = frames[1] - frames[0], newPictures = drawn[1] - drawn[0];
+    FrameCounts rest;
+    ASSERT_TRUE(ReadRest(log, rest)) << log;
     // A frame counts 0.05 s at most.
-    EXPECT_GE(run, 40);
-    EXPECT_LT(newPictures * 2, run) << newPictures << " of " << run << " frames drew";
+    EXPECT_GE(rest.frames, 40);
+    EXPECT_LT(rest.drawn * 2, rest.frames) << rest.drawn << " of " << rest.frames << " frames drew";
     const std::vector<std::string> faces = LogLines(log, "Scripted run: face ");
     ASSERT_EQ(faces.size(), 3u) << log;
     ExpectPictures(shot, faces, 12);
+}
+
+// The map at rest changes only where the ring pulses round the first level:
+// over two seconds few frames draw the whole picture, the others draw the
+// ring's part alone, and a shot taken then shows the map whole, the stars of
+// a place away from the ring among it.
+TEST_F(ScriptedRun, TheMapAtRestDrawsOnlyTheRingsPartOnMostFrames) {
+    const std::string shot = folder / "map.png";
+    ASSERT_EQ(Play("timeout 60\n" + kToTheMenu + "click " +
+                   ElementBox("ui/mainmenu.xml", "main_play").Centre() +
+                   "\nwait screen -1\nwait still\nmove 1010 740\nwait 4\nframes\nwait 2\nframes\n"
+                   "shot " +
+                   shot + "\nquit\n"),
+              0)
+        << Log();
+    const std::string log = Log();
+    FrameCounts rest;
+    ASSERT_TRUE(ReadRest(log, rest)) << log;
+    const long long screen = 1024 * 768;
+    EXPECT_GE(rest.frames, 40);
+    EXPECT_LT(rest.whole * 2, rest.frames)
+        << rest.whole << " of " << rest.frames << " frames drew the whole picture";
+    EXPECT_LT(rest.pixels * 10, rest.frames * screen) << "a tenth of the screen a frame at most";
+    // The sixth place of the first row: x = 78 + 5 * (100 + 28); its stars
+    // 17 + 11 across and 92 + 11 down from the place's corner at y 232.
+    const int stars[3][2] = {{746, 335}, {768, 335}, {790, 335}};
+    ExpectStars(shot, "textures/map/", 0, stars);
 }
 
 // The variants' demo levels: after the deal the slots show their pictures in

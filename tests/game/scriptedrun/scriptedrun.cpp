@@ -29,8 +29,9 @@
 // window manager's screens from the bottom up), text <name> (logs "Scripted run: text <name>
 // <text>", the text of that label under the top modal dialog, else under the top screen),
 // nomoves (the board opens its no-moves dialog, as it does when no move is left), frames (logs
-// "Scripted run: frames <n> drawn <d>": the frames run so far and those of them that drew a new
-// picture).
+// "Scripted run: frames <n> drawn <d> whole <w> pixels <p>": the frames run so far, those of them
+// that drew a new picture, those that drew all of it rather than the parts that changed, and the
+// pixels they drew).
 // It starts in the folder QX_SCRIPTED_FOLDER names, when set, else in the source folder.
 // Coordinates are in the virtual 1024x768 screen. "wait screen" waits for the top screen, "wait
 // modal" for the top modal dialog (either flown in, when it flies in), "wait nomodal" until there
@@ -105,6 +106,7 @@ struct Runner {
     double timeout = kDefaultTimeout;
     double deadline = 0.0;
     int64_t frames = 0, drawn = 0; // frames run since the first, and those that drew
+    int64_t whole = 0, pixels = 0; // those that drew the whole picture; the pixels drawn
 };
 
 Runner g_runner;
@@ -525,9 +527,10 @@ bool RunStep(const std::string& line) {
     } else if (word == "nomoves") {
         TBoardMahjong::Instance()->ShowNoMovesWindow();
     } else if (word == "frames") {
-        WriteLog(KString::Printf("Scripted run: frames %lld drawn %lld",
-                                 static_cast<long long>(g_runner.frames),
-                                 static_cast<long long>(g_runner.drawn)));
+        WriteLog(KString::Printf(
+            "Scripted run: frames %lld drawn %lld whole %lld pixels %lld",
+            static_cast<long long>(g_runner.frames), static_cast<long long>(g_runner.drawn),
+            static_cast<long long>(g_runner.whole), static_cast<long long>(g_runner.pixels)));
     } else if (word == "quit") {
         End(0, "");
         return false;
@@ -552,9 +555,11 @@ bool Waiting() {
     return true;
 }
 
-void OnFrame(float elapsed, bool drawn) {
+void OnFrame(float elapsed, const platform::FrameDrawn& drawn) {
     ++g_runner.frames;
-    g_runner.drawn += drawn ? 1 : 0;
+    g_runner.drawn += drawn.picture ? 1 : 0;
+    g_runner.whole += drawn.whole ? 1 : 0;
+    g_runner.pixels += drawn.pixels;
     g_runner.clock += elapsed > kLongestWindowStep ? kClampedWindowStep : elapsed;
     if (Waiting() || g_runner.clock < g_runner.waitUntil) return;
     while (g_runner.next < g_runner.steps.size())
