@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Measures what the game costs while it stands still. The scripted test
 program (build/bin/orvane_scripted) starts the game headless (the offscreen
-driver) and under Xvfb, takes it to the main menu and then to a board at rest,
-and for each this prints the share of one core that the game used, the frames
-it ran per second and, where the program counts them, those that drew a new
-picture, and its resident memory. Under Xvfb the X server's own share is
+driver) and under Xvfb, takes it to the main menu, to the level map and then to
+a board at rest, and for each this prints the share of one core that the game
+used, the frames it ran per second and, where the program counts them, those
+that drew a new picture and those of them that drew all of it, and its
+resident memory. Under Xvfb the X server's own share is
 printed too. Everything runs on Mesa's software renderer with OpenAL's null
 backend, in a player folder of its own; the game plays full screen, as it
 starts by default, on a screen of its own size.
@@ -32,13 +33,19 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
 LOG = "data/Halvard Games/Orvane/logfile.txt"
-MARK = re.compile(r"Scripted run: frames (\d+)(?: drawn (\d+))?")
+MARK = re.compile(r"Scripted run: frames (\d+)(?: drawn (\d+))?(?: whole (\d+))?")
 # The map's first place, where the first city's levels are played.
 MAP_FIRST_PLACE = "128 292"
 # After the deal the free-tiles picture fades in (1 s), stays (5 s) and fades
 # out (1 s); the board is at rest after that.
 BOARD_SETTLES = 8
+# The map's first tip comes 1.5 s after it shows, and flies in.
+MAP_SETTLES = 4
+# Out of the way of the map's places and buttons, and of the board's tiles.
+MOUSE_AWAY = "1010 740"
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
+# The windows of rest, in the order the script reaches them.
+SCREENS = ("main menu", "level map", "board at rest")
 
 
 def button_centre(screen_file, name):
@@ -51,16 +58,19 @@ def button_centre(screen_file, name):
 
 
 def game_script(seconds):
-    """To the main menu, a window of rest there, then to the 144-tile level of
-    the first city, past its help page, and a window of rest on the board."""
+    """To the main menu, a window of rest there, then to the level map and a
+    window of rest there, then to the 144-tile level of the first city, past
+    its help page, and a window of rest on the board."""
     window = f"frames\nwait {seconds}\nframes\n"
     return (
         "player tester\nwait 1\nclick 512 384\nwait screen 5\nwait still\nwait 3\n"
         + window
         + "timeout 60\nclick "
         + button_centre("ui/mainmenu.xml", "main_play")
-        + "\nwait screen -1\nwait still\nseed 5\nlevel 0 5\nwait screen 4\nwait still\n"
-        "wait board 3\nwait modal 333\nclick 512 616\nwait nomodal\nmove 1010 740\n"
+        + f"\nwait screen -1\nwait still\nmove {MOUSE_AWAY}\nwait {MAP_SETTLES}\n"
+        + window
+        + "seed 5\nlevel 0 5\nwait screen 4\nwait still\n"
+        f"wait board 3\nwait modal 333\nclick 512 616\nwait nomodal\nmove {MOUSE_AWAY}\n"
         f"wait calm\nwait {BOARD_SETTLES}\n" + window + "quit\n"
     )
 
@@ -85,11 +95,12 @@ def share(first, last):
     return 100.0 * (last.cpu - first.cpu) / (last.wall - first.wall)
 
 
-def row(mode, screen, first, last, frames=None, drawn=None, server=None):
+def row(mode, screen, first, last, frames=None, drawn=None, whole=None, server=None):
     seconds = last.wall - first.wall
     cells = [f"{mode:<9}", f"{screen:<14}", f"{share(first, last):8.1f}"]
     cells.append(f"{frames / seconds:9.1f}" if frames is not None else f"{'-':>9}")
     cells.append(f"{drawn / seconds:8.1f}" if drawn is not None else f"{'-':>8}")
+    cells.append(f"{whole / seconds:8.1f}" if whole is not None else f"{'-':>8}")
     cells.append(f"{last.rss_mb:7.0f}")
     cells.append(f"{share(*server):8.1f}" if server else f"{'-':>8}")
     print("  ".join(cells), flush=True)
@@ -131,13 +142,15 @@ def run_game(build, mode, seconds, display, server):
                 seen += 1
                 marks.append((match, Sample(game.pid), Sample(server.pid) if server else None))
             time.sleep(0.01)
-        if game.returncode != 0 or len(marks) != 4:
+        if game.returncode != 0 or len(marks) != 2 * len(SCREENS):
             tail = log.read_text(errors="replace")[-2000:] if log.exists() else ""
             sys.exit(f"measure_rest: the {mode} run ended with {game.returncode}\n{tail}")
-    for screen, (start, end) in (("main menu", marks[0:2]), ("board at rest", marks[2:4])):
-        frames = int(end[0].group(1)) - int(start[0].group(1))
-        drawn = int(end[0].group(2)) - int(start[0].group(2)) if end[0].group(2) else None
-        row(mode, screen, start[1], end[1], frames, drawn, (start[2], end[2]) if server else None)
+    for i, screen in enumerate(SCREENS):
+        start, end = marks[2 * i], marks[2 * i + 1]
+        counts = [int(end[0].group(g)) - int(start[0].group(g)) if end[0].group(g) else None
+                  for g in (1, 2, 3)]
+        row(mode, screen, start[1], end[1], *counts,
+            server=(start[2], end[2]) if server else None)
 
 
 def run_beside(command, seconds, display, server):
@@ -163,7 +176,8 @@ def main():
     args = parser.parse_args()
     build = (ROOT / args.build).resolve()
     print(f"load average {os.getloadavg()[0]:.1f} on {os.cpu_count()} cores", flush=True)
-    print("mode       screen          cpu %core  frames/s  drawn/s  RSS MB  X cpu %", flush=True)
+    print("mode       screen          cpu %core  frames/s  drawn/s  whole/s  RSS MB  X cpu %",
+          flush=True)
     for mode in args.modes.split(","):
         server, display = start_xvfb() if mode == "xvfb" else (None, None)
         try:
