@@ -63,9 +63,13 @@ std::vector<ScissorRect> ChangedParts(const std::vector<PixelCall>& last,
     while (tail < shorter - head &&
            last[last.size() - 1 - tail].key == current[current.size() - 1 - tail].key)
         ++tail;
+    // Between them, calls in step with the last frame's differ only where
+    // they differ; calls out of step may differ anywhere they touch.
+    const bool inStep = last.size() == current.size();
     std::vector<ScissorRect> parts;
     for (const std::vector<PixelCall>* calls : {&last, &current})
         for (size_t i = head; i < calls->size() - tail; ++i) {
+            if (inStep && last[i].key == current[i].key) continue;
             const ScissorRect part = Intersection((*calls)[i].bounds, screen);
             if (!IsEmpty(part)) parts.push_back(part);
         }

@@ -2,7 +2,9 @@
 // Where two frames' pictures may differ, told from the calls that put pixels
 // on the target (draws and clears), in order. Calls of the two frames that
 // stay the same from the start, and from the end, draw the same pixels; the
-// calls between may differ, and only where they may touch.
+// calls between may differ, and only where they may touch. When both frames
+// have as many calls, only those that differ from the call in the same place
+// may: every pixel outside them meets the same calls in the same order.
 
 #include <cstdint>
 #include <vector>

@@ -36,6 +36,22 @@ TEST(ChangedPartsTest, ACallThatChangedChangesWhereItWasAndWhereItIs) {
     EXPECT_EQ(parts, (Rects{{400, 300, 510, 400}}));
 }
 
+// Two calls changed far apart in frames of as many calls: the calls between
+// them met every pixel in the same order, and change nothing.
+TEST(ChangedPartsTest, CallsInStepChangeOnlyWhereTheyDiffer) {
+    std::vector<PixelCall> last = Frame(9, {400, 300, 500, 400}), current = last;
+    current[1] = {20, {12, 10, 112, 130}};
+    current[4] = {21, {0, 700, 1024, 768}};
+    EXPECT_EQ(gpu::ChangedParts(last, current, kScreen),
+              (Rects{{10, 10, 112, 130}, {0, 700, 1024, 768}}));
+    current.push_back({22, {600, 600, 601, 601}});
+    bool covered = false;
+    for (const ScissorRect& part : gpu::ChangedParts(last, current, kScreen))
+        covered = covered ||
+                  gpu::Intersection(part, {200, 10, 300, 130}) == ScissorRect{200, 10, 300, 130};
+    EXPECT_TRUE(covered) << "out of step, every call from the first change on may differ";
+}
+
 TEST(ChangedPartsTest, CallsAddedOrTakenAwayChangeWhereTheyDraw) {
     std::vector<PixelCall> more = Frame(9, {0, 0, 5, 5});
     more.push_back({11, {600, 600, 650, 650}});
