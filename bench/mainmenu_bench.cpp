@@ -1,8 +1,8 @@
 // The main menu of the game's own content, with its scene room, updated and
 // drawn as a frame on the software renderer. The baseline is the 16.7 ms
 // frame of 60 Hz; draw calls are counted by replaying one frame on a
-// recording device. "new_scene" is the share of frames in which the scene's
-// held updates ran: the others draw the picture of the frame before.
+// recording device. "new_scene" is the share of frames in which some part of
+// the scene's held updates ran: the others draw the picture of the frame before.
 
 #include <benchmark/benchmark.h>
 
@@ -93,7 +93,7 @@ void BM_MainMenuFrame(benchmark::State& state) {
     int64_t newScenes = 0;
     for (auto _ : state) {
         menu.Frame();
-        newScenes += menu.menu->m_sceneUpdates.GetHeldCount() == 0 ? 1 : 0;
+        newScenes += menu.menu->m_sceneUpdates.HasRun() ? 1 : 0;
     }
     state.counters["new_scene"] =
         static_cast<double>(newScenes) / static_cast<double>(state.iterations());

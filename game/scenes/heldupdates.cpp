@@ -4,19 +4,29 @@
 
 namespace {
 constexpr float kPixel = 1.0f;
-// What changes without moving (a fade, a switcher's frames) or a room that
-// stands still is held no longer than this.
+// What changes without moving (a fade, a switcher's frames) or stands still
+// is held no longer than this.
 constexpr float kLongestHold = 0.1f;
 } // namespace
 
 bool HeldUpdates::Update(TRoom& room, float dt) {
-    m_held.push_back(dt);
-    m_pixels += room.GetPixelsPerUpdate(dt);
-    m_seconds += dt;
-    if (m_pixels < kPixel && m_seconds < kLongestHold) return false;
-    for (const float seconds : m_held)
-        room.Update(seconds);
-    m_held.clear();
-    m_pixels = m_seconds = 0.0f;
-    return true;
+    m_parts.resize(room.GetUpdatePartCount());
+    m_ran = false;
+    for (size_t index = 0; index < m_parts.size(); ++index) {
+        Part& part = m_parts[index];
+        part.held.push_back(dt);
+        part.pixels += room.GetPartPixelsPerUpdate(index, dt);
+        part.seconds += dt;
+        if (part.pixels < kPixel && part.seconds < kLongestHold) continue;
+        for (const float seconds : part.held)
+            room.UpdatePart(index, seconds);
+        part.held.clear();
+        part.pixels = part.seconds = 0.0f;
+        m_ran = true;
+    }
+    return m_ran;
+}
+
+size_t HeldUpdates::GetHeldCount(size_t part) const {
+    return part < m_parts.size() ? m_parts[part].held.size() : 0;
 }

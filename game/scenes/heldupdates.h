@@ -1,10 +1,11 @@
 #pragma once
-// Runs a slow room's updates in bursts. Each frame's update is held, and the
-// held ones run together, in order and each with its own time, once the
-// room's picture would have moved a whole pixel. Between bursts the room
-// stands and draws the same picture, so those frames repeat the last one
-// call for call; as every update still runs, speeds counted per update (a
-// cloud layer's) stay what they are.
+// Runs a slow room's updates in bursts, each part of the room (a cloud layer,
+// an object, the rest of the room) on its own. Each frame's update of a part
+// is held, and the held ones run together, in order and each with its own
+// time, once that part's picture would have moved a whole pixel. Between
+// bursts a part stands and draws the same picture, so the frame changes only
+// where a part moved, and only that part is drawn again; as every update
+// still runs, speeds counted per update (a cloud layer's) stay what they are.
 
 #include <cstddef>
 #include <vector>
@@ -13,15 +14,22 @@ class TRoom;
 
 class HeldUpdates {
 public:
-    // Holds this frame's update of `dt` seconds and runs the held ones once
-    // they would move the room's picture a pixel, or span a tenth of a
-    // second. True when they ran.
+    // Holds this frame's update of `dt` seconds for every part of the room,
+    // and runs a part's held ones once they would move its picture a pixel,
+    // or span a tenth of a second. True when any ran.
     bool Update(TRoom& room, float dt);
-    // Updates held and not run yet.
-    size_t GetHeldCount() const { return m_held.size(); }
+    // Updates of the part held and not run yet.
+    size_t GetHeldCount(size_t part) const;
+    // Whether the last Update ran any.
+    bool HasRun() const { return m_ran; }
 
 private:
-    std::vector<float> m_held; // each update's seconds, in order
-    float m_pixels = 0.0f;     // how far the held updates move the picture
-    float m_seconds = 0.0f;
+    struct Part {
+        std::vector<float> held; // each update's seconds, in order
+        float pixels = 0.0f;     // how far the held updates move the part's picture
+        float seconds = 0.0f;
+    };
+
+    std::vector<Part> m_parts;
+    bool m_ran = false;
 };

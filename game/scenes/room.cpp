@@ -100,6 +100,28 @@ void TRoom::Update(float dt) {
     if (owner) owner->OnRoomUpdate(this);
     for (const auto& object : objects)
         object->Update(dt);
+    UpdateRest(dt);
+}
+
+void TRoom::UpdatePart(size_t part, float dt) {
+    if (part < clouds.size()) {
+        clouds[part]->Update(dt);
+        return;
+    }
+    part -= clouds.size();
+    if (part < objects.size()) return objects[part]->Update(dt);
+    AddTime(dt);
+    if (owner) owner->OnRoomUpdate(this);
+    UpdateRest(dt);
+}
+
+float TRoom::GetPartPixelsPerUpdate(size_t part, float dt) const {
+    if (part < clouds.size()) return clouds[part]->GetPixelsPerUpdate();
+    part -= clouds.size();
+    return part < objects.size() ? objects[part]->GetPixelsPerSecond() * dt : 0.0f;
+}
+
+void TRoom::UpdateRest(float dt) {
     SelectList(currentListIndex);
     if (currentList && !currentList->items.empty()) currentList->Check();
     if (bonusEffect) {
@@ -115,15 +137,6 @@ void TRoom::Update(float dt) {
     hintEffects.Update(dt);
     removalEffects.Update(dt);
     otherEffects.Update(dt);
-}
-
-float TRoom::GetPixelsPerUpdate(float dt) const {
-    float fastest = 0.0f;
-    for (const auto& layer : clouds)
-        fastest = std::max(fastest, layer->GetPixelsPerUpdate());
-    for (const auto& object : objects)
-        fastest = std::max(fastest, object->GetPixelsPerSecond() * dt);
-    return fastest;
 }
 
 void TRoom::AfterLoad() {

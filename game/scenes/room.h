@@ -39,9 +39,14 @@ public:
     void InitOnce() override;
     void Draw() override;
     void Update(float dt) override;
-    // How far the fastest of the room's cloud layers and objects moves in
-    // one update of `dt` seconds, in pixels.
-    float GetPixelsPerUpdate(float dt) const;
+    // The update in parts that can run apart: each cloud layer, each object,
+    // then the rest of the room (its clock and owner, lists, pocket and
+    // effects, in that order).
+    size_t GetUpdatePartCount() const { return clouds.size() + objects.size() + 1; }
+    void UpdatePart(size_t part, float dt);
+    // How far a part's picture moves in one update of `dt` seconds, in
+    // pixels; 0 for the rest of the room.
+    float GetPartPixelsPerUpdate(size_t part, float dt) const;
     // Replaces the element's children with "o" per object (its id and its
     // short state) and the pockets' states; "enc" and "li" as attributes.
     void SaveXmlState(TiXmlElement* element) override;
@@ -118,6 +123,9 @@ public:
     std::vector<std::unique_ptr<TClouds>> clouds; // drawn beneath the objects
 
 private:
+    // The room's update after its layers and objects: lists, bonus, shadow,
+    // pocket and effects.
+    void UpdateRest(float dt);
     void ReadCommon(TiXmlElement* common);
     void ReadPockets(TiXmlElement* root);
     // The "list" elements of "lists", the first current; the "Clouds" elements.

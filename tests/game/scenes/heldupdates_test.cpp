@@ -41,36 +41,37 @@ const char* const kEffector = R"(<effector name="e">
 
 } // namespace
 
-TEST_F(HeldUpdatesTest, ARoomMovesAsFastAsItsFastestPart) {
+TEST_F(HeldUpdatesTest, EachPartOfARoomMovesAsFastAsItsPicture) {
     struct Case {
         std::string body;
         float dt;
+        size_t part; // cloud layers first, then objects, then the rest of the room
         float pixels;
     };
+    const std::string effector = std::string(R"(<Objects><object effector="e"/></Objects>)");
     const Case cases[] = {
-        {R"(<Clouds imgclouds="c1" speed="-3"/>)", 0.5f, 3.0f}, // per update, whatever dt
-        {R"(<Clouds imgclouds="none" speed="5"/>)", 0.5f, 0.0f},
+        {R"(<Clouds imgclouds="c1" speed="-3"/>)", 0.5f, 0, 3.0f}, // per update, whatever dt
+        {R"(<Clouds imgclouds="none" speed="5"/>)", 0.5f, 0, 0.0f},
         {R"(<Objects><object type="cloud" rect="0,0,9,9" imgclouds="c1" speed="60"/></Objects>)",
-         0.5f, 30.0f},
+         0.5f, 0, 30.0f},
         {R"(<Objects><object type="cloud" visible="0" imgclouds="c1" speed="60"/></Objects>)", 0.5f,
-         0.0f},
+         0, 0.0f},
         // The steeper of x (100 a second) and y (160 a second).
-        {std::string(R"(<Objects><object effector="e"/></Objects>)") + kEffector, 0.1f, 16.0f},
-        {std::string(R"(<Clouds imgclouds="c1" speed="2"/><Objects><object effector="e"/>
-            </Objects>)") +
-             kEffector,
-         0.01f, 2.0f},
-        {std::string(R"(<Objects><object effector="f"/></Objects>)") + kEffector, 0.1f, 0.0f},
+        {effector + kEffector, 0.1f, 0, 16.0f},
+        {R"(<Clouds imgclouds="c1" speed="2"/>)" + effector + kEffector, 0.01f, 0, 2.0f},
+        {R"(<Clouds imgclouds="c1" speed="2"/>)" + effector + kEffector, 0.01f, 1, 1.6f},
+        {R"(<Clouds imgclouds="c1" speed="2"/>)" + effector + kEffector, 0.01f, 2, 0.0f},
+        {std::string(R"(<Objects><object effector="f"/></Objects>)") + kEffector, 0.1f, 0, 0.0f},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.body);
-        EXPECT_FLOAT_EQ(Room(c.body)->GetPixelsPerUpdate(c.dt), c.pixels);
+        SCOPED_TRACE(c.body + " part " + std::to_string(c.part));
+        EXPECT_FLOAT_EQ(Room(c.body)->GetPartPixelsPerUpdate(c.part, c.dt), c.pixels);
     }
-    auto room = Room(std::string(R"(<Objects><object effector="e"/></Objects>)") + kEffector);
+    auto room = Room(effector + kEffector);
     room->Update(0.75f);
-    EXPECT_FLOAT_EQ(room->GetPixelsPerUpdate(0.1f), 10.0f) << "y has ended";
+    EXPECT_FLOAT_EQ(room->GetPartPixelsPerUpdate(0, 0.1f), 10.0f) << "y has ended";
     room->Update(0.5f);
-    EXPECT_FLOAT_EQ(room->GetPixelsPerUpdate(0.1f), 0.0f) << "both have ended";
+    EXPECT_FLOAT_EQ(room->GetPartPixelsPerUpdate(0, 0.1f), 0.0f) << "both have ended";
 }
 
 TEST_F(HeldUpdatesTest, HeldUpdatesRunOnceThePictureWouldMoveAPixel) {
@@ -85,13 +86,28 @@ TEST_F(HeldUpdatesTest, HeldUpdatesRunOnceThePictureWouldMoveAPixel) {
         HeldUpdates held;
         for (int frame = 1; frame < c.frames; ++frame) {
             EXPECT_FALSE(held.Update(*room, kFrame));
-            EXPECT_EQ(held.GetHeldCount(), size_t(frame));
+            EXPECT_EQ(held.GetHeldCount(0), size_t(frame));
         }
         EXPECT_EQ(Offset(*room), 0.0f) << "the picture stands";
         EXPECT_TRUE(held.Update(*room, kFrame));
-        EXPECT_EQ(held.GetHeldCount(), 0u);
+        EXPECT_EQ(held.GetHeldCount(0), 0u);
         EXPECT_FLOAT_EQ(Offset(*room), c.speed * float(c.frames)) << "one step per update";
     }
+}
+
+// A fast part moves on while a slow one still holds its picture: each is
+// drawn again only when it moved.
+TEST_F(HeldUpdatesTest, PartsRunApart) {
+    auto room = Room(R"(<Clouds imgclouds="c1" speed="0.5"/><Clouds imgclouds="c1" speed="0.2"/>)");
+    HeldUpdates held;
+    held.Update(*room, kFrame);
+    EXPECT_TRUE(held.Update(*room, kFrame));
+    EXPECT_FLOAT_EQ(room->clouds[0]->layers.layers[0].offset, 1.0f);
+    EXPECT_EQ(room->clouds[1]->layers.layers[0].offset, 0.0f);
+    EXPECT_EQ(held.GetHeldCount(1), 2u);
+    for (int frame = 2; frame < 5; ++frame)
+        held.Update(*room, kFrame);
+    EXPECT_FLOAT_EQ(room->clouds[1]->layers.layers[0].offset, 1.0f);
 }
 
 TEST_F(HeldUpdatesTest, AStillRoomRunsItsHeldUpdatesAfterATenthOfASecond) {
@@ -106,7 +122,8 @@ TEST_F(HeldUpdatesTest, AStillRoomRunsItsHeldUpdatesAfterATenthOfASecond) {
 
 // Each held update runs with its own time, so that a track's keys, whose
 // segments drop what a frame has left over, end where every frame's update
-// takes them.
+// takes them: whenever a part has run its held updates, it stands where
+// updating it every frame takes it.
 TEST_F(HeldUpdatesTest, HeldRunsEndWhereUpdatesOnEveryFrameDo) {
     const std::string scene = std::string(R"(<Clouds imgclouds="c1" speed="0.1"/>
         <Objects><object id="o" effector="e"/>
@@ -125,16 +142,18 @@ TEST_F(HeldUpdatesTest, HeldRunsEndWhereUpdatesOnEveryFrameDo) {
         if (!updates.Update(*held, dt)) continue;
         ++runs;
         SCOPED_TRACE(time);
-        EXPECT_EQ(Offset(*held), Offset(*everyFrame));
-        for (size_t i = 0; i < held->objects.size(); ++i) {
-            EXPECT_EQ(held->objects[i]->x, everyFrame->objects[i]->x);
-            EXPECT_EQ(held->objects[i]->alpha, everyFrame->objects[i]->alpha);
+        if (updates.GetHeldCount(0) == 0) {
+            EXPECT_EQ(Offset(*held), Offset(*everyFrame));
         }
+        if (updates.GetHeldCount(1) == 0) {
+            EXPECT_EQ(held->objects[0]->x, everyFrame->objects[0]->x);
+            EXPECT_EQ(held->objects[0]->alpha, everyFrame->objects[0]->alpha);
+        }
+        if (updates.GetHeldCount(2) != 0) continue;
         auto* mist = dynamic_cast<TCloudsObject*>(held->objects[1].get());
         auto* mistEveryFrame = dynamic_cast<TCloudsObject*>(everyFrame->objects[1].get());
         ASSERT_NE(mist, nullptr);
         EXPECT_EQ(mist->layers.layers[0].offset, mistEveryFrame->layers.layers[0].offset);
     }
     EXPECT_GT(runs, 0);
-    EXPECT_LT(runs * 2, frames) << "most frames hold the picture";
 }
