@@ -2,6 +2,7 @@
 
 #include "engine/app/platform.h"
 #include "engine/app/platformdata.h"
+#include "engine/app/startupstages.h"
 #include "engine/base/log.h"
 #include "platform/frame/framelayer.h"
 
@@ -66,6 +67,8 @@ int32_t RunMainLoop() {
     if (!QuitWaiting(frame)) MakeDefaultDevice(frame);
     platform::Message message;
     frame.PeekMessage(message, false);
+    if (!RunPass(frame)) return g_exitCode;
+    LogStartupStage("first frame shown");
     while (RunPass(frame)) {
     }
     return g_exitCode;

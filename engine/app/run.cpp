@@ -9,6 +9,7 @@
 #include "engine/app/mainloop.h"
 #include "engine/app/platform.h"
 #include "engine/app/shutdownsteps.h"
+#include "engine/app/startupstages.h"
 #include "engine/app/tessarcorvalehandler.h"
 #include "engine/base/crtrandom.h"
 #include "engine/base/log.h"
@@ -170,10 +171,13 @@ int32_t qxRun(const char* commandLine, int32_t showCommand, TInitFunction init,
     if (Has(commandLine, "--axtest")) data.m_hosted = data.m_hostTest = true;
     SetupWorkingDirectories(data, data.m_gameName);
     if (!data.m_hosted || IsHostManaged()) OpenLog(data.m_userFolder.CStr());
+    LogStartupStage("log opened");
     new TPlatform(&data);
+    LogStartupStage("platform facade made");
     if (data.m_hostTest) SetSetting(SettingKeys::Activex, "1");
     TRenderer::Instance();
     new TSoundManager();
+    LogStartupStage("renderer and sound manager made");
     SetSetting(SettingKeys::InstallKey, data.m_programFolder);
     SetSetting("startupdir", data.m_startupFolder);
     ApplyCheatCode(commandLine);
@@ -187,7 +191,9 @@ int32_t qxRun(const char* commandLine, int32_t showCommand, TInitFunction init,
     }
     WireFrameLayer(data);
     int32_t exitCode = 0;
+    LogStartupStage("game init begins");
     if (init && init(commandLine)) {
+        LogStartupStage("game init done");
         TRenderer::Instance()->PushViewport(TRenderer::Instance()->GetViewport());
         exitCode = RunMainLoop();
     } else {

@@ -3,6 +3,7 @@
 #include "engine/app/platformdata.h"
 
 #include "engine/app/platform.h"
+#include "engine/app/startupstages.h"
 #include "engine/assets/assetmanager.h"
 #include "engine/assets/loader.h"
 #include "engine/base/log.h"
@@ -92,10 +93,13 @@ void TPlatformData::SetScreenMode(int32_t width, int32_t height, bool fullScreen
     m_requestedHeight = m_backBufferHeight = height;
     m_letterbox = letterbox;
     if (fullScreen && letterbox) WidenForLetterbox(*this);
+    platform::FrameLayer& frame = platform::FrameLayer::Get();
+    const bool first = !frame.HasDevice();
+    if (first) LogStartupStage("screen mode asked for");
     if (!CreateWindowOnce()) return;
     TRendererImpl::SetScreenSize(width, height);
     CreateDevice(*this, fullScreen, multisample);
-    platform::FrameLayer& frame = platform::FrameLayer::Get();
+    if (first) LogStartupStage("window and device made");
     m_fullScreen = !frame.GetDeviceSettings().windowed;
     m_multisample = frame.GetDeviceSettings().multisample;
     TRendererImpl::SetScreenSize(width, height);

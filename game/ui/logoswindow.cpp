@@ -1,6 +1,7 @@
 #include "game/ui/logoswindow.h"
 
 #include "engine/app/platform.h"
+#include "engine/app/startupstages.h"
 #include "engine/base/format.h"
 #include "game/ui/mainmenu.h"
 #include "game/ui/mywindowmanager.h"
@@ -62,6 +63,10 @@ void TLogosWindow::AdvanceState(float dt) {
 void TLogosWindow::DrawSelf() {
     m_started = true;
     m_picture.Draw(1.0f);
+    if (!m_pictureShown && m_picture.alpha > 0.0f && m_picture.GetWidth() > 0) {
+        m_pictureShown = true;
+        KS50::LogStartupStage("first splash picture drawn");
+    }
 }
 
 void TLogosWindow::OnMouseDown(int x, int y, int button) {

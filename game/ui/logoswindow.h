@@ -37,6 +37,7 @@ public:
     float m_elapsed = 0.0f;
     AlphaStaticImage m_picture;
     bool m_started = false;
+    bool m_pictureShown = false; // the first picture's start-up line is written
 
 private:
     // The next picture, or the main menu after the last.

@@ -1,8 +1,13 @@
 #include "platform/os/timer.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <cerrno>
 #include <ctime>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 namespace platform {
 
@@ -29,6 +34,28 @@ double GetSeconds() {
     if (g_fakeActive.load()) return g_fakeValue.load() / 1000.0;
     const timespec now = MonotonicNow();
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// The start time is field 22 of /proc/self/stat, in clock ticks since boot;
+// the command name before it may hold blanks, so fields count from its ")".
+int64_t GetProcessAgeMilliseconds() {
+    constexpr int kStartTimeAfterName = 19;
+    std::ifstream file("/proc/self/stat");
+    std::string stat;
+    std::getline(file, stat);
+    const size_t nameEnd = stat.rfind(')');
+    if (nameEnd == std::string::npos) return -1;
+    std::istringstream fields(stat.substr(nameEnd + 1));
+    std::string field;
+    for (int i = 0; i < kStartTimeAfterName && fields >> field;)
+        ++i;
+    unsigned long long startTicks = 0;
+    const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+    timespec now{};
+    if (!(fields >> startTicks) || ticksPerSecond <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0)
+        return -1;
+    const int64_t nowMilliseconds = int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
+    return nowMilliseconds - static_cast<int64_t>(startTicks * 1000 / ticksPerSecond);
 }
 
 void SleepMilliseconds(uint32_t milliseconds) {

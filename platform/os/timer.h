@@ -12,6 +12,9 @@ uint32_t GetMilliseconds();
 
 // Seconds of the same monotonic clock, to the nanosecond, for frame timing.
 double GetSeconds();
+// Milliseconds since the process began (its exec), to the kernel's clock
+// tick; -1 when the kernel does not say when it began.
+int64_t GetProcessAgeMilliseconds();
 // Sleeps the calling thread. Under a FakeTimer it advances the fake time instead.
 void SleepMilliseconds(uint32_t milliseconds);
 
