@@ -11,11 +11,19 @@ namespace {
 using platform::CallKey;
 using platform::FramePicture;
 
-// Writes down what the picture asks of it.
+// Writes down what the picture asks of it; asked for parts, it answers
+// `parts`, or that it cannot tell them.
 struct Holder : platform::FrameHolder {
     void DrawHeld() override { asked.push_back("draw"); }
     void DropHeld() override { asked.push_back("drop"); }
+    bool DrawHeldParts(std::vector<platform::FramePart>& drawn) override {
+        asked.push_back("parts");
+        drawn = parts;
+        return canTell;
+    }
     std::vector<std::string> asked;
+    std::vector<platform::FramePart> parts;
+    bool canTell = true;
 };
 
 // A call that sets a state and draws a quad whose last vertex varies.
@@ -101,6 +109,35 @@ TEST_F(FramePictureTest, ATextureRefilledAfterTheFramesFirstCallMakesTheNextFram
     EXPECT_FALSE(picture.EndFrame());
     EXPECT_FALSE(Frame({{1, 0}})) << "drawn with the content as it is now";
     EXPECT_TRUE(Frame({{1, 0}}));
+}
+
+// Parts are asked for only where the screen shows them and shows the last
+// frame as its calls drew it; a frame whose parts change nothing shows the
+// last picture.
+TEST_F(FramePictureTest, TheHolderDrawsPartsWhereTheScreenShowsThem) {
+    Holder holder;
+    picture.SetHolder(&holder);
+    Frame({{1, 0}});
+    EXPECT_FALSE(Frame({{1, 1}})) << "parts not shown";
+    picture.SetPartsShown(true);
+    holder.parts = {{1, 2, 3, 4}};
+    EXPECT_FALSE(Frame({{1, 2}}));
+    EXPECT_EQ(picture.GetParts(), holder.parts);
+    holder.parts.clear();
+    EXPECT_TRUE(Frame({{1, 3}})) << "no pixel changed";
+    holder.canTell = false;
+    EXPECT_FALSE(Frame({{1, 4}}));
+    EXPECT_TRUE(picture.GetParts().empty());
+    holder.canTell = true;
+    picture.BeginFrame();
+    picture.NoteCall(Call(1, 5));
+    picture.NoteChanged(); // a texture filled again in the frame
+    EXPECT_FALSE(picture.EndFrame());
+    EXPECT_FALSE(Frame({{1, 6}})) << "the frame after one that changed is drawn whole too";
+    EXPECT_EQ(holder.asked, (std::vector<std::string>{"draw", "draw", "parts", "parts", "parts",
+                                                      "draw", "draw", "draw"}));
+    picture.SetPartsShown(false);
+    picture.SetHolder(nullptr);
 }
 
 TEST_F(FramePictureTest, CallsOutsideAFrameMakeTheNextFrameNew) {
