@@ -1502,13 +1502,13 @@ TEST_F(EffectRun, AScreenSwapDarkensTowardItsMiddleAndTheNewScreenClearsAfterIt)
                       covered = folder / "covered.png", uncovering = folder / "uncovering.png",
                       map = folder / "map.png";
     // The cover takes 0.5 s, the uncover 0.5 s more; the swap comes between.
-    // A shot may come a frame late, up to 0.05 s on a loaded machine: the
-    // bounds allow a tenth of opacity or more for it.
+    // A shot may come a frame early, or late on a loaded machine: each is
+    // taken where the bounds allow a frame early and a tenth of a second late.
     ASSERT_EQ(Play("player tester\nwait 0.75\nshot " + dim + "\nwait still\nshot " + logo +
                    "\nclick 512 384\nwait screen 5\nwait still\nmove 20 740\nwait 0.5\nshot " +
                    menu + "\nclick " + ElementBox("ui/mainmenu.xml", "main_play").Centre() +
-                   "\nwait 0.15\nshot " + covering + "\nwait 0.25\nshot " + covered +
-                   "\nwait 0.35\nshot " + uncovering + "\nwait still\nshot " + map + "\nquit\n"),
+                   "\nwait 0.15\nshot " + covering + "\nwait 0.22\nshot " + covered +
+                   "\nwait 0.38\nshot " + uncovering + "\nwait still\nshot " + map + "\nquit\n"),
               0)
         << Log();
     EXPECT_EQ(Log().find("ERROR"), std::string::npos) << Log();
