@@ -109,6 +109,8 @@ public:
     // How fast the object's picture moves, in pixels a second: its
     // effector's keys under way, or the fastest of its children.
     virtual float GetPixelsPerSecond() const;
+    // Whether Update changes the object's picture only by moving it.
+    virtual bool UpdateOnlyMoves() const { return false; }
 
     // Applies the compact state form ("v", "l", "f", "fwt") to the object and
     // each child, the current values being the defaults.

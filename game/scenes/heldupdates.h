@@ -2,7 +2,8 @@
 // Runs a slow room's updates in bursts, each part of the room (a cloud layer,
 // an object, the rest of the room) on its own. Each frame's update of a part
 // is held, and the held ones run together, in order and each with its own
-// time, once that part's picture would have moved a whole pixel. Between
+// time, once that part's picture would have moved a whole pixel; a part that
+// also changes otherwise (turns, fades) runs at least ten times a second. Between
 // bursts a part stands and draws the same picture, so the frame changes only
 // where a part moved, and only that part is drawn again; as every update
 // still runs, speeds counted per update (a cloud layer's) stay what they are.
@@ -16,7 +17,8 @@ class HeldUpdates {
 public:
     // Holds this frame's update of `dt` seconds for every part of the room,
     // and runs a part's held ones once they would move its picture a pixel,
-    // or span a tenth of a second. True when any ran.
+    // or span a tenth of a second (a second, for a part that only moves).
+    // True when any ran.
     bool Update(TRoom& room, float dt);
     // Updates of the part held and not run yet.
     size_t GetHeldCount(size_t part) const;

@@ -121,6 +121,12 @@ float TRoom::GetPartPixelsPerUpdate(size_t part, float dt) const {
     return part < objects.size() ? objects[part]->GetPixelsPerSecond() * dt : 0.0f;
 }
 
+bool TRoom::PartOnlyMoves(size_t part) const {
+    if (part < clouds.size()) return true;
+    part -= clouds.size();
+    return part < objects.size() && objects[part]->UpdateOnlyMoves();
+}
+
 void TRoom::UpdateRest(float dt) {
     SelectList(currentListIndex);
     if (currentList && !currentList->items.empty()) currentList->Check();

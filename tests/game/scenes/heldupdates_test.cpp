@@ -95,6 +95,37 @@ TEST_F(HeldUpdatesTest, HeldUpdatesRunOnceThePictureWouldMoveAPixel) {
     }
 }
 
+// A picture that only moves is the same picture until it has moved a pixel,
+// however long that takes (up to a second); a part that also turns or fades
+// runs at least every tenth of a second.
+TEST_F(HeldUpdatesTest, APartThatOnlyMovesIsHeldUntilItMovedAPixel) {
+    struct Case {
+        std::string body;
+        float dt;
+        int updates; // until the held ones run
+    };
+    const std::string slowKeys = R"(<effector name="e"><key id="x" time="0" value="0"/>
+        <key id="x" time="10" value="48"/></effector>)";
+    const Case cases[] = {
+        {R"(<Clouds imgclouds="c1" speed="0.08"/>)", 0.03f, 13},
+        {R"(<Objects><object type="cloud" rect="0,0,9,9" imgclouds="c1" speed="4.8"/></Objects>)",
+         0.03f, 7},
+        {R"(<Clouds imgclouds="c1" speed="0.01"/>)", 0.25f, 4},
+        {R"(<Objects><object effector="e"/></Objects>)" + slowKeys, 0.03f, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        auto room = Room(c.body);
+        HeldUpdates held;
+        for (int update = 1; update < c.updates; ++update) {
+            held.Update(*room, c.dt);
+            ASSERT_EQ(held.GetHeldCount(0), size_t(update));
+        }
+        held.Update(*room, c.dt);
+        EXPECT_EQ(held.GetHeldCount(0), 0u);
+    }
+}
+
 // A fast part moves on while a slow one still holds its picture: each is
 // drawn again only when it moved.
 TEST_F(HeldUpdatesTest, PartsRunApart) {
