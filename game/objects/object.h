@@ -109,8 +109,12 @@ public:
     // How fast the object's picture moves, in pixels a second: its
     // effector's keys under way, or the fastest of its children.
     virtual float GetPixelsPerSecond() const;
-    // Whether Update changes the object's picture only by moving it.
-    virtual bool UpdateOnlyMoves() const { return false; }
+    // Whether Update changes the object's picture only by moving it, and
+    // then the rectangle the picture stays in.
+    virtual bool GetMovingRect(KS50::TRect& rect) const {
+        (void)rect;
+        return false;
+    }
 
     // Applies the compact state form ("v", "l", "f", "fwt") to the object and
     // each child, the current values being the defaults.

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/render/rect.h"
 #include "game/objects/staticimage.h"
 
 class TiXmlElement;
@@ -40,6 +41,12 @@ public:
     // The largest speed of a layer that has a picture, as a magnitude; 0 when
     // none would move.
     float GetFastestSpeed() const;
+    // The clipping rectangle.
+    KS50::TRect GetRect() const {
+        KS50::TRect rect;
+        rect.Set(x, y, width, height);
+        return rect;
+    }
 
     int32_t x = 0, y = 0, width = 0, height = 0;
     std::string backName;

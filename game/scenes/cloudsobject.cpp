@@ -21,6 +21,11 @@ void TCloudsObject::Update(float seconds) {
     if (visible) layers.Advance(TCloudLayers::Form::Object, seconds);
 }
 
+bool TCloudsObject::GetMovingRect(KS50::TRect& rect) const {
+    rect = layers.GetRect();
+    return true;
+}
+
 float TCloudsObject::GetPixelsPerSecond() const {
     return visible ? layers.GetFastestSpeed() : 0.0f;
 }

@@ -19,8 +19,8 @@ public:
     void Update(float seconds) override;
     // Its fastest layer's speed; 0 while hidden.
     float GetPixelsPerSecond() const override;
-    // Its update only moves its layers.
-    bool UpdateOnlyMoves() const override { return true; }
+    // Its update only moves its layers, inside their rectangle.
+    bool GetMovingRect(KS50::TRect& rect) const override;
 
     TCloudLayers layers;
 };

@@ -121,10 +121,13 @@ float TRoom::GetPartPixelsPerUpdate(size_t part, float dt) const {
     return part < objects.size() ? objects[part]->GetPixelsPerSecond() * dt : 0.0f;
 }
 
-bool TRoom::PartOnlyMoves(size_t part) const {
-    if (part < clouds.size()) return true;
+bool TRoom::GetPartMovingRect(size_t part, KS50::TRect& rect) const {
+    if (part < clouds.size()) {
+        rect = clouds[part]->layers.GetRect();
+        return true;
+    }
     part -= clouds.size();
-    return part < objects.size() && objects[part]->UpdateOnlyMoves();
+    return part < objects.size() && objects[part]->GetMovingRect(rect);
 }
 
 void TRoom::UpdateRest(float dt) {

@@ -47,9 +47,10 @@ public:
     // How far a part's picture moves in one update of `dt` seconds, in
     // pixels; 0 for the rest of the room.
     float GetPartPixelsPerUpdate(size_t part, float dt) const;
-    // Whether a part's update changes its picture only by moving it: each
-    // cloud layer, and the objects that say so.
-    bool PartOnlyMoves(size_t part) const;
+    // Whether a part's update changes its picture only by moving it (each
+    // cloud layer, and the objects that say so), and then the rectangle the
+    // picture stays in.
+    bool GetPartMovingRect(size_t part, KS50::TRect& rect) const;
     // Replaces the element's children with "o" per object (its id and its
     // short state) and the pockets' states; "enc" and "li" as attributes.
     void SaveXmlState(TiXmlElement* element) override;

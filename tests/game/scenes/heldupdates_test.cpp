@@ -141,6 +141,38 @@ TEST_F(HeldUpdatesTest, PartsRunApart) {
     EXPECT_FLOAT_EQ(room->clouds[1]->layers.layers[0].offset, 1.0f);
 }
 
+// The screen where a moving part lies mostly over another is drawn again
+// when either moves: a slow layer half a pixel on moves with the fast one
+// there, and not with one beside it.
+TEST_F(HeldUpdatesTest, AMovingPartHalfAPixelOnRunsWithAMovingPartOverMostOfIt) {
+    struct Case {
+        std::string fastRect;
+        int slowRuns; // the slow layer's runs in 20 updates
+    };
+    const Case cases[] = {
+        {"0,0,100,40", 5},  // over all of the slow one: with each of its runs
+        {"0,20,100,40", 5}, // over half
+        {"0,25,100,40", 2}, // over less: on its own, every pixel
+        {"0,40,100,40", 2}, // beside it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fastRect);
+        auto room = Room(
+            R"(<Clouds rect=")" + c.fastRect +
+            R"(" imgclouds="c1" speed="0.25"/><Clouds rect="0,0,100,40" imgclouds="c1" speed="0.15"/>)");
+        HeldUpdates held;
+        int slowRuns = 0;
+        for (int update = 0; update < 20; ++update) {
+            held.Update(*room, kFrame);
+            slowRuns += held.GetHeldCount(1) == 0 ? 1 : 0;
+        }
+        EXPECT_EQ(slowRuns, c.slowRuns);
+        EXPECT_FLOAT_EQ(
+            room->clouds[1]->layers.layers[0].offset + 0.15f * float(held.GetHeldCount(1)), 3.0f)
+            << "every update runs once";
+    }
+}
+
 TEST_F(HeldUpdatesTest, AStillRoomRunsItsHeldUpdatesAfterATenthOfASecond) {
     auto room = Room(R"(<Clouds imgclouds="c1" speed="0"/>)");
     HeldUpdates held;
