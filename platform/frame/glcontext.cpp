@@ -68,8 +68,6 @@ using GlxCurrentDisplay = void* (*)();
 using GlxCurrentContext = void* (*)();
 using GlxQueryContext = int (*)(void* display, void* context, int attribute, int* value);
 using GlxQueryExtensions = const char* (*)(void* display, int screen);
-using GlxCopySubBuffer = void (*)(void* display, unsigned long drawable, int x, int y, int width,
-                                  int height);
 constexpr int kGlxScreen = 0x800C;
 
 template <class Function> Function GlxFunction(const char* name) {
@@ -83,23 +81,28 @@ bool HasWord(const char* list, const char* word) {
     return false;
 }
 
-// glXCopySubBufferMESA when the current context is a GLX one whose screen has
-// the extension; null otherwise (another driver, or EGL under X).
-GlxCopySubBuffer FindCopySubBuffer() {
+// glXCopySubBufferMESA and what it is called with, when the current context
+// is a GLX one whose screen has the extension; none otherwise (another
+// driver, or EGL under X).
+GlxSubBufferCopy FindSubBufferCopy() {
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || std::strcmp(driver, "x11") != 0) return nullptr;
+    if (!driver || std::strcmp(driver, "x11") != 0) return {};
     const auto currentDisplay = GlxFunction<GlxCurrentDisplay>("glXGetCurrentDisplay");
     const auto currentContext = GlxFunction<GlxCurrentContext>("glXGetCurrentContext");
     const auto queryContext = GlxFunction<GlxQueryContext>("glXQueryContext");
     const auto queryExtensions = GlxFunction<GlxQueryExtensions>("glXQueryExtensionsString");
-    if (!currentDisplay || !currentContext || !queryContext || !queryExtensions) return nullptr;
+    if (!currentDisplay || !currentContext || !queryContext || !queryExtensions) return {};
     void* display = currentDisplay();
     void* context = currentContext();
     int screen = 0;
-    if (!display || !context || queryContext(display, context, kGlxScreen, &screen) != 0)
-        return nullptr;
-    if (!HasWord(queryExtensions(display, screen), "GLX_MESA_copy_sub_buffer")) return nullptr;
-    return GlxFunction<GlxCopySubBuffer>("glXCopySubBufferMESA");
+    if (!display || !context || queryContext(display, context, kGlxScreen, &screen) != 0) return {};
+    if (!HasWord(queryExtensions(display, screen), "GLX_MESA_copy_sub_buffer")) return {};
+    GlxSubBufferCopy found;
+    found.currentDisplay = currentDisplay;
+    found.currentDrawable = GlxFunction<decltype(found.currentDrawable)>("glXGetCurrentDrawable");
+    found.copy = GlxFunction<decltype(found.copy)>("glXCopySubBufferMESA");
+    if (!found.currentDrawable || !found.copy) return {};
+    return found;
 }
 
 DeviceCaps ReadCaps() {
@@ -150,7 +153,7 @@ bool GlContext::Create(SDL_Window* window) {
     }
     g_contextGeneration.fetch_add(1);
     m_offscreen = IsOffscreenDriver();
-    m_copySubBuffer = m_offscreen ? nullptr : FindCopySubBuffer();
+    m_subBufferCopy = m_offscreen ? GlxSubBufferCopy{} : FindSubBufferCopy();
     m_caps = ReadCaps();
     int samples = 0;
     SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
@@ -162,7 +165,7 @@ void GlContext::Destroy() {
     if (!m_context) return;
     SDL_GL_DeleteContext(m_context);
     m_context = nullptr;
-    m_copySubBuffer = nullptr;
+    m_subBufferCopy = {};
     m_caps = {};
     m_samples = 0;
 }
@@ -196,15 +199,14 @@ void GlContext::Present(SDL_Window* window) {
 // GL counts rows from the bottom.
 void GlContext::PresentParts(SDL_Window* window, const std::vector<FramePart>& parts) {
     if (!m_context) return;
-    if (m_offscreen || !m_copySubBuffer) return Present(window);
-    using GlxCurrentDrawable = unsigned long (*)();
-    const auto currentDisplay = GlxFunction<GlxCurrentDisplay>("glXGetCurrentDisplay");
-    const auto currentDrawable = GlxFunction<GlxCurrentDrawable>("glXGetCurrentDrawable");
+    if (m_offscreen || !m_subBufferCopy.copy) return Present(window);
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(window, &width, &height);
+    void* display = m_subBufferCopy.currentDisplay();
+    const unsigned long drawable = m_subBufferCopy.currentDrawable();
     for (const FramePart& part : parts)
-        m_copySubBuffer(currentDisplay(), currentDrawable(), part.left, height - part.bottom,
-                        part.right - part.left, part.bottom - part.top);
+        m_subBufferCopy.copy(display, drawable, part.left, height - part.bottom,
+                             part.right - part.left, part.bottom - part.top);
 }
 
 } // namespace platform

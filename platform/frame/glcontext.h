@@ -12,6 +12,15 @@ struct SDL_Window;
 
 namespace platform {
 
+// GLX's calls that copy a rectangle of the back buffer to the window, found
+// once with the context.
+struct GlxSubBufferCopy {
+    void* (*currentDisplay)() = nullptr;
+    unsigned long (*currentDrawable)() = nullptr;
+    void (*copy)(void* display, unsigned long drawable, int x, int y, int width,
+                 int height) = nullptr;
+};
+
 class GlContext {
 public:
     GlContext() = default;
@@ -38,7 +47,7 @@ public:
     // Whether the window can show parts of the back buffer alone: the
     // offscreen driver's one buffer is its picture, and a GLX window with
     // GLX_MESA_copy_sub_buffer takes a rectangle of the back buffer.
-    bool CanShowParts() const { return m_offscreen || m_copySubBuffer; }
+    bool CanShowParts() const { return m_offscreen || m_subBufferCopy.copy; }
     // Shows those parts of the back buffer, and leaves the rest of the
     // window's picture as it is.
     void PresentParts(SDL_Window* window, const std::vector<FramePart>& parts);
@@ -52,9 +61,8 @@ private:
     DeviceCaps m_caps;
     int32_t m_samples = 0;
     bool m_offscreen = false; // on the offscreen driver
-    // glXCopySubBufferMESA, where the context is a GLX one that has it.
-    void (*m_copySubBuffer)(void* display, unsigned long drawable, int x, int y, int width,
-                            int height) = nullptr;
+    // Where the context is a GLX one with GLX_MESA_copy_sub_buffer.
+    GlxSubBufferCopy m_subBufferCopy;
 };
 
 } // namespace platform
