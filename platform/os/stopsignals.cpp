@@ -18,7 +18,8 @@ namespace platform {
 
 namespace {
 
-constexpr int kStopSignals[] = {SIGTERM, SIGINT};
+// A hang-up (a closed terminal, a log-out) ends the game as a request to stop does.
+constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
 // Written by the destructor; signal numbers are never 0.
 constexpr char kQuitByte = 0;
 

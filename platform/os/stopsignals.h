@@ -1,5 +1,6 @@
 #pragma once
-// SIGTERM and SIGINT end the program promptly whatever its main thread does.
+// SIGTERM, SIGINT and SIGHUP end the program promptly whatever its main
+// thread does.
 // The handlers only count the request and wake a watchdog thread; the main
 // loop sees the request and ends the run in order, so that what the normal
 // exit saves is saved. When the run has not ended a grace period after the
@@ -14,7 +15,7 @@ namespace platform {
 // Long enough for an orderly shutdown, short enough to count as prompt.
 constexpr uint32_t kStopGraceMs = 3000;
 
-// Watches the two signals while it exists; one at a time.
+// Watches the three signals while it exists; one at a time.
 class StopSignalWatch {
 public:
     // Installs the handlers and starts the watchdog; when the handlers cannot

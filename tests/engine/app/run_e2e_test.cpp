@@ -253,9 +253,10 @@ TEST_F(RunEndToEnd, StopSignalsEndTheRunPromptlyWhateverTheMainThreadDoes) {
         int signal;
         bool orderly; // the run ends through its shutdown, else the watchdog ends it
     } cases[] = {
-        {"idle", SIGTERM, true},  {"idle", SIGINT, true},      {"loop", SIGTERM, true},
-        {"loop", SIGINT, true},   {"lateloop", SIGTERM, true}, {"stuck", SIGTERM, false},
-        {"stuck", SIGINT, false},
+        {"idle", SIGTERM, true},     {"idle", SIGINT, true},    {"idle", SIGHUP, true},
+        {"loop", SIGTERM, true},     {"loop", SIGINT, true},    {"loop", SIGHUP, true},
+        {"lateloop", SIGTERM, true}, {"stuck", SIGTERM, false}, {"stuck", SIGINT, false},
+        {"stuck", SIGHUP, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.scenario) + " " + strsignal(c.signal));
