@@ -251,7 +251,7 @@ void TPlayerProfiles::ResetProgress() {
     TProgress& progress = TProgress::Instance();
     progress.m_musicLevel = 0.5f;
     progress.m_soundLevel = 0.5f;
-    progress.Current().Reset();
+    progress.Current().ResetKeepingLayout();
     ResetRewards();
     TRewardConnector::Instance().Reset();
     SaveProgress();

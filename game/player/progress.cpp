@@ -45,9 +45,18 @@ void TProgressRecord::Write(TBaseBuffer& buffer) const {
         buffer.WriteInt(level.bestScore);
         buffer.WriteInt(level.bestStars);
     }
+    WriteRewards(buffer);
+    TRewardConnector::Instance().Write(buffer);
+}
+
+void TProgressRecord::WriteRewards(TBaseBuffer& buffer) const {
+    if (m_storedRewards) {
+        for (const uint8_t flag : *m_storedRewards)
+            buffer.WriteByte(flag);
+        return;
+    }
     for (const auto& reward : GetRewards())
         reward->WriteState(buffer);
-    TRewardConnector::Instance().Write(buffer);
 }
 
 void TProgressRecord::Read(TBaseBuffer& buffer) {
@@ -59,9 +68,41 @@ void TProgressRecord::Read(TBaseBuffer& buffer) {
     for (bool& seen : m_tipsSeen)
         seen = buffer.ReadBool();
     ReadLevels(buffer);
-    for (const auto& reward : GetRewards())
-        reward->ReadState(buffer);
+    ReadRewards(buffer);
     TRewardConnector::Instance().Read(buffer);
+}
+
+void TProgressRecord::ResetKeepingLayout() {
+    std::optional<std::vector<uint8_t>> stored = std::move(m_storedRewards);
+    Reset();
+    if (stored) m_storedRewards = std::vector<uint8_t>(stored->size(), 0);
+}
+
+// The blob holds no count of rewards: the bytes between the results and the
+// totals at its end are the flags it was written with. A blob cut short
+// within the totals reads as it comes.
+void TProgressRecord::ReadRewards(TBaseBuffer& buffer) {
+    const size_t catalogue = GetRewards().size();
+    const size_t left = buffer.BytesLeft();
+    m_storedRewards.reset();
+    if (left < TRewardConnector::kStoredBytes ||
+        left == catalogue + TRewardConnector::kStoredBytes) {
+        for (const auto& reward : GetRewards())
+            reward->ReadState(buffer);
+        return;
+    }
+    std::vector<uint8_t> stored(left - TRewardConnector::kStoredBytes);
+    for (uint8_t& flag : stored)
+        flag = buffer.ReadByte();
+    KS50::WriteLog(KS50::Format("Progress: %d reward flags stored, %d rewards in the catalogue; "
+                                "the stored flags are kept as they are",
+                                static_cast<int32_t>(stored.size()),
+                                static_cast<int32_t>(catalogue)));
+    TBufferBin flags;
+    flags.LoadFromMemory(stored.data(), stored.size());
+    for (const auto& reward : GetRewards())
+        reward->ReadState(flags);
+    m_storedRewards = std::move(stored);
 }
 
 // Results past the end of the blob read as zeros, as every value there does,

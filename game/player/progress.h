@@ -3,6 +3,7 @@
 // and the last volume slider positions. Record 0 is what the profiles save.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class TBaseBuffer;
@@ -26,7 +27,14 @@ public:
     // Reads what Write wrote. A level count that is negative or longer than
     // the bytes left reads no results, with one log line; the results are
     // then extended with zeroed ones up to the catalogue's level count.
+    // Earned flags of another count than the catalogue's rewards (a damaged
+    // or changed "rewards.xml") are kept as stored, with one log line: the
+    // totals after them are read all the same, and the rewards take the
+    // flags at their places as far as both go.
     void Read(TBaseBuffer& buffer);
+    // A new game's record: the reset values, and flags kept as stored stay
+    // so, none earned, so that the record keeps the layout it was read with.
+    void ResetKeepingLayout();
     // Every level of the first stage has a best score other than 0.
     bool IsFirstStageDone() const;
     // At least five levels of the first stage have a best score above 0.
@@ -44,9 +52,14 @@ public:
     bool m_dialogSuppressed = false;
     bool m_tipsSeen[kTipCount] = {};
     std::vector<TLevelResult> m_levels;
+    // The earned flags as stored when their count is not the catalogue's:
+    // written back in their place, so that the record keeps its layout.
+    std::optional<std::vector<uint8_t>> m_storedRewards;
 
 private:
     void ReadLevels(TBaseBuffer& buffer);
+    void ReadRewards(TBaseBuffer& buffer);
+    void WriteRewards(TBaseBuffer& buffer) const;
 };
 
 class TProgress {

@@ -2,6 +2,7 @@
 // The running totals that the board keeps and the rewards are checked
 // against. Six of the ten are saved with the player's progress.
 
+#include <cstddef>
 #include <cstdint>
 
 class TBaseBuffer;
@@ -10,6 +11,9 @@ class TRewardConnector {
 public:
     // The program's totals.
     static TRewardConnector& Instance();
+
+    // The bytes Write writes.
+    static constexpr size_t kStoredBytes = 6 * sizeof(int32_t);
 
     virtual ~TRewardConnector() = default;
     // Six totals as 32-bit little-endian ints: total score, removed tiles,

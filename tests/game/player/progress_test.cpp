@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "game/support/basebuffer.h"
 #include "tests/game/player/progressfixture.h"
+#include "tests/support/loglines.h"
 
 namespace {
 
@@ -160,6 +162,104 @@ TEST_F(ProgressTest, ABlobCutInsideItsLevelResultsReadsNoRewardsAndZeroTotals) {
           totals.m_noHintCount, totals.m_threeStarLevels})
         EXPECT_EQ(total, 0);
     EXPECT_EQ(cut.BytesLeft(), 0u);
+}
+
+// A record written with seven rewards, read with a "rewards.xml" that lost
+// two of them, was cut in half, emptied or deleted, or grew: the totals at
+// the blob's end read as stored, each reward takes the flag at its place, and
+// the record is written back in the layout it was read with, so that the
+// repaired catalogue reads it as it was.
+TEST_F(ProgressTest, ARewardCatalogueOfAnotherLengthKeepsTheStoredLayout) {
+    SetStages({2});
+    SetRewards(7);
+    const std::vector<bool> earned = {true, true, false, true, false, false, true};
+    for (size_t i = 0; i < earned.size(); ++i)
+        GetRewards()[i]->m_got = earned[i];
+    TRewardConnector& totals = TRewardConnector::Instance();
+    const auto storedTotals = [&] {
+        return std::vector<int32_t>{totals.m_totalScore,  totals.m_removedTiles,
+                                    totals.m_ratedLevels, totals.m_noShuffleCount,
+                                    totals.m_noHintCount, totals.m_threeStarLevels};
+    };
+    totals.m_totalScore = 5334;
+    totals.m_removedTiles = 24;
+    totals.m_ratedLevels = 1;
+    totals.m_noShuffleCount = 2;
+    totals.m_noHintCount = 2;
+    totals.m_threeStarLevels = 1;
+    const std::vector<int32_t> written = storedTotals();
+    TProgressRecord record;
+    record.Reset();
+    record.m_levels[0] = {5334, 3, 40, 0};
+    TBaseBuffer blob;
+    record.Write(blob);
+    const std::vector<uint8_t> stored = Bytes(blob);
+
+    for (const int catalogue : {5, 3, 0, 9}) {
+        SCOPED_TRACE(catalogue);
+        SetRewards(catalogue);
+        totals.Reset();
+        TBaseBuffer in;
+        in.LoadFromMemory(stored.data(), stored.size());
+        const size_t logged = Log().size();
+        TProgressRecord read;
+        read.Read(in);
+        EXPECT_EQ(storedTotals(), written);
+        EXPECT_EQ(read.m_levels[0].bestScore, 5334);
+        for (int i = 0; i < catalogue; ++i)
+            EXPECT_EQ(GetRewards()[size_t(i)]->m_got, i < 7 && earned[size_t(i)]) << i;
+        const std::vector<std::string> lines =
+            testsupport::LinesWith(Log().substr(logged), "Progress: ");
+        ASSERT_EQ(lines.size(), 1u) << Log();
+        EXPECT_NE(lines[0].find("Progress: 7 reward flags stored, " + std::to_string(catalogue) +
+                                " rewards in the catalogue; the stored flags are kept as they are"),
+                  std::string::npos)
+            << lines[0];
+        // A level's end: a total grows, a reward may be earned.
+        ++totals.m_threeStarLevels;
+        for (const auto& reward : GetRewards())
+            reward->m_got = true;
+        TBaseBuffer out;
+        read.Write(out);
+        std::vector<uint8_t> wanted = stored;
+        wanted[wanted.size() - 4] = 2; // the three-star counter, the last total
+        EXPECT_EQ(Bytes(out), wanted);
+
+        SetRewards(7);
+        totals.Reset();
+        TProgressRecord repaired;
+        repaired.Read(out);
+        EXPECT_EQ(totals.m_threeStarLevels, 2);
+        EXPECT_EQ(totals.m_totalScore, 5334);
+        for (size_t i = 0; i < earned.size(); ++i)
+            EXPECT_EQ(GetRewards()[i]->m_got, earned[i]) << i;
+    }
+}
+
+// A new game on a record kept in another catalogue's layout keeps that
+// layout, with nothing earned.
+TEST_F(ProgressTest, ANewGameKeepsTheLayoutOfStoredRewardFlags) {
+    SetStages({2});
+    SetRewards(7);
+    for (const auto& reward : GetRewards())
+        reward->m_got = true;
+    TProgressRecord record;
+    record.Reset();
+    TBaseBuffer blob;
+    record.Write(blob);
+    SetRewards(3);
+    TProgressRecord read;
+    read.Read(blob);
+    read.ResetKeepingLayout();
+    TBaseBuffer out;
+    read.Write(out);
+    EXPECT_EQ(out.SizeInBytes(), blob.SizeInBytes());
+    SetRewards(7);
+    TProgressRecord repaired;
+    repaired.Read(out);
+    for (const auto& reward : GetRewards())
+        EXPECT_FALSE(reward->m_got);
+    EXPECT_FALSE(repaired.m_storedRewards.has_value()) << "read in the catalogue's own layout";
 }
 
 TEST_F(ProgressTest, StoredLevelCountsAreBoundedAndTheListCoversTheCatalogue) {
