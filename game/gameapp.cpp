@@ -25,6 +25,7 @@
 #include "game/ui/logoswindow.h"
 #include "game/ui/mainmenu.h"
 #include "game/ui/mywindowmanager.h"
+#include "game/ui/notsavednotice.h"
 #include "game/ui/uiinfoholder.h"
 #include "game/ui/windowids.h"
 #include "game/support/widetext.h"
@@ -99,6 +100,7 @@ void OnActivation(TGameApp& app, int32_t param) {
 
 void TGameApp::Update(float dt) {
     TMyWindowManager::Instance()->Update(dt);
+    NotSavedNotice::TellOverTheScreen();
 }
 
 TGameApp* GetGameApp() {

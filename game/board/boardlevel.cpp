@@ -242,8 +242,7 @@ void TBoardMahjong::CheckLevelEnd(Layout_t* layout) {
     if (layout->IsCleared()) {
         timeStopped = true;
         OnLevelComplete(layout);
-        // Kept from the last pair on: a quit during the banner must not lose it.
-        RecordLevelResult();
+        if (!resultRecorded) RecordLevelResult();
     } else if (layout->NoMoves()) {
         PlayGameSound("nomoremoves");
         ShowNoMovesWindow();
@@ -291,6 +290,19 @@ void TBoardMahjong::OnEndBannerFinished(EffectGo* banner) {
     layout.active = false;
     FadeOutPanels();
     state = kEnded;
+}
+
+// The level's end plays on (the removal rings, the banner, the tiles fading),
+// but a close or a kill meanwhile must not lose what the player has won.
+void TBoardMahjong::KeepResultIfCleared() {
+    if (state != kPlaying || levelFinished || resultRecorded || !ActiveLayout().IsCleared()) return;
+    KeepResult();
+}
+
+void TBoardMahjong::KeepResult() {
+    timeStopped = true;
+    TProgress::Instance().Current().m_levelInProgress = false;
+    RecordLevelResult();
 }
 
 void TBoardMahjong::RecordLevelResult() {
@@ -359,7 +371,7 @@ void TBoardMahjong::OnDialogResult(TFlyWindow* window, int id, int result) {
             ActiveLayout().ClearSlots();
             StartLevel();
         } else if (result == kMenuMainMenu) {
-            ShowMenuScreen(new TMainMenu());
+            LeaveRoomFor<TMainMenu>();
         } else {
             ActiveLayout().layoutAlpha = 0.0f;
             ActiveLayout().fadeState = Layout_t::kFadeIn;
@@ -392,15 +404,13 @@ void TBoardMahjong::OnLevelCompleteResult(TLevelCompleteWindow* dialog, int resu
     ActiveLayout().ClearSlots();
     if (result == kReplay) return ReplayLevel();
     if (result == kToMainMenu) {
-        if (levelOutcome == kOutcomeLastLevel) SaveProgress();
         if (dialogShadow) dialogShadow->FadeOut();
-        return ShowMenuScreen(new TMainMenu());
+        return LeaveRoomFor<TMainMenu>();
     }
     if (result != kNextLevel) return;
-    if (levelOutcome == kOutcomeLastLevel) SaveProgress();
     if (dialogShadow) dialogShadow->FadeOut();
     if (levelOutcome != kOutcomeLastLevel && !rewardEarned) return NotifyListener();
-    ShowMenuScreen(new TMapWindow());
+    LeaveRoomFor<TMapWindow>();
 }
 
 // The level just played again, whatever AdvanceLevel wrote into the record.
@@ -413,7 +423,10 @@ void TBoardMahjong::ReplayLevel() {
     StartLevel();
 }
 
-// The room leaves, and with it whatever stands over it: a tip, the level-name banner.
-void TBoardMahjong::ShowMenuScreen(TMyWindow* screen) {
-    TMyWindowManager::Instance()->ReplaceScreen(screen, RoomWindow(), kShadowFader);
+// The room leaves, and with it whatever stands over it: a tip, the level-name
+// banner. What the board changed in the progress (the check box, a level
+// given up) is written first: the main menu reads the progress again.
+template <class Screen> void TBoardMahjong::LeaveRoomFor() {
+    SaveProgress();
+    TMyWindowManager::Instance()->ReplaceScreen(new Screen(), RoomWindow(), kShadowFader);
 }

@@ -145,6 +145,8 @@ public:
     void OnChangeApplied() override { OnBonusApplied(); }
     void OnRemoverApplied() override { OnBonusApplied(); }
     void OnShuffleFinished() override { CheckLevelEnd(&ActiveLayout()); }
+    // A pair removal has ended: the layout may be cleared.
+    void OnLayoutChanged() override { KeepResultIfCleared(); }
     void OnBonusTile(int32_t kind, TileCell* bonus) override;
     void OnBonusEnded(int32_t kind, TileCell* bonus) override;
     void OnLayerDrawn(int32_t layer) override;
@@ -172,6 +174,10 @@ public:
     void OnTilesAppeared();
     // Rates the finished level and stores its result.
     void RecordLevelResult();
+    // A level is over once its layout is cleared or its time is over: from
+    // that moment its result is kept, once, whatever still plays on screen.
+    void KeepResultIfCleared();
+    void KeepResult();
     // Records the finished level (when not done yet), then opens the level-complete dialog.
     void EvaluateLevel();
     // The help page of the tip, once per profile.
@@ -270,5 +276,5 @@ private:
     void OpenLevelComplete();
     void OnLevelCompleteResult(TLevelCompleteWindow* dialog, int result);
     void ReplayLevel();
-    void ShowMenuScreen(TMyWindow* screen);
+    template <class Screen> void LeaveRoomFor();
 };

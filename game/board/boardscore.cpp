@@ -120,7 +120,7 @@ void TBoardMahjong::OnButtonRecharged() {
 
 void TBoardMahjong::OnHint() {
     Layout_t& layout = ActiveLayout();
-    if (!layout.NextHint()) return;
+    if (resultRecorded || !layout.NextHint()) return;
     TRewardConnector::Instance().m_noHintCount = 1;
     if (hintButton) ShowBonusText(-kHintCost, hintButton->GetY(), MiddleX(hintButton), true);
     AddScore(-kHintCost);
@@ -143,7 +143,7 @@ void TBoardMahjong::OnHint() {
 
 void TBoardMahjong::OnShuffle() {
     Layout_t& layout = ActiveLayout();
-    if (!layout.active) return;
+    if (!layout.active || resultRecorded) return;
     if (shuffleButton)
         ShowBonusText(-kShuffleCost, shuffleButton->GetY() - 10, MiddleX(shuffleButton), true);
     AddScore(-kShuffleCost);
@@ -163,7 +163,7 @@ void TBoardMahjong::OnMenu() {
 
 void TBoardMahjong::OnUndo() {
     Layout_t& layout = ActiveLayout();
-    if (!layout.active) return;
+    if (!layout.active || resultRecorded) return;
     PlayGameSound("undo");
     layout.Undo();
 }
@@ -372,6 +372,7 @@ void TBoardMahjong::OnRemoverStrike(EffectRemover*, int32_t index, int32_t) {
     layout.RemoveTile(removed, UndoRecord::kRemoved, true, true);
     AddFadingCopy(*tile, 0.0f);
     AddRing(tileEffects, *tile, kRingScale, kRingTime, kMarkerDx, kMarkerDy);
+    KeepResultIfCleared();
 }
 
 void TBoardMahjong::OnRemoverEffectDone() {

@@ -74,6 +74,7 @@ void TBoardMahjong::UpdateTimeLimit() {
     PlayGameSound("timeup");
     if (hintButton) hintButton->SetReady();
     if (shuffleButton) shuffleButton->SetReady();
+    KeepResult();
 }
 
 void TBoardMahjong::ShowCounters() {
@@ -119,7 +120,8 @@ void TBoardMahjong::OnMouseMove(int32_t x, int32_t y) {
 }
 
 void TBoardMahjong::OnMouseButton(int32_t x, int32_t y, int32_t button) {
-    if (state != kPlaying) return;
+    // A level whose result is kept takes no more play.
+    if (state != kPlaying || resultRecorded) return;
     if (button == TMyWindowManager::kLeftButton) ActiveLayout().OnClick(x, y, nullptr);
     if (button == TMyWindowManager::kRightButton) {
         ActiveLayout().bonusMode = Layout_t::kNoBonusMode;

@@ -16,6 +16,7 @@
 #include "game/ui/moregameswindow.h"
 #include "game/ui/mybutton.h"
 #include "game/ui/mywindowmanager.h"
+#include "game/ui/notsavednotice.h"
 #include "game/ui/optionswindow.h"
 #include "game/ui/selectuserwindow.h"
 #include "game/ui/simpletextimage.h"
@@ -35,20 +36,6 @@ bool HasPlayers() {
     return profiles && profiles->Database().GetUserCount() > 0;
 }
 
-// The text that says why the session's progress will not be saved; none when it will.
-const char* NotSavedKey(KS50::TPrefsKeeping keeping) {
-    switch (keeping) {
-    case KS50::TPrefsKeeping::InUse:
-        return "SessionInUse";
-    case KS50::TPrefsKeeping::NoKey:
-        return "SessionNoKey";
-    case KS50::TPrefsKeeping::Unwritable:
-        return "SessionNotSaved";
-    default:
-        return nullptr;
-    }
-}
-
 void ShowScreen(TMyWindow* screen) {
     TMyWindowManager::Instance()->ShowScreen(screen, true, kShadowFader);
 }
@@ -66,7 +53,6 @@ int32_t PlayerToWelcome(TPlayerProfiles& profiles) {
 } // namespace
 
 bool TMainMenu::s_firstShow = true;
-bool TMainMenu::s_notSavedTold = false;
 
 TMainMenu::TMainMenu() : TClassicWindow(kMenuFile, true) {
     m_windowId = WindowId::MainMenu;
@@ -107,22 +93,11 @@ bool TMainMenu::Update(float dt) {
     if (m_shadow && m_shadow->Update(dt)) m_shadow.reset();
     m_sceneUpdates.Update(*m_scene, dt);
     ShowPlayerName();
-    TellNotSaved();
+    // Before anything is played: a session whose values live in memory only
+    // would otherwise lose its progress without a word.
+    NotSavedNotice::Tell(this);
     CheckPlayer();
     return closed;
-}
-
-// Once a run, before anything is played: a session whose values live in
-// memory only would otherwise lose its progress without a word.
-void TMainMenu::TellNotSaved() {
-    TPlayerProfiles* profiles = GetPlayerProfiles();
-    if (s_notSavedTold || !profiles) return;
-    s_notSavedTold = true;
-    const char* key = NotSavedKey(profiles->Database().Keeping());
-    if (!key) return;
-    auto* box = new TMessageBoxOkWindow(this, "", key);
-    box->m_windowId = kNotSavedBoxId;
-    TMyWindowManager::Instance()->AddDialog(box);
 }
 
 void TMainMenu::ShowPlayerName() {
@@ -139,7 +114,8 @@ void TMainMenu::CheckPlayer() {
     if (!m_needPlayerCheck || HasPlayers()) return;
     const TMyWindowManager* manager = TMyWindowManager::Instance();
     if (manager->FindWindow(TUserNameWindow::kWindowId) ||
-        manager->FindWindow(TSelectUserWindow::kWindowId) || manager->FindWindow(kNotSavedBoxId))
+        manager->FindWindow(TSelectUserWindow::kWindowId) ||
+        manager->FindWindow(NotSavedNotice::kWindowId))
         return;
     m_needPlayerCheck = false;
     ShowUserNameWindow(this);

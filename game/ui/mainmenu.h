@@ -21,13 +21,9 @@ class TMainMenu : public TClassicWindow, public TFlyWindowListener, public TMyWi
 public:
     // The exit confirmation's window id.
     static constexpr int32_t kExitBoxId = 20;
-    // The notice that this session's progress will not be saved.
-    static constexpr int32_t kNotSavedBoxId = 21;
     static constexpr float kShadowAlpha = 0.6f;
     // True until the first show of the run, which plays "gamename".
     static bool s_firstShow;
-    // True once the run has told the player that its progress will not be saved.
-    static bool s_notSavedTold;
 
     // Loads the file, reloads the current player's progress and the scene.
     TMainMenu();
@@ -75,7 +71,6 @@ private:
     // The name of the player who is current once an open player selection
     // closes, so that it follows the selection's highlight.
     void ShowPlayerName();
-    void TellNotSaved();
     void CheckPlayer();
     void Play();
     // Makes the scene of "mainmenu.xml", loaded and prepared; never entered.

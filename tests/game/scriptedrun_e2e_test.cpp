@@ -19,6 +19,7 @@
 
 #include "engine/render/pngcodec.h"
 #include "game/layout/layout.h"
+#include "game/player/levelinfo.h"
 #include "game/ui/uielements.h"
 #include "game/ui/uiinfoholder.h"
 #include "tests/support/childprocess.h"
@@ -133,6 +134,9 @@ protected:
     // is one pair of free tiles; the steps that click the two tiles, empty when
     // the content does not take the change.
     std::string WriteOnePairGame();
+    // The same with a first level of two pairs of free tiles in the one-minute
+    // game; false when the content does not take the change.
+    bool WriteOneMinuteGame();
 
     testsupport::TempFolder folder;
     bool withErrors = false;
@@ -1006,11 +1010,31 @@ TEST_F(ScriptedRun, ATipAnsweredStaysSeenAfterTheMainMenu) {
     EXPECT_EQ(screens[0], "4") << "no tip over the room";
 }
 
+// The board's "show free tiles" box unticked, then the game menu's way to
+// the main menu, which reads the progress again: the level played again
+// finds the box as the player left it.
+TEST_F(ScriptedRun, TheFreeTilesBoxStaysAsLeftAfterTheMainMenu) {
+    const std::string toTheLevel = "click " + ElementBox("ui/mainmenu.xml", "main_play").Centre() +
+                                   "\nwait screen -1\nwait still\nclick 128 292\nwait screen "
+                                   "4\nwait board 3\nchecked checkbox\n";
+    ASSERT_EQ(Play("timeout 60\n" + ToTheRoom("seed 5\n") +
+                   "wait still\nwait modal 333\nclick 512 616\nwait nomodal\nchecked "
+                   "checkbox\nclickon checkbox\nwait 0.2\nchecked checkbox\n" +
+                   kOpenMenu +
+                   "clickon gamemenu_quit\nwait modal 44\nclickon tomenu\nwait screen "
+                   "5\nwait still\n" +
+                   toTheLevel + "quit\n"),
+              0)
+        << Log();
+    EXPECT_EQ(LogLines(Log(), "Scripted run: checked "),
+              (std::vector<std::string>{"checkbox 1", "checkbox 0", "checkbox 0"}))
+        << Log();
+}
+
 namespace {
 
-// How a run is ended from outside the game: the window's close button, or a
-// signal as a desktop's log-out or a terminal's Ctrl-C sends it.
-class ExitRun : public ScriptedRun, public testing::WithParamInterface<const char*> {
+// Runs that end at a level's end, and the result the next run finds.
+class LevelEndRun : public ScriptedRun {
 protected:
     // The player's saved result of the first level, as a new run reads it.
     std::pair<int, int> SavedFirstLevel(const std::string& game) {
@@ -1032,6 +1056,10 @@ protected:
                tiles;
     }
 };
+
+// How a run is ended from outside the game: the window's close button, or a
+// signal as a desktop's log-out, a terminal's Ctrl-C or its closing sends it.
+class ExitRun : public LevelEndRun, public testing::WithParamInterface<const char*> {};
 
 std::string ExitName(const testing::TestParamInfo<const char*>& info) {
     std::string name = info.param;
@@ -1074,13 +1102,63 @@ TEST_P(ExitRun, EndingTheGameDuringTheLevelCompleteBannerKeepsTheResult) {
     EXPECT_GE(saved.second, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, ExitRun, testing::Values("close", "signal term", "signal int"),
+// The last pair, then the game ended at once, while the pair's rings still
+// play and before the level's end shows anything: the result is kept.
+TEST_P(ExitRun, EndingTheGameRightAfterTheLastPairKeepsTheResult) {
+    const std::string game = folder / "game", tiles = WriteOnePairGame();
+    ASSERT_FALSE(tiles.empty());
+    ASSERT_EQ(Play(ToTheLastPair(tiles) + "wait tiles 0\neffects\n" + GetParam() +
+                       "\nwait 5\nscreens\nquit\n",
+                   {"-wd=" + game}),
+              0)
+        << Log();
+    const std::vector<std::string> effects = LogLines(Log(), "Scripted run: effects ");
+    ASSERT_EQ(effects.size(), 1u) << Log();
+    EXPECT_GT(std::stoi(effects[0]), 0) << "the rings still play";
+    EXPECT_TRUE(LogLines(Log(), "Scripted run: screens ").empty()) << "ended at once: " << Log();
+    const std::pair<int, int> saved = SavedFirstLevel(game);
+    EXPECT_GE(saved.first, 100) << Log();
+    EXPECT_GE(saved.second, 1);
+}
+
+// The one-minute game's time runs out, then the game ends while "time is
+// over" stands: the result won by then is kept.
+TEST_P(ExitRun, EndingTheGameWhenAOneMinuteLevelsTimeIsOverKeepsTheResult) {
+    const std::string game = folder / "game";
+    ASSERT_TRUE(WriteOneMinuteGame());
+    ASSERT_EQ(
+        Play(ToTheLastPair("wait board 3\npair\nwait tiles 2\nclock 59.9\nwait 0.3\nscreens\n") +
+                 GetParam() + "\nwait 5\nscreens\nquit\n",
+             {"-wd=" + game}),
+        0)
+        << Log();
+    const std::vector<std::string> screens = LogLines(Log(), "Scripted run: screens ");
+    ASSERT_EQ(screens.size(), 1u) << "ended at once: " << Log();
+    EXPECT_EQ(screens[0].find("111"), std::string::npos) << "before the level-complete dialog";
+    const std::pair<int, int> saved = SavedFirstLevel(game);
+    EXPECT_GT(saved.first, 1000) << "the pair and the half of the tiles taken: " << Log();
+    EXPECT_EQ(saved.second, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ExitRun,
+                         testing::Values("close", "signal term", "signal int", "signal hup"),
                          ExitName);
+
+// A kill right after the last pair, as a crash or a power cut would end the
+// game: the result was stored with the pair.
+TEST_F(LevelEndRun, AKillRightAfterTheLastPairKeepsTheResult) {
+    const std::string game = folder / "game", tiles = WriteOnePairGame();
+    ASSERT_FALSE(tiles.empty());
+    ASSERT_NE(Play(ToTheLastPair(tiles) + "wait tiles 0\nkill\n", {"-wd=" + game}), 0) << Log();
+    const std::pair<int, int> saved = SavedFirstLevel(game);
+    EXPECT_GE(saved.first, 100) << Log();
+    EXPECT_GE(saved.second, 1);
+}
 
 namespace {
 
-// Runs whose progress cannot be saved: the main menu says so once, before
-// anything is played.
+// Runs whose progress cannot be saved: the game says so once, on the main
+// menu before anything is played, or where the player is when saving stops.
 class NotSavedRun : public ScriptedRun {
 protected:
     std::string NoticeText() {
@@ -1119,6 +1197,28 @@ TEST_F(NotSavedRun, ASecondCopyTellsThePlayerAndKeepsItsOwnLog) {
     EXPECT_NE(text[0].find("will be saved"), std::string::npos) << text[0];
     EXPECT_EQ(Log().find(firstLog), 0u) << "the first copy's log is its own";
     EXPECT_EQ(Log().find("in use by another copy"), std::string::npos) << Log();
+}
+
+// The disk fills up during play: the level's end cannot be saved, and the
+// player is told so over the level-complete dialog, once; the main menu
+// says nothing more.
+TEST_F(NotSavedRun, ADiskThatFillsDuringPlayIsToldOnTheScreenOnce) {
+    const std::string game = folder / "game", tiles = WriteOnePairGame();
+    ASSERT_FALSE(tiles.empty());
+    ASSERT_EQ(Play("timeout 30\nseed 5\nplayer tester\n" + kPastTheLogos + "click " +
+                       ElementBox("ui/mainmenu.xml", "main_play").Centre() +
+                       "\nwait screen -1\nwait still\nclick 128 292\nwait screen 77\nwait screen "
+                       "4\nwait modal 333\nclick 512 616\nwait nomodal\ndiskfull\n" +
+                       tiles + "wait modal 21\ntext mess\nclickon ok\nwait modal 111\nclick " +
+                       ElementBox("ui/levelcomplete.xml", "mainmenu").Centre() +
+                       "\nwait screen 5\nwait still\nwait 1\ntimeout 1\nwait nomodal\nquit\n",
+                   {"-wd=" + game}),
+              0)
+        << "no second notice over the main menu: " << Log();
+    EXPECT_NE(Log().find("(database or disk is full); keeping this session's values in memory"),
+              std::string::npos)
+        << Log();
+    EXPECT_NE(NoticeText().find("cannot write"), std::string::npos) << Log();
 }
 
 // A settings file without its cipher key, in the folder the game starts in:
@@ -1239,22 +1339,49 @@ TEST_F(ScriptedRun, ARestartDuringTheChangeFlashesCompletesNothing) {
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
 }
 
-std::string ScriptedRun::WriteOnePairGame() {
+namespace {
+
+// The repository's content in the working folder "game" of the test's
+// folder, its first level replaced by the layout under the game type; false
+// when the content does not take the change.
+bool WriteGameWithFirstLevel(testsupport::TempFolder& folder, const std::string& layout,
+                             int gameType) {
     const std::string game = folder / "game";
     std::filesystem::create_directories(game);
     std::filesystem::copy(kAssets, game + "/assets", std::filesystem::copy_options::recursive);
-    folder.Write("game/assets/layouts/onepair.xml",
-                 "<layout><info name=\"One Pair\" items=\"2\" layers=\"1\" rows=\"12\" "
-                 "cols=\"23\"/><coll i=\"0;6;6;1;0\"/><coll i=\"0;6;14;1;0\"/></layout>");
+    folder.Write("game/assets/layouts/first.xml", layout);
     std::string stages = folder.Read("game/assets/stages.xml");
-    const std::string first = "filename=\"firststeps.xml\"";
-    if (stages.find(first) == std::string::npos) return "";
-    stages.replace(stages.find(first), first.size(), "filename=\"onepair.xml\"");
+    const std::string first = "filename=\"firststeps.xml\" laytype=\"0\"";
+    if (stages.find(first) == std::string::npos) return false;
+    stages.replace(stages.find(first), first.size(),
+                   "filename=\"first.xml\" laytype=\"" + std::to_string(gameType) + "\"");
     folder.Write("game/assets/stages.xml", stages);
+    return true;
+}
+
+} // namespace
+
+bool ScriptedRun::WriteOneMinuteGame() {
+    return WriteGameWithFirstLevel(
+        folder,
+        "<layout><info name=\"Two Pairs\" items=\"4\" layers=\"1\" rows=\"12\" "
+        "cols=\"23\"/><coll i=\"0;6;2;1;0\"/><coll i=\"0;6;6;1;0\"/><coll "
+        "i=\"0;6;14;1;0\"/><coll i=\"0;6;18;1;0\"/></layout>",
+        GameType::OneMinute);
+}
+
+std::string ScriptedRun::WriteOnePairGame() {
+    const std::string game = folder / "game";
+    if (!WriteGameWithFirstLevel(folder,
+                                 "<layout><info name=\"One Pair\" items=\"2\" layers=\"1\" "
+                                 "rows=\"12\" cols=\"23\"/><coll i=\"0;6;6;1;0\"/><coll "
+                                 "i=\"0;6;14;1;0\"/></layout>",
+                                 0))
+        return "";
     // Where the board puts the two tiles.
     Layout_t::InitStatics();
     Layout_t layout;
-    if (!layout.LoadXml("::" + game + "/assets/layouts/onepair.xml")) return "";
+    if (!layout.LoadXml("::" + game + "/assets/layouts/first.xml")) return "";
     std::string tiles;
     for (int32_t tile = 0; tile < 2; ++tile)
         tiles += "click " + std::to_string(int(layout.Tile(tile).centreX)) + " " +

@@ -123,7 +123,7 @@ protected:
     }
     static TProgressRecord& Record() { return TProgress::Instance().Current(); }
     static TRewardConnector& Totals() { return TRewardConnector::Instance(); }
-    Layout_t& Layout() { return board->plainLayout; }
+    Layout_t& Layout() { return board->ActiveLayout(); }
 
     // Starts the level the record points at and plays until the tiles have
     // appeared; the faces, when given, are set before they appear.
@@ -413,28 +413,36 @@ TEST_F(BoardLevelTest, ClearingTheBoardEndsTheLevelWithTheBannerThenTheDialog) {
     EXPECT_GE(board->finalScore, 100);
 }
 
-// A quit during the banner or the tiles' fade must find the result stored:
-// it is recorded at the last pair, and the evaluation counts it no second time.
-TEST_F(BoardLevelTest, AClearedLevelsResultIsKeptFromItsLastPairAndCountedOnce) {
+// A quit right after the last pair, during the removal rings, the banner or
+// the tiles' fade must find the result stored: it is recorded as the last
+// pair goes, with the clock stopped there, and the level's end counts it no
+// second time.
+TEST_F(BoardLevelTest, AClearedLevelsResultIsKeptAtItsLastPairAndCountedOnce) {
     const uitest::RegisteredAsset description("ui/levelcomplete.xml");
     Start({kPlainFace, kPlainFace, 6, 6});
+    Step(2.0f);
     for (int32_t tile = 0; tile < 4; ++tile)
         Click(tile);
-    Step(1.0f);
-    ASSERT_TRUE(board->levelFinished);
-    ASSERT_NE(board->state, TBoardMahjong::kEnded) << "the banner still stands";
+    ASSERT_FALSE(board->levelFinished) << "no frame has run since the last pair";
+    EXPECT_TRUE(board->timeStopped);
+    EXPECT_FALSE(Record().m_levelInProgress);
     const TLevelResult kept = Record().m_levels[0];
     EXPECT_GE(kept.bestScore, 100);
     EXPECT_GE(kept.bestStars, 1);
+    EXPECT_EQ(kept.lastTime, 2);
     EXPECT_EQ(Record().m_runningTotal, kept.bestScore);
     EXPECT_EQ(Totals().m_ratedLevels, 1);
     EXPECT_EQ(Totals().m_noHintCount, 1);
+    Step(1.0f);
+    ASSERT_TRUE(board->levelFinished);
+    ASSERT_NE(board->state, TBoardMahjong::kEnded) << "the banner still stands";
     Step(5.0f);
     ASSERT_NE(board->levelCompleteDialog, nullptr);
     EXPECT_EQ(board->finalScore, kept.bestScore);
     EXPECT_EQ(Record().m_levels[0].bestScore, kept.bestScore);
     EXPECT_EQ(Record().m_levels[0].bestStars, kept.bestStars);
     EXPECT_EQ(Record().m_runningTotal, kept.bestScore) << "added once";
+    EXPECT_EQ(Record().m_levels[0].lastTime, 2);
     EXPECT_EQ(Totals().m_ratedLevels, 1);
     EXPECT_EQ(Totals().m_noHintCount, 1);
 }
@@ -543,6 +551,8 @@ TEST_F(BoardLevelTest, ARestartShowsOnlyTheNewDealsFiguresOnThePanel) {
               (std::set<std::pair<std::u16string, std::u16string>>{{u"", u""}, {u"2", u"4"}}));
 }
 
+// The level is not completed (no banner, no advance), but the result its
+// last pair won is kept.
 TEST_F(BoardLevelTest, RestartingFromTheMenuDuringAChangeBonusCompletesNothing) {
     Start({kPlainFace, kPlainFace, 6, 6});
     Click(0);
@@ -558,7 +568,7 @@ TEST_F(BoardLevelTest, RestartingFromTheMenuDuringAChangeBonusCompletesNothing) 
     EXPECT_EQ(Totals().m_completedLevels, 0);
     EXPECT_EQ(Record().m_stage, 0);
     EXPECT_EQ(Record().m_level, 0);
-    EXPECT_EQ(Record().m_levels[0].bestScore, 0);
+    EXPECT_GE(Record().m_levels[0].bestScore, 100) << "the result was kept at the last pair";
     board.reset();
     EXPECT_EQ(Totals().m_completedLevels, 0) << "nor does the board's end";
 }
@@ -599,6 +609,44 @@ TEST_F(BoardVariantTest, TheBottomPanelShowsFourSlotsOnlyForTheCardGame) {
         EXPECT_EQ(board->bottomPanel.x, c.x);
         EXPECT_EQ(board->bottomPanel.y, 678.0f);
     }
+}
+
+// The one-minute game's result is kept as its time runs out, before the
+// "time is over" banner: a quit meanwhile must not lose it. The board takes
+// no more play, and the level's end counts the result no second time.
+TEST_F(BoardVariantTest, AOneMinuteLevelsResultIsKeptWhenItsTimeIsOverAndCountedOnce) {
+    const uitest::RegisteredAsset description("ui/levelcomplete.xml");
+    UseGameTypes({21});
+    ResetProgress(2, 0);
+    Start({kPlainFace, kPlainFace, 6, 6});
+    Click(0);
+    Click(1);
+    const int32_t score = Record().m_score;
+    ASSERT_GT(score, 0);
+    const size_t texts = board->texts.Count();
+    board->oneMinuteLayout.clock = 60.0f;
+    Step(0.05f);
+    ASSERT_FALSE(Record().m_levelInProgress) << "the time is over";
+    ASSERT_EQ(board->texts.Count(), texts + 1) << "the banner has just begun";
+    const int32_t global = TStages::Instance().GlobalLevelIndex(2, 0);
+    const TLevelResult kept = Record().m_levels[size_t(global)];
+    EXPECT_EQ(kept.bestStars, 2) << "half the tiles left";
+    EXPECT_GT(kept.bestScore, score);
+    EXPECT_EQ(Record().m_runningTotal, kept.bestScore);
+    for (int32_t tile : {2, 3}) {
+        const TileCell& t = Layout().Tile(tile);
+        board->OnMouseMove(int32_t(t.centreX), int32_t(t.centreY));
+        board->OnMouseButton(int32_t(t.centreX), int32_t(t.centreY), TMyWindowManager::kLeftButton);
+    }
+    EXPECT_EQ(Layout().presentCount, 2) << "no pair after the time";
+    board->OnButtonClick(board->hintButton);
+    EXPECT_EQ(Record().m_score, score) << "no hint after the time";
+    Step(5.0f);
+    ASSERT_NE(board->levelCompleteDialog, nullptr);
+    EXPECT_EQ(board->finalScore, kept.bestScore);
+    EXPECT_EQ(Record().m_levels[size_t(global)].bestScore, kept.bestScore);
+    EXPECT_EQ(Record().m_runningTotal, kept.bestScore) << "added once";
+    EXPECT_EQ(Totals().m_ratedLevels, 1);
 }
 
 TEST_F(BoardVariantTest, RestartingOrClosingTheLevelEmptiesTheSlots) {

@@ -4,19 +4,20 @@
 // It runs in the source folder, so that it plays the game's own assets.
 // One step per line (a line starting with '#' is a comment): seed <n>, wait <s>,
 // wait screen <id>, wait modal <id>, wait nomodal, wait still, wait jumptomenu, wait calm,
-// wait slots, wait board <state>, wait rewards, timeout <s>, move x y, click x y,
+// wait slots, wait board <state>, wait tiles <n>, wait rewards, timeout <s>, move x y, click x y,
 // rclick x y, key <name> (with its character, if it types one), type <text>,
 // state <name> <value>, shot <file>.png, quit, kill (ends the run at once by SIGKILL, as a
-// crash would, with nothing saved or closed), close (the window's close button), signal <term|int>
-// (the game gets SIGTERM or SIGINT, as from outside), current (logs "Scripted run: current <name>",
-// the current player's name, as the main menu shows it); and, looking into the board: level <stage>
-// <level> (the progress record's level, played at once when the map is shown), pair (clicks the
-// tiles of the board's first available move), play (the same, or a shuffle when there is no move),
-// tiles (logs "Scripted run: tiles <present>"), faces <n> (logs "Scripted run: face <sprite> at <x>
-// <y>" for the first n free tiles), slots (the same, "slot", for the layout's filled slots), bonus
-// <type> (clicks the free bonus tile of that tile type, then the first one or two free ordinary
-// tiles, and logs "Scripted run: bonus <type> at <tile>"), player <name> (adds a player and
-// selects it, so that progress is saved), saved (reads the player's saved
+// crash would, with nothing saved or closed), close (the window's close button), signal
+// <term|int|hup> (the game gets SIGTERM, SIGINT or SIGHUP, as from outside), current (logs
+// "Scripted run: current <name>", the current player's name, as the main menu shows it); and,
+// looking into the board: clock <s> (sets the layout's clock, which the one-minute game counts
+// against), level <stage> <level> (the progress record's level, played at once when the map is
+// shown), pair (clicks the tiles of the board's first available move), play (the same, or a shuffle
+// when there is no move), tiles (logs "Scripted run: tiles <present>"), faces <n> (logs "Scripted
+// run: face <sprite> at <x> <y>" for the first n free tiles), slots (the same, "slot", for the
+// layout's filled slots), bonus <type> (clicks the free bonus tile of that tile type, then the
+// first one or two free ordinary tiles, and logs "Scripted run: bonus <type> at <tile>"), player
+// <name> (adds a player and selects it, so that progress is saved), saved (reads the player's saved
 // progress back and logs "Scripted run: saved <stage> <level> best <score>
 // stars <stars>": the record's level and the result of the level the board
 // played last), centres (logs "Scripted run: centre <x> <y>" for every present
@@ -28,21 +29,23 @@
 // board's running tile effects), screens (logs "Scripted run: screens <id> ...", the ids of the
 // window manager's screens from the bottom up), text <name> (logs "Scripted run: text <name>
 // <text>", the text of that label under the top modal dialog, else under the top screen),
-// nomoves (the board opens its no-moves dialog, as it does when no move is left), frames (logs
-// "Scripted run: frames <n> drawn <d> whole <w> pixels <p>": the frames run so far, those of them
-// that drew a new picture, those that drew all of it rather than the parts that changed, and the
-// pixels they drew).
-// It starts in the folder QX_SCRIPTED_FOLDER names, when set, else in the source folder.
+// checked <name> (logs "Scripted run: checked <name> <0|1>", whether that button, found as by
+// clickon, is ticked), diskfull (from here the database's writes fail as on a full disk), nomoves
+// (the board opens its no-moves dialog, as it does when no move is left), frames (logs "Scripted
+// run: frames <n> drawn <d> whole <w> pixels <p>": the frames run so far, those of them that drew a
+// new picture, those that drew all of it rather than the parts that changed, and the pixels they
+// drew). It starts in the folder QX_SCRIPTED_FOLDER names, when set, else in the source folder.
 // Coordinates are in the virtual 1024x768 screen. "wait screen" waits for the top screen, "wait
 // modal" for the top modal dialog (either flown in, when it flies in), "wait nomodal" until there
 // is none, "wait still" until no fader runs and no dialog waits for its show delay, "wait
 // jumptomenu" until the game state asks for the menu, "wait calm" until the board has no bonus
 // armed, no tile effect and no dialog shadow, "wait slots" until the layout's filled slots have
-// faded in and no dialog shadow is left, "wait board" until the board is in that state (3: the
-// tiles are in play), "wait rewards" until no reward flies in on the map; each gives up after the
-// timeout (10 s unless set) and ends the run with 3. "state" sets a game-state value, as the game's
-// screens do. Seconds are those of the game's screens: a frame longer than 0.05 s counts 0.016 s,
-// as the game steps its windows, so that a slow machine plays the same script.
+// faded in and no dialog shadow is left, "wait tiles" until the board's layout holds that many
+// tiles, "wait board" until the board is in that state (3: the tiles are in play), "wait rewards"
+// until no reward flies in on the map; each gives up after the timeout (10 s unless set) and ends
+// the run with 3. "state" sets a game-state value, as the game's screens do. Seconds are those of
+// the game's screens: a frame longer than 0.05 s counts 0.016 s, as the game steps its windows, so
+// that a slow machine plays the same script.
 
 #include <SDL.h>
 
@@ -78,6 +81,7 @@
 #include "game/support/widetext.h"
 #include "game/ui/flywindow.h"
 #include "game/ui/mapwindow.h"
+#include "game/ui/mybutton.h"
 #include "game/ui/mywindowmanager.h"
 #include "game/ui/roomwindow.h"
 #include "game/ui/simpletextimage.h"
@@ -85,6 +89,7 @@
 #include "platform/frame/framelayer.h"
 #include "platform/gpu/device.h"
 #include "platform/os/currentfolder.h"
+#include "tests/game/scriptedrun/fulldisk.h"
 #include "tests/support/gldriver.h"
 
 using namespace KS50;
@@ -239,6 +244,10 @@ bool BoardStateIs(int state) {
     return TBoardMahjong::Instance()->state == state;
 }
 
+bool TilesLeft(int count) {
+    return TBoardMahjong::Instance()->ActiveLayout().presentCount == count;
+}
+
 // No reward of the map on the top screen is still flying to its place.
 bool RewardsLanded(int) {
     TMyWindow* map = dynamic_cast<TMapWindow*>(TMyWindowManager::Instance()->GetTopScreen());
@@ -268,6 +277,8 @@ bool StartWait(std::istringstream& in, const std::string& what) {
         g_runner.condition = BoardCalm;
     else if (what == "board" && in >> g_runner.waitId)
         g_runner.condition = BoardStateIs;
+    else if (what == "tiles" && in >> g_runner.waitId)
+        g_runner.condition = TilesLeft;
     else if (what == "rewards")
         g_runner.condition = RewardsLanded;
     else
@@ -443,6 +454,13 @@ void LogScreens() {
     WriteLog(KString(("Scripted run: screens" + ids).c_str()));
 }
 
+void LogChecked(const std::string& name) {
+    const auto* button = dynamic_cast<TMyButton*>(FindNamed(name));
+    if (!button) return End(kTimedOut, "no button named " + name);
+    WriteLog(
+        KString(("Scripted run: checked " + name + (button->m_checked ? " 1" : " 0")).c_str()));
+}
+
 void LogText(const std::string& name) {
     const auto* label = dynamic_cast<TSimpleTextImage*>(FindNamed(name));
     if (!label) return End(kTimedOut, "no label named " + name);
@@ -455,6 +473,7 @@ bool RunStep(const std::string& line) {
     std::string word, rest;
     in >> word;
     int x = 0, y = 0;
+    float seconds = 0.0f;
     if (word.empty() || word[0] == '#') {
     } else if (word == "seed") {
         unsigned seed = 0;
@@ -503,12 +522,18 @@ bool RunStep(const std::string& line) {
         LogSavedProgress();
     } else if (word == "current") {
         LogCurrentPlayer();
+    } else if (word == "clock" && in >> seconds) {
+        TBoardMahjong::Instance()->ActiveLayout().clock = seconds;
+    } else if (word == "checked" && in >> rest) {
+        LogChecked(rest);
+    } else if (word == "diskfull") {
+        scriptedrun::FillTheDisk();
     } else if (word == "kill") {
         raise(SIGKILL);
     } else if (word == "close") {
         PushWindowClose();
     } else if (word == "signal" && in >> rest) {
-        raise(rest == "int" ? SIGINT : SIGTERM);
+        raise(rest == "int" ? SIGINT : rest == "hup" ? SIGHUP : SIGTERM);
     } else if (word == "centres") {
         LogCentres();
     } else if ((word == "clickon" || word == "rect") && in >> rest) {
@@ -577,6 +602,7 @@ int main(int argc, char** argv) {
     for (int i = 2; i < argc; ++i)
         commandLine += std::string(i > 2 ? " " : "") + argv[i];
     testsupport::KeepGlDriverLoaded();
+    if (!scriptedrun::InstallFullDisk()) return 2;
     // The game's own content, as "./dev run" sees it, unless the run names
     // another folder to start in (one with a settings file of its own).
     const char* start = std::getenv("QX_SCRIPTED_FOLDER");
