@@ -292,13 +292,18 @@ bool TPrefsStorage::OpenCopy(const std::string& path, TPrefsKeeping keeping) {
                                  : "ERROR: Without an encryption key the preferences database %s "
                                    "is only read; keeping this session's values in memory",
                              path.c_str()));
-    const bool exists = std::filesystem::exists(path);
+    // A path that cannot be looked at (a folder closed to the player, a loop
+    // of links) is one that cannot be read.
+    std::error_code lookError;
+    const bool exists = std::filesystem::exists(path, lookError);
     m_inMemory =
         exists && m_database.OpenReadOnly(path) && m_database.CopyIntoMemory() && PrepareSchema();
-    if (exists && !m_inMemory)
+    if (lookError || (exists && !m_inMemory))
         WriteLog(KString::Printf("ERROR: Cannot read the preferences database %s (%s); this "
                                  "session starts without its values",
-                                 path.c_str(), m_database.LastErrorText().c_str()));
+                                 path.c_str(),
+                                 lookError ? lookError.message().c_str()
+                                           : m_database.LastErrorText().c_str()));
     if (!m_inMemory) CloseDatabase();
     return m_inMemory;
 }

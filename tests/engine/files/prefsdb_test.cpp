@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -881,4 +882,45 @@ TEST_F(TPrefsDBTest, AFullFileSystemIsToldOnceAndTheSessionGoesOnInMemory) {
     EXPECT_EQ(line, errors.rfind("Cannot write the preferences database")) << errors;
     EXPECT_EQ(errors.find("cannot write the log"), errors.rfind("cannot write the log")) << errors;
     EXPECT_EQ(DatabaseBytes(), "");
+}
+
+// Without the key the file is only read; a path that cannot even be looked at
+// leaves the session without the file's values instead of ending the game.
+TEST_F(TPrefsDBTest, AStartThatCannotLookAtThePathPlaysOnWithoutSaving) {
+    using std::filesystem::perms;
+    const struct {
+        const char* name;
+        bool unprivileged;
+    } cases[] = {{"symbolic link loop", false}, {"folder it may not enter", true}};
+    SetSetting("encryptionkey", "");
+    std::filesystem::permissions(m_root.Path(), perms::all);
+    std::filesystem::create_directories(m_root / "log");
+    std::filesystem::permissions(m_root / "log", perms::all);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::permissions(m_root / "user", perms::all);
+        std::filesystem::remove_all(m_root / "user");
+        std::filesystem::create_directories(m_root / "user");
+        if (c.unprivileged)
+            std::filesystem::permissions(m_root / "user", perms::owner_read | perms::group_read |
+                                                              perms::others_read);
+        else
+            std::filesystem::create_symlink("prefsdb.dat", DatabasePath());
+        {
+            std::optional<testsupport::UnprivilegedScope> unprivileged;
+            if (c.unprivileged) unprivileged.emplace();
+            OpenLog(Native("log").CStr());
+            TPrefsDB db(true);
+            EXPECT_EQ(db.Keeping(), TPrefsKeeping::NoKey);
+            EXPECT_EQ(db.GetUserCount(), 0);
+            db.SetInt("level", 4, 0, true);
+            EXPECT_EQ(db.GetInt("level", -1, 0), 4);
+        }
+        // The log starts again with each case.
+        const std::string log = LogText();
+        const std::string line = "ERROR: Cannot read the preferences database " + DatabasePath();
+        EXPECT_NE(log.find(line), std::string::npos) << log;
+        EXPECT_EQ(log.find(line), log.rfind(line)) << "one line: " << log;
+    }
+    std::filesystem::permissions(m_root / "user", perms::all);
 }
