@@ -39,13 +39,16 @@ constexpr char kSchema[] =
     " value BLOB NOT NULL, PRIMARY KEY(user, key));";
 
 // After a salvage nothing that was read is dropped: players and global values
-// whose installation was lost belong to this one, after its own players; a
-// player whose row was lost is made again from its values, after the rest in
-// the order players were made; then players close the gaps of lost ones.
-constexpr char kLostInstall[] =
-    "SELECT min(install) FROM (SELECT install FROM users UNION SELECT install FROM globals)"
-    " WHERE install NOT IN (SELECT id FROM install)";
-constexpr char kAddInstallWithId[] = "INSERT INTO install(id, key) VALUES(?1, ?2)";
+// whose installation was lost belong to this one, after its own players, when
+// one installation was lost (with several, which is this one cannot be told:
+// they are left unclaimed); a player whose row was lost is made again from its
+// values, after the rest in the order players were made; then players close
+// the gaps of lost ones.
+constexpr char kLostInstalls[] =
+    "SELECT count(*), min(install) FROM (SELECT install FROM users UNION SELECT install FROM"
+    " globals) WHERE install NOT IN (SELECT id FROM install)";
+constexpr char kUnclaimedUsers[] =
+    "SELECT count(*) FROM users WHERE install NOT IN (SELECT id FROM install)";
 constexpr char kAdoptUsers[] = "UPDATE users SET install = ?1, position = position + ?2"
                                " WHERE install NOT IN (SELECT id FROM install)";
 // A global value this installation has already wins over an adopted one.
@@ -81,7 +84,12 @@ const TStatementText kStatements[] = {
     {&TPrefsStatements::storeMeta, "INSERT INTO metaglobals(key, value) VALUES(?1, ?2)"
                                    " ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
     {&TPrefsStatements::findInstall, "SELECT id FROM install WHERE key = ?1"},
-    {&TPrefsStatements::addInstall, "INSERT INTO install(key) VALUES(?1)"},
+    // ?2, or an id past every one in use, also past those that rows whose
+    // installation was lost still carry: a new installation never takes them.
+    {&TPrefsStatements::addInstall,
+     "INSERT INTO install(id, key) SELECT coalesce(?2, max(id) + 1), ?1 FROM (SELECT 0 AS id"
+     " UNION ALL SELECT id FROM install UNION ALL SELECT install FROM users"
+     " UNION ALL SELECT install FROM globals)"},
     {&TPrefsStatements::selectGlobal, "SELECT value FROM globals WHERE install = ?1 AND key = ?2"},
     {&TPrefsStatements::storeGlobal,
      "INSERT INTO globals(install, key, value) VALUES(?1, ?2, ?3)"
@@ -424,35 +432,64 @@ int64_t TPrefsStorage::Salvage(const std::string& aside) {
     return copied;
 }
 
-// Gives rows whose owner was lost an owner again (see kLostInstall and the
+// Gives rows whose owner was lost an owner again (see kLostInstalls and the
 // statements after it); the number of rows that could not be kept.
 int64_t TPrefsStorage::KeepOrphans() {
+    int64_t lostCount = 0, lostId = 0;
+    {
+        platform::SqliteStatement lost = m_database.Prepare(kLostInstalls);
+        if (lost.Step() == platform::SqliteStep::Row) lostCount = lost.ColumnInt(0);
+        if (lostCount == 1) lostId = lost.ColumnInt(1);
+    }
     const KString installKey = GetInstallKey();
     int64_t install = FindInstall(installKey);
-    if (install < 0) install = AddInstallForOrphans(installKey);
-    const auto runWith = [&](const char* sql, int64_t place) {
-        platform::SqliteStatement statement = m_database.Prepare(sql);
-        return statement.BindInt(1, install) && (place == 0 || statement.BindInt(2, place)) &&
-               Run(statement);
-    };
+    if (install < 0) install = AddInstall(installKey, lostId);
     int64_t dropped = 0;
-    if (install >= 0 && runWith(kAdoptUsers, kAdoptedPlaces) && runWith(kAdoptGlobals, 0) &&
-        m_database.Exec(kDropClashingGlobals))
-        dropped = m_database.Changes();
-    if (install >= 0) runWith(kRebuildUsers, kRemadePlaces);
+    if (lostCount > 1)
+        LeaveUnclaimed(lostCount);
+    else if (install >= 0)
+        dropped = AdoptOrphans(install);
+    if (install >= 0) RunForInstall(kRebuildUsers, install, kRemadePlaces);
     m_database.Exec(kCloseGaps);
     return dropped;
 }
 
-// The installation's row, under the id its players and values were kept with
-// when its own row was lost (a new id when none was); -1 when it cannot be added.
-int64_t TPrefsStorage::AddInstallForOrphans(const KString& installKey) {
-    platform::SqliteStatement lost = m_database.Prepare(kLostInstall);
-    const int64_t lostId = lost.Step() == platform::SqliteStep::Row ? lost.ColumnInt(0) : 0;
-    // An id left unbound is NULL, for which the library takes a new one.
-    platform::SqliteStatement add = m_database.Prepare(kAddInstallWithId);
-    if (lostId > 0) add.BindInt(1, lostId);
-    if (!add.BindText(2, TextOf(installKey)) || !Run(add)) return -1;
+// The players and global values of the one installation whose row was lost
+// become this one's; the number of its global values dropped for clashing
+// with this one's own.
+int64_t TPrefsStorage::AdoptOrphans(int64_t install) {
+    const bool adopted = RunForInstall(kAdoptUsers, install, kAdoptedPlaces) &&
+                         RunForInstall(kAdoptGlobals, install, 0) &&
+                         m_database.Exec(kDropClashingGlobals);
+    return adopted ? m_database.Changes() : 0;
+}
+
+// Which of the installations whose rows were lost is this one cannot be told:
+// their players and values stay as they are, for none of them.
+void TPrefsStorage::LeaveUnclaimed(int64_t installs) {
+    platform::SqliteStatement users = m_database.Prepare(kUnclaimedUsers);
+    const int64_t players = users.Step() == platform::SqliteStep::Row ? users.ColumnInt(0) : 0;
+    WriteLog(KString::Printf("ERROR: Preferences database: the rows of %lld installations were "
+                             "lost and none can be told to be this one; their %lld players are "
+                             "left unclaimed",
+                             static_cast<long long>(installs), static_cast<long long>(players)));
+}
+
+// Runs `sql` with ?1 the installation and ?2 `place`, when not 0.
+bool TPrefsStorage::RunForInstall(const char* sql, int64_t install, int64_t place) {
+    platform::SqliteStatement statement = m_database.Prepare(sql);
+    return statement.BindInt(1, install) && (place == 0 || statement.BindInt(2, place)) &&
+           Run(statement);
+}
+
+// The installation's row, under `id` when given (the one its players and
+// values were kept with when its own row was lost), else under a new one; -1
+// when it cannot be added.
+int64_t TPrefsStorage::AddInstall(const KString& installKey, int64_t id) {
+    platform::SqliteStatement& add = m_statements.addInstall;
+    platform::SqliteStatementRun run(add);
+    if (!add.BindText(1, TextOf(installKey)) || (id > 0 && !add.BindInt(2, id)) || !Run(add))
+        return -1;
     return m_database.LastInsertId();
 }
 

@@ -117,7 +117,10 @@ private:
     std::string MoveAside(const std::string& path);
     int64_t Salvage(const std::string& aside);
     int64_t KeepOrphans();
-    int64_t AddInstallForOrphans(const KString& installKey);
+    int64_t AdoptOrphans(int64_t install);
+    void LeaveUnclaimed(int64_t installs);
+    bool RunForInstall(const char* sql, int64_t install, int64_t place);
+    int64_t AddInstall(const KString& installKey, int64_t id);
     void OpenInMemory();
     bool PrepareSchema();
     void CloseDatabase();

@@ -924,3 +924,58 @@ TEST_F(TPrefsDBTest, AStartThatCannotLookAtThePathPlaysOnWithoutSaving) {
     }
     std::filesystem::permissions(m_root / "user", perms::all);
 }
+
+// When the damage takes the rows of installations (the "install" table and
+// its index), their players cannot be told apart: those of one such
+// installation are this one's, as after any rescue; those of several stay
+// where they are, nothing deleted, for no installation, and the log counts them.
+TEST_F(TPrefsDBTest, PlayersOfSeveralLostInstallationsAreLeftUnclaimed) {
+    const struct {
+        const char* name;
+        bool withB; // "kestrel-b" comes first, so that its id is the smaller
+        int32_t playersOfA;
+    } cases[] = {{"one installation", false, 2}, {"two installations", true, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(m_root / "user");
+        std::filesystem::create_directories(m_root / "user");
+        if (c.withB) {
+            SetSetting("installkey", kInstallB);
+            TPrefsDB db(true);
+            db.SetString("name", "b0", 0, true);
+            db.SetString("name", "b1", 1, true);
+        }
+        SetSetting("installkey", kInstallA);
+        {
+            TPrefsDB db(true);
+            AddNamedPlayers(db, 2);
+        }
+        const FileLayout layout = LayoutOf(DatabasePath());
+        std::string bytes = DatabaseBytes();
+        DamagePage(bytes, layout.rootPages.at("install"), 3);
+        DamagePage(bytes, layout.rootPages.at("sqlite_autoindex_install_1"), 4);
+        Write("user/prefsdb.dat", bytes);
+
+        const size_t logged = LogText().size();
+        {
+            TPrefsDB db(true);
+            ASSERT_EQ(db.GetUserCount(), c.playersOfA);
+            for (int32_t i = 0; i < c.playersOfA; ++i)
+                EXPECT_EQ(db.GetString("name", "", i), KString::Printf("p%d", i));
+        }
+        const std::string log = LogText().substr(logged);
+        const size_t unclaimed = log.find("players are left unclaimed");
+        EXPECT_EQ(unclaimed != std::string::npos, c.withB) << log;
+        if (c.withB) {
+            EXPECT_NE(log.find("their 4 players are left unclaimed"), std::string::npos) << log;
+            EXPECT_EQ(LayoutOf(DatabasePath()).rows.at("users"), 4) << "nothing deleted";
+            // Neither the other installation nor a new one takes them later.
+            for (const char* install : {kInstallB, "/opt/kestrel-c"}) {
+                SetSetting("installkey", install);
+                TPrefsDB db(true);
+                EXPECT_EQ(db.GetUserCount(), 0) << install;
+            }
+            SetSetting("installkey", kInstallA);
+        }
+    }
+}
