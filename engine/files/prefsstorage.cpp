@@ -20,8 +20,12 @@ constexpr char kUnknownInstall[] = "unknown";
 constexpr char kInstallFile[] = "install.txt";
 // Padding adds one to eight bytes.
 constexpr int32_t kCipherGrowth = 8;
-// Names tried for a file moved aside before giving up on keeping it.
+// Names tried for a file set aside before giving up on keeping it.
 constexpr int32_t kMaxAsideNames = 100;
+constexpr char kAsideSuffix[] = ".damaged-";
+// A rescued file is made beside the database and takes its place in one
+// rename, so that a kill leaves one whole file or the other.
+constexpr char kRescueSuffix[] = ".rescue";
 // Beside the database, so that whatever shares the data folder shares the lock.
 constexpr char kLockSuffix[] = ".lock";
 
@@ -39,13 +43,16 @@ constexpr char kSchema[] =
     " value BLOB NOT NULL, PRIMARY KEY(user, key));";
 
 // After a salvage nothing that was read is dropped: players and global values
-// whose installation was lost belong to this one, after its own players; a
-// player whose row was lost is made again from its values, after the rest in
-// the order players were made; then players close the gaps of lost ones.
-constexpr char kLostInstall[] =
-    "SELECT min(install) FROM (SELECT install FROM users UNION SELECT install FROM globals)"
-    " WHERE install NOT IN (SELECT id FROM install)";
-constexpr char kAddInstallWithId[] = "INSERT INTO install(id, key) VALUES(?1, ?2)";
+// whose installation was lost belong to this one, after its own players, when
+// one installation was lost (with several, which is this one cannot be told:
+// they are left unclaimed); a player whose row was lost is made again from its
+// values, after the rest in the order players were made; then players close
+// the gaps of lost ones.
+constexpr char kLostInstalls[] =
+    "SELECT count(*), min(install) FROM (SELECT install FROM users UNION SELECT install FROM"
+    " globals) WHERE install NOT IN (SELECT id FROM install)";
+constexpr char kUnclaimedUsers[] =
+    "SELECT count(*) FROM users WHERE install NOT IN (SELECT id FROM install)";
 constexpr char kAdoptUsers[] = "UPDATE users SET install = ?1, position = position + ?2"
                                " WHERE install NOT IN (SELECT id FROM install)";
 // A global value this installation has already wins over an adopted one.
@@ -81,7 +88,12 @@ const TStatementText kStatements[] = {
     {&TPrefsStatements::storeMeta, "INSERT INTO metaglobals(key, value) VALUES(?1, ?2)"
                                    " ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
     {&TPrefsStatements::findInstall, "SELECT id FROM install WHERE key = ?1"},
-    {&TPrefsStatements::addInstall, "INSERT INTO install(key) VALUES(?1)"},
+    // ?2, or an id past every one in use, also past those that rows whose
+    // installation was lost still carry: a new installation never takes them.
+    {&TPrefsStatements::addInstall,
+     "INSERT INTO install(id, key) SELECT coalesce(?2, max(id) + 1), ?1 FROM (SELECT 0 AS id"
+     " UNION ALL SELECT id FROM install UNION ALL SELECT install FROM users"
+     " UNION ALL SELECT install FROM globals)"},
     {&TPrefsStatements::selectGlobal, "SELECT value FROM globals WHERE install = ?1 AND key = ?2"},
     {&TPrefsStatements::storeGlobal,
      "INSERT INTO globals(install, key, value) VALUES(?1, ?2, ?3)"
@@ -115,6 +127,85 @@ KString ReadText(TFile& file) {
     std::vector<uint8_t> bytes(static_cast<size_t>(file.Size()));
     bytes.resize(static_cast<size_t>(file.Read(bytes.data(), file.Size())));
     return StringOf(bytes);
+}
+
+bool HoldsForeignTables(platform::SqliteDatabase& database) {
+    platform::SqliteStatement tables = database.Prepare(kTableNames);
+    while (tables.Step() == platform::SqliteStep::Row) {
+        const std::string name = tables.ColumnText(0);
+        if (std::find(std::begin(kOurTables), std::end(kOurTables), name) == std::end(kOurTables))
+            return true;
+    }
+    return false;
+}
+
+std::string AsideName(const std::string& path, int32_t number) {
+    return path + kAsideSuffix + std::to_string(number);
+}
+
+// The name the file is now kept under as well; empty (`error` says why) when
+// it cannot be kept.
+std::string KeepAside(const std::string& path, std::string& error) {
+    for (int32_t number = 1; number <= kMaxAsideNames; ++number) {
+        const std::string aside = AsideName(path, number);
+        switch (platform::SqliteDatabase::KeepAside(path, aside, error)) {
+        case platform::SqliteAside::Kept:
+            return aside;
+        case platform::SqliteAside::Failed:
+            return std::string();
+        case platform::SqliteAside::NameTaken:
+            break;
+        }
+    }
+    error = "every name up to " + AsideName(path, kMaxAsideNames) + " is taken";
+    return std::string();
+}
+
+// The copy set aside last is the one written last: names are taken again
+// once copies are deleted. Empty when there is none.
+std::string LastAside(const std::string& path) {
+    std::string last;
+    std::filesystem::file_time_type lastWritten;
+    for (int32_t number = 1; number <= kMaxAsideNames; ++number) {
+        const std::string aside = AsideName(path, number);
+        std::error_code error;
+        const auto written = std::filesystem::last_write_time(aside, error);
+        if (error || (!last.empty() && written <= lastWritten)) continue;
+        last = aside;
+        lastWritten = written;
+    }
+    return last;
+}
+
+bool IsMissingOrEmpty(const std::string& path) {
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(path, error);
+    return error ? error == std::errc::no_such_file_or_directory : size == 0;
+}
+
+// The damaged file as far as it still reads as ours: as it is, with its
+// header text put back, or else with a new first page (every table starts on
+// the page the schema gives it, so a damaged first page loses only the
+// schema). False when a schema that still reads holds another program's tables.
+bool OpenSalvageSource(const std::string& path, platform::SqliteDatabase& source) {
+    const bool opened = source.OpenDamaged(path) || source.OpenWithHeaderTextPutBack(path);
+    if (opened && source.HasSchemaOf(kSchema)) return true;
+    if (opened && HoldsForeignTables(source)) return false;
+    return source.OpenWithFirstPageOf(path, kSchema);
+}
+
+void LogSetAside(const std::string& path, const std::string& reason, const std::string& aside,
+                 bool foreign, int64_t kept) {
+    if (foreign) {
+        WriteLog(KString::Printf("ERROR: %s is not a preferences database (%s); moved it to %s "
+                                 "and started a new one",
+                                 path.c_str(), reason.c_str(), aside.c_str()));
+        return;
+    }
+    WriteLog(KString::Printf("ERROR: %s is damaged (%s); moved it to %s and started a new one "
+                             "with the %lld rows that could still be read",
+                             path.c_str(), reason.c_str(), aside.c_str(),
+                             static_cast<long long>(kept)));
 }
 } // namespace
 
@@ -254,13 +345,15 @@ bool TPrefsStorage::OpenFile(const KString& path, bool writeFile) {
     }
     const std::string native = path.CStr();
     if (!LockFile(native)) return OpenCopy(native, TPrefsKeeping::InUse);
+    // What a rescue killed before its end left is nothing to read.
+    platform::SqliteDatabase::Remove(native + kRescueSuffix);
+    if (RescueLastAside(native)) return true;
     std::string error;
     const TFileCheck check = OpenAndCheck(native, error);
     if (check == TFileCheck::Usable) return true;
     if (check == TFileCheck::Unwritable) return KeepInMemory(error);
     CloseDatabase();
-    const bool replaceable = check == TFileCheck::Foreign || check == TFileCheck::Damaged;
-    if (replaceable && SetAside(native, check, error)) return true;
+    if (check != TFileCheck::Unusable && SetAside(native, check, error)) return true;
     WriteLog(KString::Printf("ERROR: Cannot open the preferences database %s (%s); keeping "
                              "them in memory",
                              native.c_str(), error.c_str()));
@@ -292,13 +385,18 @@ bool TPrefsStorage::OpenCopy(const std::string& path, TPrefsKeeping keeping) {
                                  : "ERROR: Without an encryption key the preferences database %s "
                                    "is only read; keeping this session's values in memory",
                              path.c_str()));
-    const bool exists = std::filesystem::exists(path);
+    // A path that cannot be looked at (a folder closed to the player, a loop
+    // of links) is one that cannot be read.
+    std::error_code lookError;
+    const bool exists = std::filesystem::exists(path, lookError);
     m_inMemory =
         exists && m_database.OpenReadOnly(path) && m_database.CopyIntoMemory() && PrepareSchema();
-    if (exists && !m_inMemory)
+    if (lookError || (exists && !m_inMemory))
         WriteLog(KString::Printf("ERROR: Cannot read the preferences database %s (%s); this "
                                  "session starts without its values",
-                                 path.c_str(), m_database.LastErrorText().c_str()));
+                                 path.c_str(),
+                                 lookError ? lookError.message().c_str()
+                                           : m_database.LastErrorText().c_str()));
     if (!m_inMemory) CloseDatabase();
     return m_inMemory;
 }
@@ -310,9 +408,9 @@ TPrefsStorage::TFileCheck TPrefsStorage::OpenAndCheck(const std::string& path, s
     // A file of the library's own that does not open (cut short, say) is damaged, not foreign.
     if (!opened && m_database.LastStatus() == platform::SqliteStatus::NotADatabase)
         return platform::SqliteDatabase::HasHeader(path) ? TFileCheck::Damaged
-                                                         : TFileCheck::Foreign;
+                                                         : TFileCheck::NoDatabase;
     if (!opened) return TFileCheck::Unusable;
-    if (HoldsForeignTables()) {
+    if (HoldsForeignTables(m_database)) {
         error = "it holds tables of another program";
         return TFileCheck::Foreign;
     }
@@ -335,16 +433,6 @@ TPrefsStorage::TFileCheck TPrefsStorage::OpenAndCheck(const std::string& path, s
     default:
         return TFileCheck::Unusable;
     }
-}
-
-bool TPrefsStorage::HoldsForeignTables() {
-    platform::SqliteStatement tables = m_database.Prepare(kTableNames);
-    while (tables.Step() == platform::SqliteStep::Row) {
-        const std::string name = tables.ColumnText(0);
-        if (std::find(std::begin(kOurTables), std::end(kOurTables), name) == std::end(kOurTables))
-            return true;
-    }
-    return false;
 }
 
 // Once: a memory database holding everything the file held, this session's
@@ -376,78 +464,166 @@ bool TPrefsStorage::Write(platform::SqliteStatement& statement,
     return false;
 }
 
-// One line tells what was wrong, where the file went and, for a damaged file
-// of ours, how many rows came across. When no fresh file opens, `error` says why.
-bool TPrefsStorage::SetAside(const std::string& path, TFileCheck check, std::string& error) {
-    const std::string aside = MoveAside(path);
+// A file missing or empty beside a copy set aside, as a kill in the middle of
+// a rescue by an earlier version leaves them, is made again from the copy set
+// aside last.
+bool TPrefsStorage::RescueLastAside(const std::string& path) {
+    const std::string aside = IsMissingOrEmpty(path) ? LastAside(path) : std::string();
     if (aside.empty()) return false;
+    std::string error;
+    const int64_t kept = Rescue(path, aside, error);
+    if (kept >= 0) {
+        WriteLog(KString::Printf("ERROR: %s is missing or empty; started a new one with the %lld "
+                                 "rows that could still be read from %s, set aside last",
+                                 path.c_str(), static_cast<long long>(kept), aside.c_str()));
+        return true;
+    }
+    const int64_t held = RescueIntoMemory(aside);
+    if (held < 0) return false;
+    WriteLog(KString::Printf("ERROR: %s is missing or empty and cannot be made again (%s); "
+                             "keeping the %lld rows that could still be read from %s in memory "
+                             "for this session",
+                             path.c_str(), error.c_str(), static_cast<long long>(held),
+                             aside.c_str()));
+    return true;
+}
+
+// The file is kept under a new name and a new one, with every row of ours
+// that can still be read from it, takes its place; one line tells what was
+// wrong, where the file went and how many rows came across. A file that is no
+// database is ours when rows of ours still read from it. When no new file
+// opens, `error` says why.
+bool TPrefsStorage::SetAside(const std::string& path, TFileCheck check, std::string& error) {
     const std::string reason = error;
-    const bool reopened = OpenAndCheck(path, error) == TFileCheck::Usable;
-    if (check == TFileCheck::Foreign) {
-        WriteLog(KString::Printf("ERROR: %s is not a preferences database (%s); moved it to %s "
-                                 "and started a new one",
-                                 path.c_str(), reason.c_str(), aside.c_str()));
-    } else {
-        const int64_t kept = reopened ? Salvage(aside) : 0;
-        WriteLog(KString::Printf("ERROR: %s is damaged (%s); moved it to %s and started a new one "
-                                 "with the %lld rows that could still be read",
-                                 path.c_str(), reason.c_str(), aside.c_str(),
-                                 static_cast<long long>(kept)));
-    }
-    return reopened;
+    const std::string aside = KeepAside(path, error);
+    const std::string source = check == TFileCheck::Foreign ? std::string() : aside;
+    const int64_t kept = aside.empty() ? -1 : Rescue(path, source, error);
+    if (kept < 0) return HoldInMemory(path, aside.empty() ? path : aside, check, reason, error);
+    const bool foreign =
+        check == TFileCheck::Foreign || (check == TFileCheck::NoDatabase && kept == 0);
+    LogSetAside(path, reason, aside, foreign, kept);
+    return true;
 }
 
-// The new name, or empty when the file could not be moved.
-std::string TPrefsStorage::MoveAside(const std::string& path) {
-    for (int32_t number = 1; number <= kMaxAsideNames; ++number) {
-        const std::string aside = path + ".damaged-" + std::to_string(number);
-        if (platform::SqliteDatabase::MoveAside(path, aside)) return aside;
-    }
-    return std::string();
+// A file that cannot be replaced stays as it is, and what can still be read
+// of it lives in memory for the session, as for a file that cannot be
+// written. False for a file that is not ours.
+bool TPrefsStorage::HoldInMemory(const std::string& path, const std::string& source,
+                                 TFileCheck check, const std::string& reason,
+                                 const std::string& error) {
+    if (check == TFileCheck::Foreign) return false;
+    const int64_t kept = RescueIntoMemory(source);
+    if (kept < 0 || (kept == 0 && check == TFileCheck::NoDatabase)) return false;
+    WriteLog(KString::Printf("ERROR: %s is damaged (%s) and cannot be replaced (%s); keeping the "
+                             "%lld rows that could still be read in memory for this session",
+                             path.c_str(), reason.c_str(), error.c_str(),
+                             static_cast<long long>(kept)));
+    return true;
 }
 
-// Every row the damaged file still gives comes into the fresh one, committed
-// at once so that a crash now cannot lose it again. The rows kept.
-int64_t TPrefsStorage::Salvage(const std::string& aside) {
+// Builds a new file beside the database with the rows of ours that `source`
+// still gives (none without one), committed whatever the session commits,
+// and puts it in the database's place in one rename: a kill before leaves the
+// file that was there, a kill after the new one. The rows kept; -1 when no
+// new file takes the place (`error` says why).
+int64_t TPrefsStorage::Rescue(const std::string& path, const std::string& source,
+                              std::string& error) {
+    const std::string rescue = path + kRescueSuffix;
+    CloseDatabase();
+    platform::SqliteDatabase::Remove(rescue);
+    const bool made = m_database.Open(rescue) && PrepareSchema();
+    const int64_t kept = made && !source.empty() ? Salvage(source) : 0;
+    const bool committed = made && m_database.Commit();
+    if (!committed) error = m_database.LastErrorText();
+    CloseDatabase();
+    if (committed && platform::SqliteDatabase::PutInPlace(rescue, path, error) &&
+        OpenAndCheck(path, error) == TFileCheck::Usable)
+        return kept;
+    CloseDatabase();
+    platform::SqliteDatabase::Remove(rescue);
+    return -1;
+}
+
+// The session goes on in memory with the rows of ours that `source` still
+// gives; -1 when no memory database opens.
+int64_t TPrefsStorage::RescueIntoMemory(const std::string& source) {
+    CloseDatabase();
+    OpenInMemory();
+    if (!m_database.IsOpen()) return -1;
+    m_inMemory = true;
+    m_keeping = TPrefsKeeping::Unwritable;
+    return Salvage(source);
+}
+
+// Every row of ours that the damaged file still gives comes into the open
+// database. The rows kept.
+int64_t TPrefsStorage::Salvage(const std::string& source) {
     platform::SqliteDatabase damaged;
-    if (!damaged.OpenDamaged(aside)) return 0;
+    if (!OpenSalvageSource(source, damaged)) return 0;
     int64_t copied = 0;
     for (const std::string& table : kOurTables)
         copied += m_database.CopyReadableRows(damaged, table);
-    copied -= KeepOrphans();
-    if (m_autoCommit) Commit();
-    return copied;
+    return copied - KeepOrphans();
 }
 
-// Gives rows whose owner was lost an owner again (see kLostInstall and the
+// Gives rows whose owner was lost an owner again (see kLostInstalls and the
 // statements after it); the number of rows that could not be kept.
 int64_t TPrefsStorage::KeepOrphans() {
+    int64_t lostCount = 0, lostId = 0;
+    {
+        platform::SqliteStatement lost = m_database.Prepare(kLostInstalls);
+        if (lost.Step() == platform::SqliteStep::Row) lostCount = lost.ColumnInt(0);
+        if (lostCount == 1) lostId = lost.ColumnInt(1);
+    }
     const KString installKey = GetInstallKey();
     int64_t install = FindInstall(installKey);
-    if (install < 0) install = AddInstallForOrphans(installKey);
-    const auto runWith = [&](const char* sql, int64_t place) {
-        platform::SqliteStatement statement = m_database.Prepare(sql);
-        return statement.BindInt(1, install) && (place == 0 || statement.BindInt(2, place)) &&
-               Run(statement);
-    };
+    if (install < 0) install = AddInstall(installKey, lostId);
     int64_t dropped = 0;
-    if (install >= 0 && runWith(kAdoptUsers, kAdoptedPlaces) && runWith(kAdoptGlobals, 0) &&
-        m_database.Exec(kDropClashingGlobals))
-        dropped = m_database.Changes();
-    if (install >= 0) runWith(kRebuildUsers, kRemadePlaces);
+    if (lostCount > 1)
+        LeaveUnclaimed(lostCount);
+    else if (install >= 0)
+        dropped = AdoptOrphans(install);
+    if (install >= 0) RunForInstall(kRebuildUsers, install, kRemadePlaces);
     m_database.Exec(kCloseGaps);
     return dropped;
 }
 
-// The installation's row, under the id its players and values were kept with
-// when its own row was lost (a new id when none was); -1 when it cannot be added.
-int64_t TPrefsStorage::AddInstallForOrphans(const KString& installKey) {
-    platform::SqliteStatement lost = m_database.Prepare(kLostInstall);
-    const int64_t lostId = lost.Step() == platform::SqliteStep::Row ? lost.ColumnInt(0) : 0;
-    // An id left unbound is NULL, for which the library takes a new one.
-    platform::SqliteStatement add = m_database.Prepare(kAddInstallWithId);
-    if (lostId > 0) add.BindInt(1, lostId);
-    if (!add.BindText(2, TextOf(installKey)) || !Run(add)) return -1;
+// The players and global values of the one installation whose row was lost
+// become this one's; the number of its global values dropped for clashing
+// with this one's own.
+int64_t TPrefsStorage::AdoptOrphans(int64_t install) {
+    const bool adopted = RunForInstall(kAdoptUsers, install, kAdoptedPlaces) &&
+                         RunForInstall(kAdoptGlobals, install, 0) &&
+                         m_database.Exec(kDropClashingGlobals);
+    return adopted ? m_database.Changes() : 0;
+}
+
+// Which of the installations whose rows were lost is this one cannot be told:
+// their players and values stay as they are, for none of them.
+void TPrefsStorage::LeaveUnclaimed(int64_t installs) {
+    platform::SqliteStatement users = m_database.Prepare(kUnclaimedUsers);
+    const int64_t players = users.Step() == platform::SqliteStep::Row ? users.ColumnInt(0) : 0;
+    WriteLog(KString::Printf("ERROR: Preferences database: the rows of %lld installations were "
+                             "lost and none can be told to be this one; their %lld players are "
+                             "left unclaimed",
+                             static_cast<long long>(installs), static_cast<long long>(players)));
+}
+
+// Runs `sql` with ?1 the installation and ?2 `place`, when not 0.
+bool TPrefsStorage::RunForInstall(const char* sql, int64_t install, int64_t place) {
+    platform::SqliteStatement statement = m_database.Prepare(sql);
+    return statement.BindInt(1, install) && (place == 0 || statement.BindInt(2, place)) &&
+           Run(statement);
+}
+
+// The installation's row, under `id` when given (the one its players and
+// values were kept with when its own row was lost), else under a new one; -1
+// when it cannot be added.
+int64_t TPrefsStorage::AddInstall(const KString& installKey, int64_t id) {
+    platform::SqliteStatement& add = m_statements.addInstall;
+    platform::SqliteStatementRun run(add);
+    if (!add.BindText(1, TextOf(installKey)) || (id > 0 && !add.BindInt(2, id)) || !Run(add))
+        return -1;
     return m_database.LastInsertId();
 }
 

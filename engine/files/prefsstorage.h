@@ -51,13 +51,15 @@ struct TPrefsStatements {
 class TPrefsStorage {
 public:
     // Opens (or creates) the database at the native path and finds or adds the
-    // row of this installation. A file that is no database, or not ours, is
-    // moved aside and a fresh one started; a damaged file of ours is moved
-    // aside too, and what can still be read of it comes into the fresh one; a
-    // file of ours that cannot be written, or that another copy of the game
-    // has open, is kept and its values live on in memory; without any usable
-    // file the data lives in memory. A storage that must not write the file
-    // reads it into memory.
+    // row of this installation. A file that is not ours (another program's
+    // tables, or no database that any row of ours reads from) is kept under a
+    // new name and a fresh one takes its place; a damaged file of ours too,
+    // with what can still be read of it in the fresh one, or in memory when
+    // the folder takes no new file; a missing or empty file beside a copy set
+    // aside is made again from that copy. A file of ours that cannot be
+    // written, or that another copy of the game has open, is kept and its
+    // values live on in memory; without any usable file the data lives in
+    // memory. A storage that must not write the file reads it into memory.
     TPrefsStorage(const KString& path, bool autoCommit, TCipher& cipher, bool writeFile = true);
     // Commits when auto-commit is set, else drops what was not committed.
     ~TPrefsStorage();
@@ -97,8 +99,9 @@ private:
     // What opening the file found.
     enum class TFileCheck {
         Usable,
-        Foreign,    // no database, or not ours: to be moved aside
-        Damaged,    // ours, with damaged pages: to be moved aside and salvaged
+        Foreign,    // another program's tables, or ours in another shape: to be set aside
+        NoDatabase, // no database as it stands: ours when rows of ours still read from it
+        Damaged,    // ours, with damaged pages: to be set aside and salvaged
         Unwritable, // ours, but it cannot be written now
         Unusable,   // it cannot be opened now
     };
@@ -107,17 +110,23 @@ private:
     bool LockFile(const std::string& path);
     bool OpenCopy(const std::string& path, TPrefsKeeping keeping);
     TFileCheck OpenAndCheck(const std::string& path, std::string& error);
-    bool HoldsForeignTables();
     bool KeepInMemory(const std::string& error);
     // Binds and runs a write; when the file cannot be written now, it goes on in
     // memory and the write is made there. False when the write failed.
     bool Write(platform::SqliteStatement& statement,
                const std::function<bool(platform::SqliteStatement&)>& bind);
+    bool RescueLastAside(const std::string& path);
     bool SetAside(const std::string& path, TFileCheck check, std::string& error);
-    std::string MoveAside(const std::string& path);
-    int64_t Salvage(const std::string& aside);
+    bool HoldInMemory(const std::string& path, const std::string& source, TFileCheck check,
+                      const std::string& reason, const std::string& error);
+    int64_t Rescue(const std::string& path, const std::string& source, std::string& error);
+    int64_t RescueIntoMemory(const std::string& source);
+    int64_t Salvage(const std::string& source);
     int64_t KeepOrphans();
-    int64_t AddInstallForOrphans(const KString& installKey);
+    int64_t AdoptOrphans(int64_t install);
+    void LeaveUnclaimed(int64_t installs);
+    bool RunForInstall(const char* sql, int64_t install, int64_t place);
+    int64_t AddInstall(const KString& installKey, int64_t id);
     void OpenInMemory();
     bool PrepareSchema();
     void CloseDatabase();

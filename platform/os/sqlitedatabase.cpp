@@ -6,13 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <set>
 
 #include "platform/os/errortext.h"
-#include "platform/os/failurereport.h"
 
 namespace platform {
 
@@ -26,8 +27,19 @@ constexpr mode_t kPrivateFile = 0600;
 constexpr char kIntegrityCheck[] = "PRAGMA integrity_check(1)";
 constexpr char kIntact[] = "ok";
 constexpr char kIntegrityHeading[] = "*** in database main ***\n";
-// What every database file begins with.
+// What every database file begins with, its terminating NUL included.
 constexpr char kHeader[] = "SQLite format 3";
+// Where the header keeps the page size (big-endian, 1 standing for 65536)
+// and the number of pages, and the page sizes a database can have.
+constexpr size_t kPageSizeAt = 16;
+constexpr size_t kPageCountAt = 28;
+constexpr uint32_t kPageSizeOf65536 = 1;
+constexpr uint32_t kMinPageSize = 512;
+constexpr uint32_t kMaxPageSize = 65536;
+// A damaged file is repaired in a copy in memory; larger files are not.
+constexpr std::streamoff kMaxRepairedBytes = std::streamoff(64) << 20;
+constexpr char kSchemaRows[] =
+    "SELECT type, name, tbl_name, rootpage, sql FROM sqlite_schema ORDER BY name";
 // Row ids the library gives start here; rows are probed from it up to the
 // largest id seen, unless that is further than this (a garbage id).
 constexpr int64_t kFirstRowId = 1;
@@ -163,6 +175,71 @@ bool InsertRow(sqlite3* to, sqlite3_stmt* insert, sqlite3_stmt* from, int first,
 bool RenameWithoutReplacing(const std::string& from, const std::string& to) {
     return renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
 }
+
+// Both names lead to one file (not following a symbolic link, as a hard link does not).
+bool SameFile(const std::string& one, const std::string& other) {
+    struct stat first, second;
+    return lstat(one.c_str(), &first) == 0 && lstat(other.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// The whole file, when it can be read and is not too large to repair.
+std::optional<std::string> ReadBounded(const std::string& path) {
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = file ? std::streamoff(file.tellg()) : -1;
+    if (size < 0 || size > kMaxRepairedBytes) return std::nullopt;
+    std::string bytes(static_cast<size_t>(size), '\0');
+    if (!file.seekg(0) || !file.read(bytes.data(), size)) return std::nullopt;
+    return bytes;
+}
+
+// The page size the header gives; 0 when no database can have it.
+uint32_t PageSizeOf(const std::string& bytes) {
+    if (bytes.size() < kPageSizeAt + 2) return 0;
+    uint32_t size = uint32_t(uint8_t(bytes[kPageSizeAt])) << 8 | uint8_t(bytes[kPageSizeAt + 1]);
+    if (size == kPageSizeOf65536) size = kMaxPageSize;
+    const bool powerOfTwo = (size & (size - 1)) == 0;
+    return powerOfTwo && size >= kMinPageSize && size <= kMaxPageSize ? size : 0;
+}
+
+void PutBigEndian32(std::string& bytes, size_t at, uint32_t value) {
+    for (size_t i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<char>(value >> (24 - 8 * i));
+}
+
+// The first page of a new database made by `schema`, with the page size when
+// one is given, else the library's own; empty when it cannot be made.
+std::string NewFirstPage(const char* schema, uint32_t pageSize) {
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr);
+    const std::unique_ptr<sqlite3, SqliteCloser> database(raw);
+    const std::string size = "PRAGMA page_size = " + std::to_string(pageSize);
+    if (!raw ||
+        (pageSize > 0 && sqlite3_exec(raw, size.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) ||
+        sqlite3_exec(raw, schema, nullptr, nullptr, nullptr) != SQLITE_OK)
+        return std::string();
+    sqlite3_int64 length = 0;
+    unsigned char* data = sqlite3_serialize(raw, "main", &length, 0);
+    std::string bytes(reinterpret_cast<const char*>(data), data ? size_t(length) : 0);
+    sqlite3_free(data);
+    const uint32_t made = PageSizeOf(bytes);
+    return made > 0 && bytes.size() >= made ? bytes.substr(0, made) : std::string();
+}
+
+// Every column of every entry of the schema; nothing when it cannot be read whole.
+std::optional<std::vector<std::string>> SchemaRows(sqlite3* database) {
+    const StatementOwner rows = PrepareRaw(database, kSchemaRows);
+    if (!rows) return std::nullopt;
+    std::vector<std::string> columns;
+    int result = SQLITE_ROW;
+    while ((result = sqlite3_step(rows.get())) == SQLITE_ROW)
+        for (int column = 0; column < sqlite3_column_count(rows.get()); ++column) {
+            const unsigned char* text = sqlite3_column_text(rows.get(), column);
+            columns.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+        }
+    if (result != SQLITE_DONE) return std::nullopt;
+    return columns;
+}
 } // namespace
 
 void SqliteCloser::operator()(sqlite3* database) const {
@@ -253,6 +330,32 @@ bool SqliteDatabase::OpenDamaged(const std::string& path) {
     return false;
 }
 
+bool SqliteDatabase::OpenWithHeaderTextPutBack(const std::string& path) {
+    Close();
+    std::optional<std::string> bytes = ReadBounded(path);
+    if (!bytes || bytes->size() < sizeof kHeader ||
+        bytes->compare(0, sizeof kHeader, kHeader, sizeof kHeader) == 0)
+        return false;
+    bytes->replace(0, sizeof kHeader, kHeader, sizeof kHeader);
+    return OpenCopyOf(*bytes);
+}
+
+// The header's page count is the file's, in whole pages, so that the library
+// reads every page there is.
+bool SqliteDatabase::OpenWithFirstPageOf(const std::string& path, const char* schema) {
+    Close();
+    std::optional<std::string> bytes = ReadBounded(path);
+    if (!bytes) return false;
+    const std::string firstPage = NewFirstPage(schema, PageSizeOf(*bytes));
+    if (firstPage.empty()) return false;
+    const size_t pageSize = firstPage.size();
+    const size_t pages = std::max<size_t>(1, (bytes->size() + pageSize - 1) / pageSize);
+    bytes->resize(pages * pageSize);
+    bytes->replace(0, pageSize, firstPage);
+    PutBigEndian32(*bytes, kPageCountAt, static_cast<uint32_t>(pages));
+    return OpenCopyOf(*bytes);
+}
+
 bool SqliteDatabase::HasHeader(const std::string& path) {
     char header[sizeof kHeader] = {};
     std::ifstream file(path, std::ios::binary);
@@ -289,6 +392,13 @@ bool SqliteDatabase::CopyIntoMemory() {
     m_database.reset(memory);
     m_status = SqliteStatus::Ok;
     return true;
+}
+
+bool SqliteDatabase::HasSchemaOf(const char* schema) {
+    SqliteDatabase made;
+    if (!m_database || !made.OpenInMemory() || !made.Exec(schema)) return false;
+    const auto own = SchemaRows(m_database.get());
+    return own && own == SchemaRows(made.m_database.get());
 }
 
 bool SqliteDatabase::CheckIntegrity() {
@@ -377,23 +487,43 @@ int64_t SqliteDatabase::Changes() const {
     return m_database ? sqlite3_changes64(m_database.get()) : 0;
 }
 
-bool SqliteDatabase::MoveAside(const std::string& path, const std::string& newPath) {
-    if (!RenameWithoutReplacing(path, newPath)) return false;
-    // A journal left beside a fresh file would be played back into it: when
-    // the journal cannot follow, the database goes back and nothing has moved.
+// A link first, so that the file is never without a name; the journal follows,
+// or a kill would leave it beside whatever takes the file's place.
+SqliteAside SqliteDatabase::KeepAside(const std::string& path, const std::string& newPath,
+                                      std::string& error) {
+    const bool linked = link(path.c_str(), newPath.c_str()) == 0;
+    const int linkError = errno;
+    if (!linked && linkError == EEXIST && !SameFile(path, newPath)) return SqliteAside::NameTaken;
+    if (!linked && linkError != EEXIST) {
+        error = "cannot link " + path + " to " + newPath + ": " + ErrorText(linkError);
+        return SqliteAside::Failed;
+    }
     const std::string journal = path + kJournalSuffix;
-    const std::string newJournal = newPath + kJournalSuffix;
-    if (access(journal.c_str(), F_OK) != 0 || RenameWithoutReplacing(journal, newJournal))
-        return true;
-    const std::string reason = ErrorText(errno);
-    if (RenameWithoutReplacing(newPath, path))
-        ReportFailure("Cannot move the journal %s to %s (%s); the database stays at %s",
-                      journal.c_str(), newJournal.c_str(), reason.c_str(), path.c_str());
-    else
-        ReportFailure("Cannot move the journal %s to %s (%s), nor the database back from %s (%s)",
-                      journal.c_str(), newJournal.c_str(), reason.c_str(), newPath.c_str(),
-                      ErrorText(errno).c_str());
+    if (access(journal.c_str(), F_OK) != 0 ||
+        RenameWithoutReplacing(journal, newPath + kJournalSuffix))
+        return SqliteAside::Kept;
+    const int journalError = errno;
+    if (linked) unlink(newPath.c_str());
+    if (journalError == EEXIST) return SqliteAside::NameTaken;
+    error = "cannot move " + journal + ": " + ErrorText(journalError);
+    return SqliteAside::Failed;
+}
+
+bool SqliteDatabase::PutInPlace(const std::string& from, const std::string& to,
+                                std::string& error) {
+    const std::string journal = to + kJournalSuffix;
+    if (unlink(journal.c_str()) != 0 && errno != ENOENT) {
+        error = "cannot remove " + journal + ": " + ErrorText(errno);
+        return false;
+    }
+    if (rename(from.c_str(), to.c_str()) == 0) return true;
+    error = "cannot rename " + from + " to " + to + ": " + ErrorText(errno);
     return false;
+}
+
+void SqliteDatabase::Remove(const std::string& path) {
+    unlink(path.c_str());
+    unlink((path + kJournalSuffix).c_str());
 }
 
 bool SqliteDatabase::OpenWith(const std::string& path, int flags) {
@@ -406,6 +536,29 @@ bool SqliteDatabase::OpenWith(const std::string& path, int flags) {
         sqlite3_busy_timeout(database, kBusyTimeoutMs);
         if (Exec(kOpenCheck)) return true;
     }
+    Close();
+    return false;
+}
+
+// The library takes the copy over and frees it, also when it refuses it.
+bool SqliteDatabase::OpenCopyOf(const std::string& bytes) {
+    Close();
+    sqlite3* database = nullptr;
+    const int opened =
+        sqlite3_open_v2(":memory:", &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr);
+    m_database.reset(database);
+    auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(bytes.size()));
+    if (!Record(opened) || !copy) {
+        sqlite3_free(copy);
+        Close();
+        return false;
+    }
+    std::memcpy(copy, bytes.data(), bytes.size());
+    const auto size = static_cast<sqlite3_int64>(bytes.size());
+    const int result =
+        sqlite3_deserialize(database, "main", copy, size, size,
+                            SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
+    if (Record(result) && Exec(kReadToTheEnd) && Exec(kOpenCheck)) return true;
     Close();
     return false;
 }

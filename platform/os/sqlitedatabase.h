@@ -25,6 +25,13 @@ enum class SqliteStatus {
 
 enum class SqliteStep { Row, Done, Failed };
 
+// How keeping a database file under a new name ended.
+enum class SqliteAside {
+    Kept,
+    NameTaken, // another file (or its journal) has the name: nothing changed
+    Failed,    // the folder cannot take it: nothing changed
+};
+
 struct SqliteCloser {
     void operator()(sqlite3* database) const;
 };
@@ -89,6 +96,14 @@ public:
     bool OpenReadOnly(const std::string& path);
     // Opens a damaged file for reading only, taking a file cut short as far as it goes.
     bool OpenDamaged(const std::string& path);
+    // Opens for reading only a copy in memory of a damaged file, with the text
+    // its header begins with put back; false when that text was whole.
+    bool OpenWithHeaderTextPutBack(const std::string& path);
+    // Opens for reading only a copy in memory of a damaged file whose first
+    // page (the header and the schema) is replaced by that of a new database
+    // made by `schema` with the file's page size: the rows of a file made by
+    // the same schema, whose tables start on the same pages, read again.
+    bool OpenWithFirstPageOf(const std::string& path, const char* schema);
     // The file begins with a database file's header.
     static bool HasHeader(const std::string& path);
     // A database that lives in memory only and is lost at Close.
@@ -100,6 +115,9 @@ public:
     // must be gone first. False (the connection unchanged) when no copy can be made.
     bool CopyIntoMemory();
     bool IsOpen() const { return m_database != nullptr; }
+    // The schema lists exactly the tables and indexes, on the same pages, that
+    // `schema` makes in a new database.
+    bool HasSchemaOf(const char* schema);
     // Checks every page, row and index of the file; false (status
     // NotADatabase, the first problem as the error text) when any is damaged,
     // and false with the status of the failure when the check cannot run.
@@ -128,12 +146,22 @@ public:
     // never bound values.
     const std::string& LastErrorText() const { return m_errorText; }
 
-    // Renames a database file and its rollback journal, never replacing an
-    // existing file. False (nothing moved) when either cannot be moved.
-    static bool MoveAside(const std::string& path, const std::string& newPath);
+    // Keeps a database file under a new name as well (a hard link), never
+    // replacing another file, and moves its rollback journal to the new name.
+    // A new name that is this file already, as a run killed after this step
+    // leaves it, counts as kept. On failure `error` says why.
+    static SqliteAside KeepAside(const std::string& path, const std::string& newPath,
+                                 std::string& error);
+    // Puts a closed database file in the place of another in one rename; the
+    // other's rollback journal goes first, or it would be played back into
+    // the new file. False (with `error`) when either cannot be done.
+    static bool PutInPlace(const std::string& from, const std::string& to, std::string& error);
+    // Removes a closed database file and its rollback journal, where they are.
+    static void Remove(const std::string& path);
 
 private:
     bool OpenWith(const std::string& path, int flags);
+    bool OpenCopyOf(const std::string& bytes);
     bool Record(int result);
 
     std::unique_ptr<sqlite3, SqliteCloser> m_database;

@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -53,7 +58,18 @@ std::vector<RawRow> ReadRows(const std::string& path, const char* sql) {
 std::string AsText(const std::vector<uint8_t>& bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
+
+// When set, a rename onto this path kills the process before it is made: the
+// moment a rescued file is complete and has yet to take the damaged one's place.
+const char* g_killAtRenameOnto = nullptr;
 } // namespace
+
+// Every rename of the test program comes here; unless the kill is set, it is
+// made as the library would make it.
+extern "C" int rename(const char* from, const char* to) noexcept {
+    if (g_killAtRenameOnto && std::strcmp(to, g_killAtRenameOnto) == 0) raise(SIGKILL);
+    return renameat(AT_FDCWD, from, AT_FDCWD, to);
+}
 
 class TPrefsDBTest : public FileTreeTest {
 protected:
@@ -437,6 +453,7 @@ TEST_F(TPrefsDBTest, UnusableFileIsMovedAsideAndAFreshDatabaseStarts) {
             Write("user/prefsdb.dat", c.content);
         }
         const std::string original = DatabaseBytes();
+        const size_t logged = LogText().size();
         {
             TPrefsDB db(true);
             EXPECT_EQ(db.GetUserCount(), 0);
@@ -444,8 +461,13 @@ TEST_F(TPrefsDBTest, UnusableFileIsMovedAsideAndAFreshDatabaseStarts) {
             EXPECT_EQ(db.GetInt("level", -1, 0), 2);
         }
         EXPECT_EQ(ReadDisk("user/prefsdb.dat.damaged-1"), original);
-        EXPECT_NE(LogText().find("moved it to " + DatabasePath() + ".damaged-1"), std::string::npos)
-            << LogText();
+        const std::string log = LogText().substr(logged);
+        EXPECT_NE(log.find("ERROR: " + DatabasePath() + " is not a preferences database ("),
+                  std::string::npos)
+            << log;
+        EXPECT_NE(log.find("moved it to " + DatabasePath() + ".damaged-1"), std::string::npos)
+            << log;
+        EXPECT_EQ(log.find("is damaged"), std::string::npos) << log;
         TPrefsDB db(true);
         EXPECT_EQ(db.GetInt("level", -1, 0), 2);
     }
@@ -725,10 +747,15 @@ FileLayout LayoutOf(const std::string& path) {
     return layout;
 }
 
-void DamagePage(std::string& bytes, size_t page, uint32_t seed) {
+// Random bytes over [begin, end) of the file.
+void DamageBytes(std::string& bytes, size_t begin, size_t end, uint32_t seed) {
     std::mt19937 random(seed);
-    for (size_t i = (page - 1) * kPageSize; i < page * kPageSize && i < bytes.size(); ++i)
+    for (size_t i = begin; i < end && i < bytes.size(); ++i)
         bytes[i] = static_cast<char>(random());
+}
+
+void DamagePage(std::string& bytes, size_t page, uint32_t seed) {
+    DamageBytes(bytes, (page - 1) * kPageSize, page * kPageSize, seed);
 }
 
 int64_t TotalRows(const FileLayout& layout) {
@@ -881,4 +908,283 @@ TEST_F(TPrefsDBTest, AFullFileSystemIsToldOnceAndTheSessionGoesOnInMemory) {
     EXPECT_EQ(line, errors.rfind("Cannot write the preferences database")) << errors;
     EXPECT_EQ(errors.find("cannot write the log"), errors.rfind("cannot write the log")) << errors;
     EXPECT_EQ(DatabaseBytes(), "");
+}
+
+// Every player of MakeGameLikeDatabase with its six values, in order, and the
+// current player and display options.
+static void ExpectGameLikeDatabase(TPrefsDB& db, int32_t players) {
+    ASSERT_EQ(db.GetUserCount(), players);
+    for (int32_t i = 0; i < players; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(db.GetString("name", "", i), KString::Printf("p%d", i));
+        for (const char* key : kPlayerKeys)
+            EXPECT_GE(db.GetBinary(key, nullptr, 0, i), 0) << key;
+    }
+    EXPECT_EQ(db.GetCurrentUser(), players - 1);
+    EXPECT_EQ(db.GetInt("letterbox", -1, kGlobal), 1);
+}
+
+// The names in the user folder.
+static std::set<std::string> UserFiles(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// Every table starts on a page of its own that the schema fixes: damage to the
+// first page (the header and the schema) loses no row, and the file is known
+// as ours by the rows that still read.
+TEST_F(TPrefsDBTest, ADamagedFirstPageLosesNoRowOfTheLaterPages) {
+    constexpr int32_t kPlayers = 4;
+    constexpr size_t kHeaderText = 16, kHeader = 100;
+    const struct {
+        const char* name;
+        size_t begin, end;
+    } cases[] = {
+        {"header text", 0, kHeaderText},
+        {"schema after the header", kHeader, kPageSize},
+        {"whole first page", 0, kPageSize},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* file : {"prefsdb.dat", "prefsdb.dat.damaged-1"})
+            std::filesystem::remove(m_root / (std::string("user/") + file));
+        MakeGameLikeDatabase(kPlayers);
+        const int64_t rows = TotalRows(LayoutOf(DatabasePath()));
+        std::string bytes = DatabaseBytes();
+        DamageBytes(bytes, c.begin, c.end, 31);
+        Write("user/prefsdb.dat", bytes);
+
+        const size_t logged = LogText().size();
+        {
+            TPrefsDB db(true);
+            ExpectGameLikeDatabase(db, kPlayers);
+        }
+        EXPECT_TRUE(ReadDisk("user/prefsdb.dat.damaged-1") == bytes) << "set aside as it was";
+        const std::string log = LogText().substr(logged);
+        EXPECT_NE(log.find("is damaged ("), std::string::npos) << log;
+        EXPECT_NE(log.find("started a new one with the " + std::to_string(rows) + " rows"),
+                  std::string::npos)
+            << log;
+        EXPECT_EQ(log.find("is not a preferences database"), std::string::npos) << log;
+    }
+}
+
+// Killed once the rescued file is complete but before it takes the damaged
+// file's place, the game leaves the damaged file where it was: the next start
+// rescues it again, every row that reads, and the half-done file is dropped.
+TEST_F(TPrefsDBTest, AKillBeforeTheRescuedFileTakesItsPlaceLeavesTheDamagedFileToRescueAgain) {
+    constexpr int32_t kPlayers = 4;
+    MakeGameLikeDatabase(kPlayers);
+    const FileLayout layout = LayoutOf(DatabasePath());
+    std::string bytes = DatabaseBytes();
+    // Every row of "users" is whole in its index too: nothing is lost.
+    DamagePage(bytes, layout.rootPages.at("users"), 5);
+    Write("user/prefsdb.dat", bytes);
+
+    const std::string path = DatabasePath();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        g_killAtRenameOnto = path.c_str();
+        TPrefsDB db(true);
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "no rename onto the file; exit " << WEXITSTATUS(status);
+    EXPECT_TRUE(DatabaseBytes() == bytes) << "the damaged file is still in its place";
+    EXPECT_TRUE(ReadDisk("user/prefsdb.dat.damaged-1") == bytes);
+
+    const size_t logged = LogText().size();
+    {
+        TPrefsDB db(true);
+        ExpectGameLikeDatabase(db, kPlayers);
+    }
+    const std::string log = LogText().substr(logged);
+    EXPECT_NE(log.find("started a new one with the " + std::to_string(TotalRows(layout)) + " rows"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("moved it to " + path + ".damaged-1"), std::string::npos)
+        << "the same file is set aside under the same name: " << log;
+    EXPECT_TRUE(ReadDisk("user/prefsdb.dat.damaged-1") == bytes);
+    const std::set<std::string> expected = {"prefsdb.dat", "prefsdb.dat.damaged-1",
+                                            "prefsdb.dat.lock"};
+    EXPECT_EQ(UserFiles(m_root / "user"), expected);
+}
+
+// A start that finds no file, or an empty one, beside a copy set aside (as a
+// kill in the middle of a rescue by an earlier version leaves them) rescues
+// the copy set aside last, once.
+TEST_F(TPrefsDBTest, AMissingOrEmptyFileBesideASetAsideCopyIsRescuedFromIt) {
+    constexpr int32_t kPlayers = 4;
+    for (const bool empty : {false, true}) {
+        SCOPED_TRACE(empty ? "empty" : "missing");
+        std::filesystem::remove_all(m_root / "user");
+        std::filesystem::create_directories(m_root / "user");
+        MakeGameLikeDatabase(kPlayers);
+        const FileLayout layout = LayoutOf(DatabasePath());
+        std::string bytes = DatabaseBytes();
+        DamagePage(bytes, layout.rootPages.at("users"), 9);
+        std::filesystem::remove(DatabasePath());
+        if (empty) Write("user/prefsdb.dat", "");
+        // The copy with the higher number is the older one: its last write tells.
+        Write("user/prefsdb.dat.damaged-2", "older");
+        Write("user/prefsdb.dat.damaged-1", bytes);
+        const std::string older = m_root / "user/prefsdb.dat.damaged-2";
+        std::filesystem::last_write_time(older, std::filesystem::last_write_time(older) -
+                                                    std::chrono::hours(1));
+
+        const size_t logged = LogText().size();
+        for (int start = 0; start < 2; ++start) {
+            TPrefsDB db(true);
+            ExpectGameLikeDatabase(db, kPlayers);
+        }
+        const std::string log = LogText().substr(logged);
+        const std::string line = DatabasePath() + " is missing or empty";
+        EXPECT_NE(log.find(line), std::string::npos) << log;
+        EXPECT_EQ(log.find(line), log.rfind(line)) << "rescued once: " << log;
+        EXPECT_NE(log.find(DatabasePath() + ".damaged-1"), std::string::npos) << log;
+        EXPECT_NE(log.find("with the " + std::to_string(TotalRows(layout)) + " rows"),
+                  std::string::npos)
+            << log;
+        EXPECT_TRUE(ReadDisk("user/prefsdb.dat.damaged-1") == bytes) << "the copy is kept";
+        EXPECT_EQ(ReadDisk("user/prefsdb.dat.damaged-2"), "older");
+    }
+}
+
+// A damaged file in a folder the game may not write is left as it is; what
+// can still be read of it lives in memory for the session, as for a file that
+// cannot be written, and the game can tell the player so.
+TEST_F(TPrefsDBTest, ADamagedFileInAFolderThatCannotBeWrittenIsRescuedIntoMemory) {
+    constexpr int32_t kPlayers = 4;
+    using std::filesystem::perms;
+    const perms readOnly = perms::owner_read | perms::group_read | perms::others_read |
+                           perms::owner_exec | perms::group_exec | perms::others_exec;
+    std::filesystem::permissions(m_root.Path(), perms::all);
+    MakeGameLikeDatabase(kPlayers);
+    const FileLayout layout = LayoutOf(DatabasePath());
+    std::string bytes = DatabaseBytes();
+    DamagePage(bytes, layout.rootPages.at("users"), 12);
+    Write("user/prefsdb.dat", bytes);
+    std::filesystem::permissions(DatabasePath(), perms::all);
+    std::filesystem::permissions(m_root / "user", readOnly);
+    std::filesystem::create_directories(m_root / "log");
+    std::filesystem::permissions(m_root / "log", perms::all);
+    {
+        testsupport::UnprivilegedScope unprivileged;
+        OpenLog(Native("log").CStr());
+        TPrefsDB db(true);
+        ExpectGameLikeDatabase(db, kPlayers);
+        EXPECT_EQ(db.Keeping(), TPrefsKeeping::Unwritable);
+        db.SetInt("level", 5, 0, true);
+        EXPECT_EQ(db.GetInt("level", -1, 0), 5);
+    }
+    std::filesystem::permissions(m_root / "user", perms::all);
+    EXPECT_TRUE(DatabaseBytes() == bytes) << "left as it was";
+    EXPECT_FALSE(Exists("user/prefsdb.dat.damaged-1"));
+    const std::string log = LogText();
+    const size_t line = log.find(DatabasePath() + " is damaged (");
+    EXPECT_NE(line, std::string::npos) << log;
+    EXPECT_NE(log.find("the " + std::to_string(TotalRows(layout)) + " rows", line),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("in memory", line), std::string::npos) << log;
+}
+
+// Without the key the file is only read; a path that cannot even be looked at
+// leaves the session without the file's values instead of ending the game.
+TEST_F(TPrefsDBTest, AStartThatCannotLookAtThePathPlaysOnWithoutSaving) {
+    using std::filesystem::perms;
+    const struct {
+        const char* name;
+        bool unprivileged;
+    } cases[] = {{"symbolic link loop", false}, {"folder it may not enter", true}};
+    SetSetting("encryptionkey", "");
+    std::filesystem::permissions(m_root.Path(), perms::all);
+    std::filesystem::create_directories(m_root / "log");
+    std::filesystem::permissions(m_root / "log", perms::all);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::permissions(m_root / "user", perms::all);
+        std::filesystem::remove_all(m_root / "user");
+        std::filesystem::create_directories(m_root / "user");
+        if (c.unprivileged)
+            std::filesystem::permissions(m_root / "user", perms::owner_read | perms::group_read |
+                                                              perms::others_read);
+        else
+            std::filesystem::create_symlink("prefsdb.dat", DatabasePath());
+        {
+            std::optional<testsupport::UnprivilegedScope> unprivileged;
+            if (c.unprivileged) unprivileged.emplace();
+            OpenLog(Native("log").CStr());
+            TPrefsDB db(true);
+            EXPECT_EQ(db.Keeping(), TPrefsKeeping::NoKey);
+            EXPECT_EQ(db.GetUserCount(), 0);
+            db.SetInt("level", 4, 0, true);
+            EXPECT_EQ(db.GetInt("level", -1, 0), 4);
+        }
+        // The log starts again with each case.
+        const std::string log = LogText();
+        const std::string line = "ERROR: Cannot read the preferences database " + DatabasePath();
+        EXPECT_NE(log.find(line), std::string::npos) << log;
+        EXPECT_EQ(log.find(line), log.rfind(line)) << "one line: " << log;
+    }
+    std::filesystem::permissions(m_root / "user", perms::all);
+}
+
+// When the damage takes the rows of installations (the "install" table and
+// its index), their players cannot be told apart: those of one such
+// installation are this one's, as after any rescue; those of several stay
+// where they are, nothing deleted, for no installation, and the log counts them.
+TEST_F(TPrefsDBTest, PlayersOfSeveralLostInstallationsAreLeftUnclaimed) {
+    const struct {
+        const char* name;
+        bool withB; // "kestrel-b" comes first, so that its id is the smaller
+        int32_t playersOfA;
+    } cases[] = {{"one installation", false, 2}, {"two installations", true, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(m_root / "user");
+        std::filesystem::create_directories(m_root / "user");
+        if (c.withB) {
+            SetSetting("installkey", kInstallB);
+            TPrefsDB db(true);
+            db.SetString("name", "b0", 0, true);
+            db.SetString("name", "b1", 1, true);
+        }
+        SetSetting("installkey", kInstallA);
+        {
+            TPrefsDB db(true);
+            AddNamedPlayers(db, 2);
+        }
+        const FileLayout layout = LayoutOf(DatabasePath());
+        std::string bytes = DatabaseBytes();
+        DamagePage(bytes, layout.rootPages.at("install"), 3);
+        DamagePage(bytes, layout.rootPages.at("sqlite_autoindex_install_1"), 4);
+        Write("user/prefsdb.dat", bytes);
+
+        const size_t logged = LogText().size();
+        {
+            TPrefsDB db(true);
+            ASSERT_EQ(db.GetUserCount(), c.playersOfA);
+            for (int32_t i = 0; i < c.playersOfA; ++i)
+                EXPECT_EQ(db.GetString("name", "", i), KString::Printf("p%d", i));
+        }
+        const std::string log = LogText().substr(logged);
+        const size_t unclaimed = log.find("players are left unclaimed");
+        EXPECT_EQ(unclaimed != std::string::npos, c.withB) << log;
+        if (c.withB) {
+            EXPECT_NE(log.find("their 4 players are left unclaimed"), std::string::npos) << log;
+            EXPECT_EQ(LayoutOf(DatabasePath()).rows.at("users"), 4) << "nothing deleted";
+            // Neither the other installation nor a new one takes them later.
+            for (const char* install : {kInstallB, "/opt/kestrel-c"}) {
+                SetSetting("installkey", install);
+                TPrefsDB db(true);
+                EXPECT_EQ(db.GetUserCount(), 0) << install;
+            }
+            SetSetting("installkey", kInstallA);
+        }
+    }
 }
