@@ -1144,8 +1144,8 @@ INSTANTIATE_TEST_SUITE_P(Ways, ExitRun,
                          testing::Values("close", "signal term", "signal int", "signal hup"),
                          ExitName);
 
-// A kill right after the last pair, as a crash or a power cut would end the
-// game: the result was stored with the pair.
+// A kill right after the last pair, as a crash would end the game: the
+// result was stored with the pair.
 TEST_F(LevelEndRun, AKillRightAfterTheLastPairKeepsTheResult) {
     const std::string game = folder / "game", tiles = WriteOnePairGame();
     ASSERT_FALSE(tiles.empty());
