@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# ./dev's job count: -jN, -j N, the tools' own variables, else every core;
-# played against a cmake that records the jobs its builds are given.
+# ./dev's job count: -jN, -j N anywhere among the words, the tools' own
+# variables, else every core; played against a cmake and a ctest that record
+# the jobs they are given.
 set -euo pipefail
 dev=$(realpath "$(dirname "$0")/../../dev")
 work=$(mktemp -d)
@@ -16,8 +17,18 @@ fi
 while [ $# -gt 0 ]; do [ "$1" = -B ] && dir=$2; shift; done
 mkdir -p "$dir" && touch "$dir/CMakeCache.txt" "$dir/Makefile"
 CMAKE
-chmod +x "$work/bin/cmake"
-export PATH="$work/bin:$PATH" BUILDS="$work/builds"
+cat > "$work/bin/ctest" <<'CTEST'
+#!/bin/sh
+while [ $# -gt 0 ]; do [ "$1" = -j ] && echo "$2" >> "$TESTS"; shift; done
+exit 0
+CTEST
+# Every package is installed: the whole program never reaches apt-get.
+cat > "$work/bin/dpkg-query" <<'DPKG'
+#!/bin/sh
+for p; do case $p in -*) ;; *) echo "$p install ok installed" ;; esac; done
+DPKG
+chmod +x "$work/bin/cmake" "$work/bin/ctest" "$work/bin/dpkg-query"
+export PATH="$work/bin:$PATH" BUILDS="$work/builds" TESTS="$work/tests"
 unset CMAKE_BUILD_PARALLEL_LEVEL CTEST_PARALLEL_LEVEL
 
 . "$dev"
@@ -33,7 +44,9 @@ cases=(
   "-j3|3|3|"
   "-j 2|2|2|"
   "-j4 --asan|4|4|--asan"
-  "--asan -j4|$(nproc)|$(nproc)|--asan -j4"
+  "test --asan -j4|4|4|test --asan"
+  "test --fuzz -j 2|2|2|test --fuzz"
+  "-j2 test -j5|5|5|test"
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r given build tests rest <<< "$c"
@@ -56,11 +69,32 @@ configure_and_build build
 take_jobs -j2
 [ "$(test_jobs)" = 2 ] || fail "-j2 over CTEST_PARALLEL_LEVEL: the tests had $(test_jobs) jobs"
 
-for bad in "-j" "-jx" "-j0" "-j -3"; do
+for bad in "-j" "-jx" "-j0" "-j -3" "test --fuzz -j0" "test --asan -j" "test -j3 --asan -jx"; do
   JOBS=
   # shellcheck disable=SC2086
   if take_jobs $bad 2>/dev/null; then fail "'$bad' taken as a job count"; fi
 done
+
+# The whole program, from a copy in the tree: the status, what it said, and
+# the jobs its builds and tests had.
+cp "$dev" ./dev
+run_dev() {
+  : > "$BUILDS"
+  : > "$TESTS"
+  status=0
+  said=$(bash ./dev "$@" 2>&1 >/dev/null) || status=$?
+}
+run_dev test --fuzz -j0
+[ "$status" = 2 ] || fail "test --fuzz -j0: status $status, wanted 2"
+[ "$said" = "dev: -j wants a number of jobs, not '0'" ] || fail "test --fuzz -j0 said '$said'"
+[ ! -s "$BUILDS" ] || fail "test --fuzz -j0 started a build"
+run_dev test --asan -j3
+[ "$status" = 0 ] || fail "test --asan -j3: status $status ($said)"
+[ "$(cat "$BUILDS")" = 3 ] || fail "test --asan -j3: the build had '$(cat "$BUILDS")' jobs"
+[ "$(cat "$TESTS")" = 3 ] || fail "test --asan -j3: the tests had '$(cat "$TESTS")' jobs"
+run_dev deps -j3
+[ "$status" = 2 ] || fail "deps -j3: status $status, wanted 2"
+[ "$said" = "dev: deps takes no job count" ] || fail "deps -j3 said '$said'"
 
 [ "$failures" = 0 ] && echo "all job count cases pass"
 exit "$failures"

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/base/tasklist.h"
 #include "engine/script/modalwindow.h"
 #include "engine/script/screen.h"
 #include "engine/script/textedit.h"
@@ -86,12 +87,23 @@ void Play(Edit& edit, Input& input, platform::FakeTimer& timer) {
     }
 }
 
+// No script reads the messages the edit posts: the script's queue is emptied
+// and collected, so that a run leaves nothing behind for the next.
+void DropQueuedMessages(lua_State* state) {
+    if (luaL_dostring(state, "gMessageQueue = {}") != 0) std::abort();
+    lua_gc(state, LUA_GCCOLLECT, 0);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static platform::FakeTimer timer(0);
+    // The manager deletes popped dialogs and hands on messages in its
+    // update, which runs only with the platform's task list.
+    static TTaskList tasks;
     static TWindowManager* manager = [] {
         TWindowHost host;
+        host.tasks = [] { return &tasks; };
         host.clipboardText = [] { return KString(g_clipboard.c_str()); };
         SetWindowHost(std::move(host));
         auto* made = new TWindowManager();
@@ -128,5 +140,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     manager->PopModal();
     manager->Update(0);
+    DropQueuedMessages(state);
     return 0;
 }

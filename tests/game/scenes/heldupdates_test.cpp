@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/objects/object.h"
 #include "game/scenes/clouds.h"
@@ -186,7 +187,7 @@ TEST_F(HeldUpdatesTest, AStillRoomRunsItsHeldUpdatesAfterATenthOfASecond) {
 // Each held update runs with its own time, so that a track's keys, whose
 // segments drop what a frame has left over, end where every frame's update
 // takes them: whenever a part has run its held updates, it stands where
-// updating it every frame takes it.
+// updating it every frame takes it. Each part runs at least once a second.
 TEST_F(HeldUpdatesTest, HeldRunsEndWhereUpdatesOnEveryFrameDo) {
     const std::string scene = std::string(R"(<Clouds imgclouds="c1" speed="0.1"/>
         <Objects><object id="o" effector="e"/>
@@ -197,13 +198,15 @@ TEST_F(HeldUpdatesTest, HeldRunsEndWhereUpdatesOnEveryFrameDo) {
     auto everyFrame = Room(scene), held = Room(scene);
     HeldUpdates updates;
     const float steps[] = {0.016f, 0.021f, 0.009f, 0.033f, 0.017f};
-    int frames = 0, runs = 0;
+    std::vector<int> runs(held->GetUpdatePartCount()); // by part
+    int frames = 0;
     for (float time = 0.0f; time < 4.0f; ++frames) {
         const float dt = steps[frames % 5];
         time += dt;
         everyFrame->Update(dt);
         if (!updates.Update(*held, dt)) continue;
-        ++runs;
+        for (size_t part = 0; part < runs.size(); ++part)
+            runs[part] += updates.GetHeldCount(part) == 0 ? 1 : 0;
         SCOPED_TRACE(time);
         if (updates.GetHeldCount(0) == 0) {
             EXPECT_EQ(Offset(*held), Offset(*everyFrame));
@@ -212,11 +215,18 @@ TEST_F(HeldUpdatesTest, HeldRunsEndWhereUpdatesOnEveryFrameDo) {
             EXPECT_EQ(held->objects[0]->x, everyFrame->objects[0]->x);
             EXPECT_EQ(held->objects[0]->alpha, everyFrame->objects[0]->alpha);
         }
+        if (updates.GetHeldCount(3) == 0) {
+            EXPECT_EQ(held->time, everyFrame->time);
+        }
         if (updates.GetHeldCount(2) != 0) continue;
         auto* mist = dynamic_cast<TCloudsObject*>(held->objects[1].get());
         auto* mistEveryFrame = dynamic_cast<TCloudsObject*>(everyFrame->objects[1].get());
         ASSERT_NE(mist, nullptr);
         EXPECT_EQ(mist->layers.layers[0].offset, mistEveryFrame->layers.layers[0].offset);
     }
-    EXPECT_GT(runs, 0);
+    constexpr int kRunsInFourSeconds = 3;
+    for (size_t part = 0; part < runs.size(); ++part) {
+        SCOPED_TRACE("part " + std::to_string(part));
+        EXPECT_GE(runs[part], kRunsInFourSeconds);
+    }
 }

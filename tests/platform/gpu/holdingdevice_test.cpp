@@ -291,6 +291,74 @@ TEST_F(HoldingPartsTest, AChangeOverMostOfTheScreenIsDrawnWhole) {
     EXPECT_EQ(recording.draws.size(), 2u);
 }
 
+// What a quad is drawn with, past its vertices.
+struct QuadState {
+    gpu::TextureHandle texture = 1;
+    uint32_t sourceBlend = gpu::BlendOne;
+    gpu::Matrix world;
+};
+
+struct WorldVertex {
+    float x, y, z;
+    uint32_t color;
+    float u, v;
+};
+
+void SetQuadState(gpu::Device& device, const QuadState& state) {
+    device.SetTexture(0, state.texture);
+    device.SetRenderState(gpu::SrcBlend, state.sourceBlend);
+    device.SetTransform(gpu::TransformType::World, state.world);
+}
+
+// A quad of the world at pixels 87.5 to 112.5 across and 12.5 to 25 down on
+// the 200 by 100 screen; it lies about x = 0, so a world matrix that mirrors
+// x leaves it where it is.
+void DrawWorldQuad(gpu::Device& device) {
+    constexpr uint32_t kWhite = 0xFFFFFFFFu;
+    const WorldVertex quad[] = {{-0.125f, 0.75f, 0, kWhite, 0, 0},
+                                {0.125f, 0.75f, 0, kWhite, 1, 0},
+                                {0.125f, 0.5f, 0, kWhite, 1, 1},
+                                {-0.125f, 0.5f, 0, kWhite, 0, 1}};
+    device.DrawPrimitiveUp(gpu::Primitive::TriangleFan, 2, gpu::FormatColorTex, quad,
+                           sizeof(WorldVertex));
+}
+
+// The same quad in the same place, drawn with another texture, blend factor
+// or matrix, is another picture: its part is drawn again, and only it.
+TEST_F(HoldingPartsTest, AQuadDrawnWithOtherStateIsDrawnAgain) {
+    gpu::Matrix mirrored;
+    mirrored.m[0][0] = -1.0f;
+    const struct {
+        const char* what;
+        std::function<void(QuadState&)> change;
+    } cases[] = {
+        {"texture", [](QuadState& state) { state.texture = 2; }},
+        {"blend factor", [](QuadState& state) { state.sourceBlend = gpu::BlendSrcAlpha; }},
+        {"matrix", [&](QuadState& state) { state.world = mirrored; }},
+    };
+    // The clear and the other quad are drawn with the same state in every frame.
+    const auto scene = [&](const QuadState& state) {
+        holding.SetViewport({0, 0, 200, 100, 0.0f, 1.0f});
+        SetQuadState(holding, QuadState());
+        holding.Clear(gpu::ClearTarget, 0xFF000000u, 1.0f, 0);
+        DrawSquare(holding, 150.0f, 10.0f, 40.0f, 0xFF00FF00u);
+        SetQuadState(holding, state);
+        DrawWorldQuad(holding);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QuadState changed;
+        c.change(changed);
+        Frame([&] { scene(QuadState()); });
+        recording.Forget();
+        EXPECT_TRUE(Frame([&] { scene(changed); }));
+        EXPECT_EQ(FramePicture::Get().GetParts(),
+                  (std::vector<platform::FramePart>{{85, 10, 115, 27}}));
+        EXPECT_EQ(recording.draws.size(), 1u);
+        FramePicture::Get().NoteChanged(); // the next case starts afresh
+    }
+}
+
 // Reading the target mid-frame draws what was held and the rest directly:
 // the frame is drawn whole, and so is the next one.
 TEST_F(HoldingPartsTest, AReadInTheFrameDrawsItWhole) {
