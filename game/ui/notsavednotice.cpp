@@ -29,6 +29,13 @@ const char* NotSavedKey(KS50::TPrefsKeeping keeping) {
     }
 }
 
+// The text that tells the player, when the run has not told it yet and the
+// session's values do not reach the file; none otherwise.
+const char* UntoldKey() {
+    TPlayerProfiles* profiles = GetPlayerProfiles();
+    return g_told || !profiles ? nullptr : NotSavedKey(profiles->Database().Keeping());
+}
+
 TFlyWindowListener* ScreenListener() {
     TMyWindow* top = TMyWindowManager::Instance()->GetTopScreen();
     if (top && top->m_windowId == WindowId::Room) {
@@ -38,24 +45,22 @@ TFlyWindowListener* ScreenListener() {
     return dynamic_cast<TFlyWindowListener*>(top);
 }
 
-} // namespace
-
-void Tell(TFlyWindowListener* listener) {
-    TPlayerProfiles* profiles = GetPlayerProfiles();
-    if (g_told || !profiles) return;
-    const char* key = NotSavedKey(profiles->Database().Keeping());
-    if (!key) return;
+void Show(const char* key, TFlyWindowListener* listener) {
     g_told = true;
     auto* box = new TMessageBoxOkWindow(listener, "", key);
     box->m_windowId = kWindowId;
     TMyWindowManager::Instance()->AddDialog(box);
 }
 
+} // namespace
+
+void Tell(TFlyWindowListener* listener) {
+    if (const char* key = UntoldKey()) Show(key, listener);
+}
+
 void TellOverTheScreen() {
-    if (g_told || TMainMenu::s_firstShow) return;
-    TPlayerProfiles* profiles = GetPlayerProfiles();
-    if (profiles && profiles->Database().Keeping() != KS50::TPrefsKeeping::File)
-        Tell(ScreenListener());
+    if (TMainMenu::s_firstShow) return;
+    if (const char* key = UntoldKey()) Show(key, ScreenListener());
 }
 
 } // namespace NotSavedNotice
