@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 #include "platform/os/failurereport.h"
 
@@ -20,6 +21,10 @@ namespace {
 
 // A hang-up (a closed terminal, a log-out) ends the game as a request to stop does.
 constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
+// Signals this soon after the first are that same request: a closing terminal
+// sends two hang-ups a few milliseconds apart, a log-out SIGTERM and SIGHUP at
+// once, and a sender may be held up between the two on a busy machine.
+constexpr int64_t kSameRequestMs = 500;
 // Written by the destructor; signal numbers are never 0.
 constexpr char kQuitByte = 0;
 
@@ -30,6 +35,7 @@ std::atomic<uint32_t> g_requests{0};
 std::atomic<uint32_t> g_taken{0};
 std::atomic<int> g_wakeFd{-1};
 struct sigaction g_previous[std::size(kStopSignals)];
+bool g_installed[std::size(kStopSignals)] = {};
 
 void OnStopSignal(int signal) {
     const int savedErrno = errno;
@@ -52,19 +58,34 @@ void OnStopSignal(int signal) {
     _exit(128 + signal);
 }
 
+// A hang-up is never the player insisting: it comes with or after another
+// signal when a terminal closes or a session ends.
+bool CanInsist(int signal) {
+    return signal != SIGHUP;
+}
+
+// A signal ignored when the program started (nohup, a shell's trap '' HUP)
+// stays ignored: whoever started the program asked for that.
 bool InstallHandlers() {
     struct sigaction action {};
     action.sa_handler = OnStopSignal;
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
-    for (size_t i = 0; i < std::size(kStopSignals); ++i)
-        if (sigaction(kStopSignals[i], &action, &g_previous[i]) != 0) return false;
+    for (size_t i = 0; i < std::size(kStopSignals); ++i) {
+        if (sigaction(kStopSignals[i], nullptr, &g_previous[i]) != 0) return false;
+        const bool ignored =
+            !(g_previous[i].sa_flags & SA_SIGINFO) && g_previous[i].sa_handler == SIG_IGN;
+        if (ignored) continue;
+        if (sigaction(kStopSignals[i], &action, nullptr) != 0) return false;
+        g_installed[i] = true;
+    }
     return true;
 }
 
 void RestoreHandlers() {
     for (size_t i = 0; i < std::size(kStopSignals); ++i)
-        sigaction(kStopSignals[i], &g_previous[i], nullptr);
+        if (std::exchange(g_installed[i], false))
+            sigaction(kStopSignals[i], &g_previous[i], nullptr);
 }
 
 } // namespace
@@ -94,7 +115,7 @@ StopSignalWatch::~StopSignalWatch() {
 void StopSignalWatch::Watch() {
     using Clock = std::chrono::steady_clock;
     int signal = 0; // the first request's
-    Clock::time_point deadline;
+    Clock::time_point first, deadline;
     for (;;) {
         int timeout = -1;
         if (signal != 0) {
@@ -110,9 +131,14 @@ void StopSignalWatch::Watch() {
         char byte = kQuitByte;
         if (read(m_pipe[0], &byte, 1) != 1) continue;
         if (byte == kQuitByte) return;
-        if (signal != 0) EndNow(byte, "asked again");
-        signal = byte;
-        deadline = Clock::now() + std::chrono::milliseconds(m_graceMs);
+        const Clock::time_point now = Clock::now();
+        if (signal == 0) {
+            signal = byte;
+            first = now;
+            deadline = now + std::chrono::milliseconds(m_graceMs);
+        } else if (CanInsist(byte) && now - first >= std::chrono::milliseconds(kSameRequestMs)) {
+            EndNow(byte, "asked again");
+        }
     }
 }
 

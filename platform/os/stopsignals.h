@@ -4,8 +4,11 @@
 // The handlers only count the request and wake a watchdog thread; the main
 // loop sees the request and ends the run in order, so that what the normal
 // exit saves is saved. When the run has not ended a grace period after the
-// request, or a second request comes, the watchdog ends the process itself:
-// the main thread may be stuck where nothing looks at the request.
+// request, the watchdog ends the process itself: the main thread may be stuck
+// where nothing looks at the request. Signals that come together are one
+// request; a later SIGTERM or SIGINT, such as a second Ctrl-C, is the user
+// insisting and ends the process at once; a hang-up never insists. A signal
+// ignored when the program started stays ignored.
 
 #include <cstdint>
 #include <thread>
@@ -18,8 +21,9 @@ constexpr uint32_t kStopGraceMs = 3000;
 // Watches the three signals while it exists; one at a time.
 class StopSignalWatch {
 public:
-    // Installs the handlers and starts the watchdog; when the handlers cannot
-    // be installed the signals keep their previous handling (a logged failure).
+    // Installs the handlers, but for signals ignored at start, and starts the
+    // watchdog; when a handler cannot be installed the signal keeps its
+    // previous handling (a logged failure).
     explicit StopSignalWatch(uint32_t graceMs = kStopGraceMs);
     // Stops the watchdog and puts the previous handlers back.
     ~StopSignalWatch();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -42,7 +43,8 @@ struct Box {
 class ScriptedRun : public testing::Test {
 protected:
     // Plays the script; the exit code, or -1 when the run hangs. What the
-    // run prints is kept in `terminal`, with its errors when `withErrors` is set.
+    // run prints is kept in `terminal`, with its errors when `withErrors` is set;
+    // the run starts with `ignoredSignals` ignored.
     int Play(const std::string& script, const std::vector<std::string>& switches = {},
              const std::vector<std::string>& sound = {"ALSOFT_DRIVERS=null"}) {
         folder.Write("script.txt", script);
@@ -51,7 +53,8 @@ protected:
         std::vector<std::string> environment = {"XDG_DATA_HOME=" + (folder / "data"),
                                                 "XDG_RUNTIME_DIR=" + folder.Path()};
         environment.insert(environment.end(), sound.begin(), sound.end());
-        testsupport::ChildProcess game(QX_SCRIPTED_RUN, arguments, environment, withErrors);
+        testsupport::ChildProcess game(QX_SCRIPTED_RUN, arguments, environment, withErrors,
+                                       ignoredSignals);
         terminal.clear();
         for (std::string line; !(line = game.ReadLine(20000)).empty();)
             terminal += line + "\n";
@@ -140,6 +143,7 @@ protected:
 
     testsupport::TempFolder folder;
     bool withErrors = false;
+    std::vector<int> ignoredSignals;
     std::string terminal;
 };
 
@@ -1143,6 +1147,41 @@ TEST_P(ExitRun, EndingTheGameWhenAOneMinuteLevelsTimeIsOverKeepsTheResult) {
 INSTANTIATE_TEST_SUITE_P(Ways, ExitRun,
                          testing::Values("close", "signal term", "signal int", "signal hup"),
                          ExitName);
+
+// A closing terminal sends two hang-ups a few milliseconds apart, a log-out
+// SIGTERM and SIGHUP at once: either ends the game in the middle of a level as
+// one SIGTERM does, through its shutdown and what that saves (here, the tiles
+// removed so far).
+TEST_F(ScriptedRun, StopSignalsThatComeTogetherEndTheGameAsOneSignalDoes) {
+    std::string toTheMiddle = "timeout 60\n" + ToTheRoom("seed 5\n") +
+                              "wait still\nwait modal 333\nclick 512 616\nwait nomodal\n";
+    for (int pair = 0; pair < 3; ++pair)
+        toTheMiddle += "pair\nwait 0.5\n";
+    std::vector<std::string> stored;
+    for (const char* way : {"signal term", "signal hup hup", "signal term hup"}) {
+        SCOPED_TRACE(way);
+        std::filesystem::remove_all(folder / "data");
+        EXPECT_EQ(Play(toTheMiddle + way + "\nwait 5\nscreens\nquit\n"), 0) << Log();
+        EXPECT_TRUE(LogLines(Log(), "Scripted run: screens ").empty())
+            << "ended at once: " << Log();
+        ASSERT_EQ(Play("timeout 10\ntotals\nquit\n"), 0) << Log();
+        const std::vector<std::string> totals = LogLines(Log(), "Scripted run: totals ");
+        ASSERT_EQ(totals.size(), 1u) << Log();
+        stored.push_back(totals[0]);
+    }
+    EXPECT_EQ(stored[0], "0 6 0 0 0 0") << "three pairs' tiles removed";
+    EXPECT_EQ(stored[1], stored[0]);
+    EXPECT_EQ(stored[2], stored[0]);
+}
+
+// Started with hang-ups ignored, as under nohup, the game plays on when its
+// terminal closes.
+TEST_F(ScriptedRun, AGameStartedWithHangUpsIgnoredPlaysOnAfterOne) {
+    ignoredSignals = {SIGHUP};
+    ASSERT_EQ(Play("timeout 30\n" + kToTheMenu + "signal hup\nwait 1\nscreens\nquit\n"), 0)
+        << Log();
+    EXPECT_EQ(LogLines(Log(), "Scripted run: screens ").size(), 1u) << "played on: " << Log();
+}
 
 // A kill right after the last pair, as a crash would end the game: the
 // result was stored with the pair.

@@ -1,11 +1,13 @@
 #include "tests/support/childprocess.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
+#include <utility>
 #include <unistd.h>
 
 extern char** environ;
@@ -22,10 +24,49 @@ std::vector<char*> PointersTo(std::vector<std::string>& texts) {
     return pointers;
 }
 
+constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+// A spawned program keeps the signals ignored here; every other stop signal
+// is set back to its default action in it.
+class StopSignalsForChild {
+public:
+    explicit StopSignalsForChild(const std::vector<int>& ignored) {
+        posix_spawnattr_init(&m_attributes);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        for (const int signal : kStopSignals) {
+            if (std::find(ignored.begin(), ignored.end(), signal) == ignored.end()) {
+                sigaddset(&defaults, signal);
+                continue;
+            }
+            struct sigaction ignore {};
+            ignore.sa_handler = SIG_IGN;
+            m_saved.emplace_back(signal, sigaction_t{});
+            sigaction(signal, &ignore, &m_saved.back().second);
+        }
+        posix_spawnattr_setsigdefault(&m_attributes, &defaults);
+        posix_spawnattr_setflags(&m_attributes, POSIX_SPAWN_SETSIGDEF);
+    }
+    ~StopSignalsForChild() {
+        for (const auto& [signal, action] : m_saved)
+            sigaction(signal, &action, nullptr);
+        posix_spawnattr_destroy(&m_attributes);
+    }
+    StopSignalsForChild(const StopSignalsForChild&) = delete;
+    StopSignalsForChild& operator=(const StopSignalsForChild&) = delete;
+    const posix_spawnattr_t* Attributes() const { return &m_attributes; }
+
+private:
+    using sigaction_t = struct sigaction;
+    posix_spawnattr_t m_attributes;
+    std::vector<std::pair<int, sigaction_t>> m_saved;
+};
+
 } // namespace
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
-                           const std::vector<std::string>& environment, bool withErrors) {
+                           const std::vector<std::string>& environment, bool withErrors,
+                           const std::vector<int>& ignored) {
     std::vector<std::string> argv{program};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<std::string> envp(environment);
@@ -39,7 +80,9 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     if (withErrors) posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     std::vector<char*> args = PointersTo(argv), env = PointersTo(envp);
-    if (posix_spawn(&m_pid, program.c_str(), &actions, nullptr, args.data(), env.data()) != 0)
+    const StopSignalsForChild signals(ignored);
+    if (posix_spawn(&m_pid, program.c_str(), &actions, signals.Attributes(), args.data(),
+                    env.data()) != 0)
         m_pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);

@@ -11,8 +11,12 @@ class ChildProcess {
 public:
     // Starts `program` with the arguments and extra "NAME=value" environment
     // entries; with `withErrors` its standard error comes through the same pipe.
+    // The stop signals (SIGTERM, SIGINT, SIGHUP) start at their default action,
+    // whatever the test's own, but those in `ignored`, which start ignored, as
+    // under nohup.
     ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
-                 const std::vector<std::string>& environment = {}, bool withErrors = false);
+                 const std::vector<std::string>& environment = {}, bool withErrors = false,
+                 const std::vector<int>& ignored = {});
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/os/stopsignals.h"
@@ -248,18 +249,44 @@ TEST_F(RunEndToEnd, LinesBeforeTheLogOpensReachIt) {
 }
 
 TEST_F(RunEndToEnd, StopSignalsEndTheRunPromptlyWhateverTheMainThreadDoes) {
+    enum Ending {
+        kOrderly,  // through the run's shutdown
+        kWatchdog, // by the first signal, at the grace period's end
+        kInsisted, // by the second signal, at once
+    };
     const struct {
         const char* scenario;
         int signal;
-        bool orderly; // the run ends through its shutdown, else the watchdog ends it
+        int second = 0; // sent `gapMs` after the first, when not 0
+        int gapMs = 0;
+        Ending ending = kOrderly;
     } cases[] = {
-        {"idle", SIGTERM, true},     {"idle", SIGINT, true},    {"idle", SIGHUP, true},
-        {"loop", SIGTERM, true},     {"loop", SIGINT, true},    {"loop", SIGHUP, true},
-        {"lateloop", SIGTERM, true}, {"stuck", SIGTERM, false}, {"stuck", SIGINT, false},
-        {"stuck", SIGHUP, false},
+        {"idle", SIGTERM},
+        {"idle", SIGINT},
+        {"idle", SIGHUP},
+        {"loop", SIGTERM},
+        {"loop", SIGINT},
+        {"loop", SIGHUP},
+        {"lateloop", SIGTERM},
+        {"stuck", SIGTERM, 0, 0, kWatchdog},
+        {"stuck", SIGINT, 0, 0, kWatchdog},
+        {"stuck", SIGHUP, 0, 0, kWatchdog},
+        // Signals that come together are one request: a closing terminal's
+        // two hang-ups, a log-out's SIGTERM and SIGHUP, two Ctrl-Cs at once.
+        {"idle", SIGHUP, SIGHUP, 2},
+        {"idle", SIGTERM, SIGHUP, 0},
+        {"idle", SIGINT, SIGINT, 2},
+        {"stuck", SIGHUP, SIGHUP, 2, kWatchdog},
+        {"stuck", SIGINT, SIGTERM, 2, kWatchdog},
+        // A later Ctrl-C is the user insisting; a later hang-up never is.
+        {"stuck", SIGINT, SIGINT, 1000, kInsisted},
+        {"stuck", SIGTERM, SIGHUP, 1000, kWatchdog},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.scenario) + " " + strsignal(c.signal));
+        SCOPED_TRACE(std::string(c.scenario) + " " + strsignal(c.signal) +
+                     (c.second ? std::string(", ") + strsignal(c.second) + " after " +
+                                     std::to_string(c.gapMs) + " ms"
+                               : std::string()));
         ChildProcess probe(QX_RUN_PROBE, {c.scenario},
                            {"XDG_DATA_HOME=" + data.Path(), "XDG_RUNTIME_DIR=" + data.Path()});
         std::string line;
@@ -268,19 +295,32 @@ TEST_F(RunEndToEnd, StopSignalsEndTheRunPromptlyWhateverTheMainThreadDoes) {
         ASSERT_EQ(line, "ready");
         const auto sent = std::chrono::steady_clock::now();
         probe.Signal(c.signal);
+        if (c.second != 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(c.gapMs));
+            probe.Signal(c.second);
+        }
         const std::vector<std::string> lines = ReadAll(probe);
         const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
                               std::chrono::steady_clock::now() - sent)
                               .count();
-        if (c.orderly) {
+        switch (c.ending) {
+        case kOrderly:
             EXPECT_EQ(exitCode, 0);
             EXPECT_TRUE(Has(lines, "shutdown"));
             EXPECT_LT(took, platform::kStopGraceMs);
-        } else {
+            break;
+        case kWatchdog:
             EXPECT_EQ(probe.EndingSignal(), c.signal);
             EXPECT_FALSE(Has(lines, "shutdown"));
             EXPECT_GE(took, platform::kStopGraceMs);
             EXPECT_LT(took, platform::kStopGraceMs + 3000);
+            break;
+        case kInsisted:
+            EXPECT_EQ(probe.EndingSignal(), c.second);
+            EXPECT_FALSE(Has(lines, "shutdown"));
+            EXPECT_GE(took, c.gapMs);
+            EXPECT_LT(took, platform::kStopGraceMs);
+            break;
         }
         const std::string stop = "stopped after";
         const size_t stopAt = Log().find(stop);
@@ -292,4 +332,24 @@ TEST_F(RunEndToEnd, StopSignalsEndTheRunPromptlyWhateverTheMainThreadDoes) {
             EXPECT_EQ(stopAt, std::string::npos) << Log();
         }
     }
+}
+
+// A program started with hang-ups ignored, as under nohup, plays on when its
+// terminal closes; the other stop signals still end it in order.
+TEST_F(RunEndToEnd, AHangUpIgnoredAtStartStaysIgnored) {
+    ChildProcess probe(QX_RUN_PROBE, {"idle"},
+                       {"XDG_DATA_HOME=" + data.Path(), "XDG_RUNTIME_DIR=" + data.Path()}, false,
+                       {SIGHUP});
+    std::string line;
+    while (!(line = probe.ReadLine(20000)).empty() && line != "ready") {
+    }
+    ASSERT_EQ(line, "ready");
+    probe.Signal(SIGHUP);
+    probe.Signal(SIGHUP);
+    EXPECT_EQ(probe.Wait(1000), -1) << "ended by the hang-up";
+    EXPECT_EQ(probe.EndingSignal(), 0);
+    probe.Signal(SIGTERM);
+    const std::vector<std::string> lines = ReadAll(probe);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(Has(lines, "shutdown"));
 }

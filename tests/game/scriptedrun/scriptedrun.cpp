@@ -8,8 +8,9 @@
 // rclick x y, key <name> (with its character, if it types one), type <text>,
 // state <name> <value>, shot <file>.png, quit, kill (ends the run at once by SIGKILL, as a
 // crash would, with nothing saved or closed), close (the window's close button), signal
-// <term|int|hup> (the game gets SIGTERM, SIGINT or SIGHUP, as from outside), current (logs
-// "Scripted run: current <name>", the current player's name, as the main menu shows it); and,
+// <term|int|hup>... (the game gets SIGTERM, SIGINT or SIGHUP, as from outside; several in turn,
+// 2 ms apart, as a closing terminal sends two hang-ups and a log-out SIGTERM and SIGHUP), current
+// (logs "Scripted run: current <name>", the current player's name, as the main menu shows it); and,
 // looking into the board: clock <s> (sets the layout's clock, which the one-minute game counts
 // against), level <stage> <level> (the progress record's level, played at once when the map is
 // shown), pair (clicks the tiles of the board's first available move), play (the same, or a shuffle
@@ -20,11 +21,12 @@
 // <name> (adds a player and selects it, so that progress is saved), saved (reads the player's saved
 // progress back and logs "Scripted run: saved <stage> <level> best <score>
 // stars <stars>": the record's level and the result of the level the board
-// played last), centres (logs "Scripted run: centre <x> <y>" for every present
-// tile), clickon <name> (clicks the middle of the window of that name under the
-// top modal dialog, else under the top screen), rect <name> (logs "Scripted run:
-// rect <name> <x> <y> <width> <height>" for that window, on the screen), sound
-// <name> (logs "Scripted run: sound <name> playing", or "silent" when the game's
+// played last), totals (reads it back the same way and logs "Scripted run: totals <score>
+// <removed tiles> <rated levels> <no shuffle> <no hint> <three stars>", the six saved totals),
+// centres (logs "Scripted run: centre <x> <y>" for every present tile), clickon <name> (clicks the
+// middle of the window of that name under the top modal dialog, else under the top screen), rect
+// <name> (logs "Scripted run: rect <name> <x> <y> <width> <height>" for that window, on the
+// screen), sound <name> (logs "Scripted run: sound <name> playing", or "silent" when the game's
 // sound system does not play it), effects (logs "Scripted run: effects <n>", the
 // board's running tile effects), screens (logs "Scripted run: screens <id> ...", the ids of the
 // window manager's screens from the bottom up), text <name> (logs "Scripted run: text <name>
@@ -76,6 +78,7 @@
 #include "game/player/playerprofiles.h"
 #include "game/presentation/soundsystem.h"
 #include "game/player/progress.h"
+#include "game/player/rewardconnector.h"
 #include "game/player/stages.h"
 #include "game/layout/tilesets.h"
 #include "game/support/widetext.h"
@@ -403,6 +406,27 @@ void LogSavedProgress() {
                              record.m_level, result.bestScore, result.bestStars));
 }
 
+// Time between the signals of one "signal" step.
+constexpr uint32_t kSignalSpacingMs = 2;
+
+void RaiseStopSignals(std::istringstream& in) {
+    bool first = true;
+    for (std::string name; in >> name; first = false) {
+        if (!first) SDL_Delay(kSignalSpacingMs);
+        raise(name == "int" ? SIGINT : name == "hup" ? SIGHUP : SIGTERM);
+    }
+}
+
+void LogSavedTotals() {
+    TPlayerProfiles* profiles = GetPlayerProfiles();
+    if (!profiles) return End(kTimedOut, "no player profiles to read");
+    profiles->LoadProgress();
+    const TRewardConnector& totals = TRewardConnector::Instance();
+    WriteLog(KString::Printf("Scripted run: totals %d %d %d %d %d %d", totals.m_totalScore,
+                             totals.m_removedTiles, totals.m_ratedLevels, totals.m_noShuffleCount,
+                             totals.m_noHintCount, totals.m_threeStarLevels));
+}
+
 void LogCurrentPlayer() {
     TPlayerProfiles* profiles = GetPlayerProfiles();
     if (!profiles) return End(kTimedOut, "no player profiles to read");
@@ -520,6 +544,8 @@ bool RunStep(const std::string& line) {
         }
     } else if (word == "saved") {
         LogSavedProgress();
+    } else if (word == "totals") {
+        LogSavedTotals();
     } else if (word == "current") {
         LogCurrentPlayer();
     } else if (word == "clock" && in >> seconds) {
@@ -532,8 +558,8 @@ bool RunStep(const std::string& line) {
         raise(SIGKILL);
     } else if (word == "close") {
         PushWindowClose();
-    } else if (word == "signal" && in >> rest) {
-        raise(rest == "int" ? SIGINT : rest == "hup" ? SIGHUP : SIGTERM);
+    } else if (word == "signal") {
+        RaiseStopSignals(in);
     } else if (word == "centres") {
         LogCentres();
     } else if ((word == "clickon" || word == "rect") && in >> rest) {
