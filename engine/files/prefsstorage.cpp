@@ -143,8 +143,8 @@ std::string AsideName(const std::string& path, int32_t number) {
     return path + kAsideSuffix + std::to_string(number);
 }
 
-// The name the file is now kept under as well; empty (`error` says why) when
-// it cannot be kept.
+// The name the file is now kept under, as well as its own where the file
+// system takes hard links; empty (`error` says why) when it cannot be kept.
 std::string KeepAside(const std::string& path, std::string& error) {
     for (int32_t number = 1; number <= kMaxAsideNames; ++number) {
         const std::string aside = AsideName(path, number);

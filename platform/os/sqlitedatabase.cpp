@@ -176,6 +176,29 @@ bool RenameWithoutReplacing(const std::string& from, const std::string& to) {
     return renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
 }
 
+// What link() says on file systems without hard links (vfat, exFAT, some
+// network and FUSE file systems).
+bool TakesNoLinks(int error) {
+    return error == EPERM || error == EOPNOTSUPP || error == ENOSYS;
+}
+
+// How a database file came to have the name it is kept aside under.
+enum class NewName { Linked, Moved, AlreadyLinked };
+
+// False when the file cannot be given back its own name.
+bool UndoNewName(NewName how, const std::string& path, const std::string& newPath) {
+    switch (how) {
+    case NewName::Linked:
+        unlink(newPath.c_str());
+        return true;
+    case NewName::Moved:
+        return RenameWithoutReplacing(newPath, path);
+    case NewName::AlreadyLinked:
+        return true;
+    }
+    return true;
+}
+
 // Both names lead to one file (not following a symbolic link, as a hard link does not).
 bool SameFile(const std::string& one, const std::string& other) {
     struct stat first, second;
@@ -487,23 +510,40 @@ int64_t SqliteDatabase::Changes() const {
     return m_database ? sqlite3_changes64(m_database.get()) : 0;
 }
 
-// A link first, so that the file is never without a name; the journal follows,
-// or a kill would leave it beside whatever takes the file's place.
+// A link first, so that the file is never without a name; where the file
+// system takes no hard links, a rename that replaces nothing, as a kill before
+// the new file takes the place is made good at the next start. The journal
+// follows, or a kill would leave it beside whatever takes the file's place.
 SqliteAside SqliteDatabase::KeepAside(const std::string& path, const std::string& newPath,
                                       std::string& error) {
-    const bool linked = link(path.c_str(), newPath.c_str()) == 0;
-    const int linkError = errno;
-    if (!linked && linkError == EEXIST && !SameFile(path, newPath)) return SqliteAside::NameTaken;
-    if (!linked && linkError != EEXIST) {
-        error = "cannot link " + path + " to " + newPath + ": " + ErrorText(linkError);
-        return SqliteAside::Failed;
+    NewName how = NewName::Linked;
+    if (link(path.c_str(), newPath.c_str()) != 0) {
+        const int linkError = errno;
+        if (linkError == EEXIST) {
+            if (!SameFile(path, newPath)) return SqliteAside::NameTaken;
+            how = NewName::AlreadyLinked;
+        } else if (!TakesNoLinks(linkError)) {
+            error = "cannot link " + path + " to " + newPath + ": " + ErrorText(linkError);
+            return SqliteAside::Failed;
+        } else if (RenameWithoutReplacing(path, newPath)) {
+            how = NewName::Moved;
+        } else if (errno == EEXIST) {
+            return SqliteAside::NameTaken;
+        } else {
+            error = "cannot move " + path + " to " + newPath + ": " + ErrorText(errno);
+            return SqliteAside::Failed;
+        }
     }
     const std::string journal = path + kJournalSuffix;
     if (access(journal.c_str(), F_OK) != 0 ||
         RenameWithoutReplacing(journal, newPath + kJournalSuffix))
         return SqliteAside::Kept;
     const int journalError = errno;
-    if (linked) unlink(newPath.c_str());
+    if (!UndoNewName(how, path, newPath)) {
+        error = "cannot move " + journal + " (" + ErrorText(journalError) + "), nor " + newPath +
+                " back: " + ErrorText(errno);
+        return SqliteAside::Failed;
+    }
     if (journalError == EEXIST) return SqliteAside::NameTaken;
     error = "cannot move " + journal + ": " + ErrorText(journalError);
     return SqliteAside::Failed;

@@ -149,7 +149,8 @@ public:
     // Keeps a database file under a new name as well (a hard link), never
     // replacing another file, and moves its rollback journal to the new name.
     // A new name that is this file already, as a run killed after this step
-    // leaves it, counts as kept. On failure `error` says why.
+    // leaves it, counts as kept. Where the file system takes no hard links the
+    // file moves to the new name instead. On failure `error` says why.
     static SqliteAside KeepAside(const std::string& path, const std::string& newPath,
                                  std::string& error);
     // Puts a closed database file in the place of another in one rename; the

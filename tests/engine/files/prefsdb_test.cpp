@@ -26,6 +26,7 @@
 #include "platform/os/filelock.h"
 #include "platform/os/sqlitedatabase.h"
 #include "tests/engine/files/filetree.h"
+#include "tests/support/failinglinks.h"
 #include "tests/support/fullfilesystem.h"
 #include "tests/support/unprivileged.h"
 
@@ -1012,6 +1013,70 @@ TEST_F(TPrefsDBTest, AKillBeforeTheRescuedFileTakesItsPlaceLeavesTheDamagedFileT
     const std::set<std::string> expected = {"prefsdb.dat", "prefsdb.dat.damaged-1",
                                             "prefsdb.dat.lock"};
     EXPECT_EQ(UserFiles(m_root / "user"), expected);
+}
+
+// On a file system without hard links (vfat, exFAT) a damaged or foreign file
+// moves to its ".damaged-N" name and the new file takes its place on disk, so
+// that play is saved again; a kill before the new file is in place leaves the
+// file moved aside, which the next start rescues.
+TEST_F(TPrefsDBTest, WithoutHardLinksTheFileIsMovedAsideAndTheNewOneTakesItsPlace) {
+    constexpr int32_t kPlayers = 4;
+    enum Kind { kDamaged, kForeign, kKilledBeforeThePlace };
+    const struct {
+        const char* name;
+        Kind kind;
+        int32_t players; // found by the start that rescues
+    } cases[] = {{"damaged", kDamaged, kPlayers},
+                 {"foreign", kForeign, 0},
+                 {"killed before the new file is in place", kKilledBeforeThePlace, kPlayers}};
+    const std::string path = DatabasePath();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(m_root / "user");
+        std::filesystem::create_directories(m_root / "user");
+        std::string bytes;
+        if (c.kind == kForeign) {
+            platform::SqliteDatabase other;
+            ASSERT_TRUE(other.Open(path));
+            ASSERT_TRUE(other.Exec("CREATE TABLE highscores(name TEXT, score INTEGER)"));
+        } else {
+            MakeGameLikeDatabase(kPlayers);
+            bytes = DatabaseBytes();
+            DamagePage(bytes, LayoutOf(path).rootPages.at("users"), 7);
+            Write("user/prefsdb.dat", bytes);
+        }
+        bytes = DatabaseBytes();
+        const testsupport::LinksFailingWith noHardLinks(EPERM);
+        if (c.kind == kKilledBeforeThePlace) {
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                g_killAtRenameOnto = path.c_str();
+                TPrefsDB db(true);
+                _exit(3);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status)) << "no rename onto the file";
+            EXPECT_FALSE(Exists("user/prefsdb.dat")) << "moved, not linked";
+        }
+        const size_t logged = LogText().size();
+        {
+            TPrefsDB db(true);
+            EXPECT_EQ(db.GetUserCount(), c.players);
+            EXPECT_EQ(db.Keeping(), TPrefsKeeping::File);
+            db.SetInt("level", 6, 0, true);
+        }
+        const std::string log = LogText().substr(logged);
+        EXPECT_EQ(log.find("in memory"), std::string::npos) << log;
+        EXPECT_TRUE(ReadDisk("user/prefsdb.dat.damaged-1") == bytes) << "moved aside as it was";
+        const std::set<std::string> expected = {"prefsdb.dat", "prefsdb.dat.damaged-1",
+                                                "prefsdb.dat.lock"};
+        EXPECT_EQ(UserFiles(m_root / "user"), expected);
+        TPrefsDB db(true);
+        EXPECT_EQ(db.GetUserCount(), std::max(c.players, 1));
+        EXPECT_EQ(db.GetInt("level", -1, 0), 6) << "saved in the file";
+    }
 }
 
 // A start that finds no file, or an empty one, beside a copy set aside (as a

@@ -2,12 +2,15 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/os/sqlitedatabase.h"
+#include "tests/support/failinglinks.h"
 #include "tests/support/tempfolder.h"
 #include "tests/support/unprivileged.h"
 
@@ -64,6 +67,36 @@ TEST_F(SqliteFileNames, ANameThatAnotherFileHoldsIsTaken) {
         EXPECT_EQ(folder.Read(other), "someone else's");
         EXPECT_EQ(folder.Read("prefs.db-journal"), "journal");
         EXPECT_FALSE(SameFile(folder / "prefs.db", folder / "aside"));
+    }
+}
+
+// Where the file system takes no hard links, the file and its journal move to
+// the new name; another file under either name stays, and nothing moves.
+TEST_F(SqliteFileNames, WithoutHardLinksTheFileMovesToItsNewName) {
+    for (const int error : {EPERM, EOPNOTSUPP, ENOSYS}) {
+        SCOPED_TRACE(strerror(error));
+        std::filesystem::remove(folder / "aside");
+        std::filesystem::remove(folder / "aside-journal");
+        folder.Write("prefs.db", "database");
+        folder.Write("prefs.db-journal", "journal");
+        const testsupport::LinksFailingWith noHardLinks(error);
+        EXPECT_EQ(KeepAside(), platform::SqliteAside::Kept) << this->error;
+        EXPECT_FALSE(Exists(folder / "prefs.db"));
+        EXPECT_FALSE(Exists(folder / "prefs.db-journal"));
+        EXPECT_EQ(folder.Read("aside"), "database");
+        EXPECT_EQ(folder.Read("aside-journal"), "journal");
+        for (const char* other : {"aside", "aside-journal"}) {
+            SCOPED_TRACE(other);
+            std::filesystem::rename(folder / "aside", folder / "prefs.db");
+            std::filesystem::rename(folder / "aside-journal", folder / "prefs.db-journal");
+            folder.Write(other, "someone else's");
+            EXPECT_EQ(KeepAside(), platform::SqliteAside::NameTaken);
+            EXPECT_EQ(folder.Read(other), "someone else's");
+            EXPECT_EQ(folder.Read("prefs.db"), "database");
+            EXPECT_EQ(folder.Read("prefs.db-journal"), "journal");
+            std::filesystem::remove(folder / other);
+            EXPECT_EQ(KeepAside(), platform::SqliteAside::Kept) << this->error;
+        }
     }
 }
 
