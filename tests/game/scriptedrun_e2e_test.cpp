@@ -286,6 +286,9 @@ TEST_F(ScriptedRun, DamagedContentIsNamedOnceEachInTheLog) {
 // cannot be read is not started, and the map comes back. The log names the
 // file once.
 TEST_F(ScriptedRun, ContentCutShortNeverLeavesThePlayerStuck) {
+    // A deal of its own: taking always the first move, as "pair" does, ends
+    // some deals with tiles left and no move (the game offers a shuffle).
+    const std::string deal = "seed 5\n";
     std::string toTheEnd = "wait still\nwait modal 333\nclick 512 616\nwait nomodal\n";
     for (int pair = 0; pair < 8; ++pair)
         toTheEnd += "pair\nwait 0.5\n";
@@ -314,7 +317,7 @@ TEST_F(ScriptedRun, ContentCutShortNeverLeavesThePlayerStuck) {
                               std::filesystem::copy_options::recursive);
         const std::string damaged = game + "/assets/" + c.file;
         std::filesystem::resize_file(damaged, std::filesystem::file_size(damaged) / 2);
-        ASSERT_EQ(Play("timeout 60\n" + ToTheRoom("") + c.steps + "quit\n", {"-wd=" + game}), 0)
+        ASSERT_EQ(Play("timeout 60\n" + ToTheRoom(deal) + c.steps + "quit\n", {"-wd=" + game}), 0)
             << Log();
         testsupport::ExpectOneLineEach(Log(), c.lines);
     }
