@@ -172,8 +172,19 @@ bool InsertRow(sqlite3* to, sqlite3_stmt* insert, sqlite3_stmt* from, int first,
     return added;
 }
 
+// File systems that take no rename flags (FUSE ones, such as exFAT's) refuse
+// the call with EINVAL; the new name is then looked at before a plain rename.
+// The folder is the player's own, and its lock keeps other copies of the game
+// from the database meanwhile.
 bool RenameWithoutReplacing(const std::string& from, const std::string& to) {
-    return renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL) return false;
+    struct stat status;
+    if (lstat(to.c_str(), &status) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return errno == ENOENT && rename(from.c_str(), to.c_str()) == 0;
 }
 
 // What link() says on file systems without hard links (vfat, exFAT, some

@@ -26,7 +26,7 @@
 #include "platform/os/filelock.h"
 #include "platform/os/sqlitedatabase.h"
 #include "tests/engine/files/filetree.h"
-#include "tests/support/failinglinks.h"
+#include "tests/support/limitedfilesystem.h"
 #include "tests/support/fullfilesystem.h"
 #include "tests/support/unprivileged.h"
 
@@ -1017,8 +1017,9 @@ TEST_F(TPrefsDBTest, AKillBeforeTheRescuedFileTakesItsPlaceLeavesTheDamagedFileT
 
 // On a file system without hard links (vfat, exFAT) a damaged or foreign file
 // moves to its ".damaged-N" name and the new file takes its place on disk, so
-// that play is saved again; a kill before the new file is in place leaves the
-// file moved aside, which the next start rescues.
+// that play is saved again, also where the file system takes no rename flags
+// (FUSE exFAT); a kill before the new file is in place leaves the file moved
+// aside, which the next start rescues.
 TEST_F(TPrefsDBTest, WithoutHardLinksTheFileIsMovedAsideAndTheNewOneTakesItsPlace) {
     constexpr int32_t kPlayers = 4;
     enum Kind { kDamaged, kForeign, kKilledBeforeThePlace };
@@ -1026,7 +1027,9 @@ TEST_F(TPrefsDBTest, WithoutHardLinksTheFileIsMovedAsideAndTheNewOneTakesItsPlac
         const char* name;
         Kind kind;
         int32_t players; // found by the start that rescues
+        bool renameFlags = true;
     } cases[] = {{"damaged", kDamaged, kPlayers},
+                 {"damaged, no rename flags", kDamaged, kPlayers, false},
                  {"foreign", kForeign, 0},
                  {"killed before the new file is in place", kKilledBeforeThePlace, kPlayers}};
     const std::string path = DatabasePath();
@@ -1047,6 +1050,8 @@ TEST_F(TPrefsDBTest, WithoutHardLinksTheFileIsMovedAsideAndTheNewOneTakesItsPlac
         }
         bytes = DatabaseBytes();
         const testsupport::LinksFailingWith noHardLinks(EPERM);
+        std::optional<testsupport::RenameFlagsRefused> noRenameFlags;
+        if (!c.renameFlags) noRenameFlags.emplace();
         if (c.kind == kKilledBeforeThePlace) {
             const pid_t child = fork();
             ASSERT_GE(child, 0);

@@ -5,12 +5,13 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/os/sqlitedatabase.h"
-#include "tests/support/failinglinks.h"
+#include "tests/support/limitedfilesystem.h"
 #include "tests/support/tempfolder.h"
 #include "tests/support/unprivileged.h"
 
@@ -71,15 +72,23 @@ TEST_F(SqliteFileNames, ANameThatAnotherFileHoldsIsTaken) {
 }
 
 // Where the file system takes no hard links, the file and its journal move to
-// the new name; another file under either name stays, and nothing moves.
+// the new name, also where it takes no rename flags (FUSE exFAT); another file
+// under either name stays, and nothing moves.
 TEST_F(SqliteFileNames, WithoutHardLinksTheFileMovesToItsNewName) {
-    for (const int error : {EPERM, EOPNOTSUPP, ENOSYS}) {
-        SCOPED_TRACE(strerror(error));
+    const struct {
+        int linkError;
+        bool renameFlags;
+    } cases[] = {{EPERM, true}, {EOPNOTSUPP, true}, {ENOSYS, true}, {EPERM, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(strerror(c.linkError)) +
+                     (c.renameFlags ? "" : ", no rename flags"));
         std::filesystem::remove(folder / "aside");
         std::filesystem::remove(folder / "aside-journal");
         folder.Write("prefs.db", "database");
         folder.Write("prefs.db-journal", "journal");
-        const testsupport::LinksFailingWith noHardLinks(error);
+        const testsupport::LinksFailingWith noHardLinks(c.linkError);
+        std::optional<testsupport::RenameFlagsRefused> noRenameFlags;
+        if (!c.renameFlags) noRenameFlags.emplace();
         EXPECT_EQ(KeepAside(), platform::SqliteAside::Kept) << this->error;
         EXPECT_FALSE(Exists(folder / "prefs.db"));
         EXPECT_FALSE(Exists(folder / "prefs.db-journal"));
