@@ -972,6 +972,24 @@ TEST_F(TPrefsDBTest, ADamagedFirstPageLosesNoRowOfTheLaterPages) {
     }
 }
 
+// A start in a child process, killed once a rescued file is complete and has
+// yet to take the database's place at `path`.
+static testing::AssertionResult StartKilledBeforeTheRescueTakesThePlace(const std::string& path) {
+    const pid_t child = fork();
+    if (child < 0) return testing::AssertionFailure() << "no child: " << std::strerror(errno);
+    if (child == 0) {
+        g_killAtRenameOnto = path.c_str();
+        TPrefsDB db(true);
+        _exit(3);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child) return testing::AssertionFailure() << "lost the child";
+    if (!WIFSIGNALED(status))
+        return testing::AssertionFailure()
+               << "no rename onto the file; exit " << WEXITSTATUS(status);
+    return testing::AssertionSuccess();
+}
+
 // Killed once the rescued file is complete but before it takes the damaged
 // file's place, the game leaves the damaged file where it was: the next start
 // rescues it again, every row that reads, and the half-done file is dropped.
@@ -985,16 +1003,7 @@ TEST_F(TPrefsDBTest, AKillBeforeTheRescuedFileTakesItsPlaceLeavesTheDamagedFileT
     Write("user/prefsdb.dat", bytes);
 
     const std::string path = DatabasePath();
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        g_killAtRenameOnto = path.c_str();
-        TPrefsDB db(true);
-        _exit(3);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "no rename onto the file; exit " << WEXITSTATUS(status);
+    ASSERT_TRUE(StartKilledBeforeTheRescueTakesThePlace(path));
     EXPECT_TRUE(DatabaseBytes() == bytes) << "the damaged file is still in its place";
     EXPECT_TRUE(ReadDisk("user/prefsdb.dat.damaged-1") == bytes);
 
@@ -1053,16 +1062,7 @@ TEST_F(TPrefsDBTest, WithoutHardLinksTheFileIsMovedAsideAndTheNewOneTakesItsPlac
         std::optional<testsupport::RenameFlagsRefused> noRenameFlags;
         if (!c.renameFlags) noRenameFlags.emplace();
         if (c.kind == kKilledBeforeThePlace) {
-            const pid_t child = fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                g_killAtRenameOnto = path.c_str();
-                TPrefsDB db(true);
-                _exit(3);
-            }
-            int status = 0;
-            ASSERT_EQ(waitpid(child, &status, 0), child);
-            ASSERT_TRUE(WIFSIGNALED(status)) << "no rename onto the file";
+            ASSERT_TRUE(StartKilledBeforeTheRescueTakesThePlace(path));
             EXPECT_FALSE(Exists("user/prefsdb.dat")) << "moved, not linked";
         }
         const size_t logged = LogText().size();
