@@ -198,15 +198,8 @@ enum class NewName { Linked, Moved, AlreadyLinked };
 
 // False when the file cannot be given back its own name.
 bool UndoNewName(NewName how, const std::string& path, const std::string& newPath) {
-    switch (how) {
-    case NewName::Linked:
-        unlink(newPath.c_str());
-        return true;
-    case NewName::Moved:
-        return RenameWithoutReplacing(newPath, path);
-    case NewName::AlreadyLinked:
-        return true;
-    }
+    if (how == NewName::Moved) return RenameWithoutReplacing(newPath, path);
+    if (how == NewName::Linked) unlink(newPath.c_str());
     return true;
 }
 
