@@ -1065,7 +1065,8 @@ protected:
 };
 
 // How a run is ended from outside the game: the window's close button, or a
-// signal as a desktop's log-out, a terminal's Ctrl-C or its closing sends it.
+// signal as a desktop's log-out, a terminal's Ctrl-C or its closing sends it;
+// a closing terminal sends two hang-ups, a log-out SIGTERM and SIGHUP.
 class ExitRun : public LevelEndRun, public testing::WithParamInterface<const char*> {};
 
 std::string ExitName(const testing::TestParamInfo<const char*>& info) {
@@ -1148,7 +1149,8 @@ TEST_P(ExitRun, EndingTheGameWhenAOneMinuteLevelsTimeIsOverKeepsTheResult) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, ExitRun,
-                         testing::Values("close", "signal term", "signal int", "signal hup"),
+                         testing::Values("close", "signal term", "signal int", "signal hup",
+                                         "signal hup hup", "signal term hup"),
                          ExitName);
 
 // A closing terminal sends two hang-ups a few milliseconds apart, a log-out
