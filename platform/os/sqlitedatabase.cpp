@@ -253,6 +253,23 @@ std::string NewFirstPage(const char* schema, uint32_t pageSize) {
     return made > 0 && bytes.size() >= made ? bytes.substr(0, made) : std::string();
 }
 
+// A memory database holding `bytes`, the library's own allocation, which it
+// takes over and frees, also when it refuses them; none (no allocation) for an
+// empty database. Null, with the library's result code, when it cannot open.
+std::unique_ptr<sqlite3, SqliteCloser>
+MemoryDatabaseHolding(unsigned char* bytes, sqlite3_int64 size, unsigned int flags, int& result) {
+    sqlite3* raw = nullptr;
+    result = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr);
+    std::unique_ptr<sqlite3, SqliteCloser> memory(raw);
+    if (result != SQLITE_OK)
+        sqlite3_free(bytes);
+    else if (bytes)
+        result = sqlite3_deserialize(raw, "main", bytes, size, size,
+                                     SQLITE_DESERIALIZE_FREEONCLOSE | flags);
+    if (result != SQLITE_OK) memory.reset();
+    return memory;
+}
+
 // Every column of every entry of the schema; nothing when it cannot be read whole.
 std::optional<std::vector<std::string>> SchemaRows(sqlite3* database) {
     const StatementOwner rows = PrepareRaw(database, kSchemaRows);
@@ -402,21 +419,11 @@ bool SqliteDatabase::CopyIntoMemory() {
     sqlite3_int64 size = 0;
     unsigned char* bytes = sqlite3_serialize(m_database.get(), "main", &size, 0);
     if (!bytes && size > 0) return false;
-    sqlite3* memory = nullptr;
-    if (sqlite3_open_v2(":memory:", &memory, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr) !=
-        SQLITE_OK) {
-        sqlite3_close_v2(memory);
-        sqlite3_free(bytes);
-        return false;
-    }
-    // An empty file has nothing to copy: the memory database starts empty too.
-    if (bytes && sqlite3_deserialize(memory, "main", bytes, size, size,
-                                     SQLITE_DESERIALIZE_FREEONCLOSE |
-                                         SQLITE_DESERIALIZE_RESIZEABLE) != SQLITE_OK) {
-        sqlite3_close_v2(memory);
-        return false;
-    }
-    m_database.reset(memory);
+    int result = SQLITE_OK;
+    std::unique_ptr<sqlite3, SqliteCloser> memory =
+        MemoryDatabaseHolding(bytes, size, SQLITE_DESERIALIZE_RESIZEABLE, result);
+    if (!memory) return false;
+    m_database = std::move(memory);
     m_status = SqliteStatus::Ok;
     return true;
 }
@@ -584,24 +591,14 @@ bool SqliteDatabase::OpenWith(const std::string& path, int flags) {
     return false;
 }
 
-// The library takes the copy over and frees it, also when it refuses it.
 bool SqliteDatabase::OpenCopyOf(const std::string& bytes) {
     Close();
-    sqlite3* database = nullptr;
-    const int opened =
-        sqlite3_open_v2(":memory:", &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr);
-    m_database.reset(database);
     auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(bytes.size()));
-    if (!Record(opened) || !copy) {
-        sqlite3_free(copy);
-        Close();
-        return false;
-    }
+    if (!copy) return Record(SQLITE_NOMEM);
     std::memcpy(copy, bytes.data(), bytes.size());
-    const auto size = static_cast<sqlite3_int64>(bytes.size());
-    const int result =
-        sqlite3_deserialize(database, "main", copy, size, size,
-                            SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
+    int result = SQLITE_OK;
+    m_database = MemoryDatabaseHolding(copy, static_cast<sqlite3_int64>(bytes.size()),
+                                       SQLITE_DESERIALIZE_READONLY, result);
     if (Record(result) && Exec(kReadToTheEnd) && Exec(kOpenCheck)) return true;
     Close();
     return false;

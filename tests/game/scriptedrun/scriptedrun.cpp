@@ -392,10 +392,20 @@ void UseBonus(int type) {
     WriteLog(Format("Scripted run: bonus %d at %d", type, bonus));
 }
 
-void LogSavedProgress() {
+// Reads the player's saved progress back, as a new run would; false (the run
+// ended) without player profiles.
+bool ReloadSavedProgress() {
     TPlayerProfiles* profiles = GetPlayerProfiles();
-    if (!profiles) return End(kTimedOut, "no player profiles to read");
+    if (!profiles) {
+        End(kTimedOut, "no player profiles to read");
+        return false;
+    }
     profiles->LoadProgress();
+    return true;
+}
+
+void LogSavedProgress() {
+    if (!ReloadSavedProgress()) return;
     TBoardMahjong* board = TBoardMahjong::Instance();
     const TProgressRecord& record = TProgress::Instance().Current();
     const int32_t index =
@@ -418,9 +428,7 @@ void RaiseStopSignals(std::istringstream& in) {
 }
 
 void LogSavedTotals() {
-    TPlayerProfiles* profiles = GetPlayerProfiles();
-    if (!profiles) return End(kTimedOut, "no player profiles to read");
-    profiles->LoadProgress();
+    if (!ReloadSavedProgress()) return;
     const TRewardConnector& totals = TRewardConnector::Instance();
     WriteLog(KString::Printf("Scripted run: totals %d %d %d %d %d %d", totals.m_totalScore,
                              totals.m_removedTiles, totals.m_ratedLevels, totals.m_noShuffleCount,
